@@ -1,0 +1,40 @@
+// GBK <-> UTF-16 through the Windows code page functions, always with code page 936, whatever
+// the system's ANSI code page is.
+#include <windows.h>
+
+#include <string>
+
+#include "app/text.h"
+
+namespace pelorin {
+namespace {
+
+constexpr UINT kGbk = 936;
+
+std::u16string ToUtf16(UINT codePage, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  int size = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                 nullptr, 0);
+  std::u16string result(static_cast<std::size_t>(size), u'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                      reinterpret_cast<wchar_t*>(result.data()), size);
+  return result;
+}
+
+}  // namespace
+
+std::u16string GbkToUtf16(std::string_view gbk) { return ToUtf16(kGbk, gbk); }
+
+GbkText Utf16ToGbk(std::u16string_view utf16) {
+  if (utf16.empty()) return {};
+  const auto* wide = reinterpret_cast<const wchar_t*>(utf16.data());
+  int length = static_cast<int>(utf16.size());
+  int size = WideCharToMultiByte(kGbk, 0, wide, length, nullptr, 0, "?", nullptr);
+  GbkText result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(kGbk, 0, wide, length, result.data(), size, "?", nullptr);
+  return result;
+}
+
+GbkText GbkFromUtf8(std::string_view utf8) { return Utf16ToGbk(ToUtf16(CP_UTF8, utf8)); }
+
+}  // namespace pelorin

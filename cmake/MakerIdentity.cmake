@@ -1,0 +1,15 @@
+# The maker's identity lives in app/maker.json; the program reads it through a generated header.
+set(PELORIN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/maker.json)
+file(READ ${CMAKE_SOURCE_DIR}/app/maker.json PELORIN_MAKER_JSON)
+string(JSON PELORIN_MAKER_NAME GET "${PELORIN_MAKER_JSON}" name)
+string(JSON PELORIN_MAKER_DOMAIN GET "${PELORIN_MAKER_JSON}" domain)
+string(JSON PELORIN_MAKER_QQ GET "${PELORIN_MAKER_JSON}" qq)
+if(NOT PELORIN_MAKER_QQ MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$")
+  message(FATAL_ERROR "app/maker.json: qq must be nine digits")
+endif()
+if(NOT PELORIN_MAKER_DOMAIN MATCHES "^[A-Za-z0-9.-]+$")
+  message(FATAL_ERROR "app/maker.json: domain may hold only letters, digits, dots and hyphens")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/app/maker_identity.h.in
+               ${PELORIN_GENERATED_DIR}/maker_identity.h @ONLY)

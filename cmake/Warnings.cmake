@@ -1,0 +1,6 @@
+function(pelorin_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PELORIN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
