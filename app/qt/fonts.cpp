@@ -1,0 +1,42 @@
+#include "app/qt/fonts.h"
+
+#include "app/qt/qt_text.h"
+
+namespace pelorin::qt {
+namespace {
+
+constexpr int kDefaultGuiPixelHeight = 12;
+
+const QStringList kSongTiFaces{"宋体", "SimSun", "NSimSun", "AR PL UMing CN", "AR PL UMing TW",
+                               "WenQuanYi Zen Hei"};
+const QStringList kKaiTiFaces{"楷体_GB2312", "KaiTi_GB2312", "KaiTi", "楷体", "AR PL UKai CN",
+                              "AR PL UKai TW", "WenQuanYi Zen Hei"};
+
+}  // namespace
+
+QStringList FontFamiliesFor(std::string_view face) {
+  if (face.empty() || face == "宋体") return kSongTiFaces;
+  if (face == "楷体_GB2312") return kKaiTiFaces;
+  QStringList faces{FromUtf8(face)};
+  faces += kSongTiFaces;
+  return faces;
+}
+
+QFont FontFor(const FontSpec& spec) {
+  if (spec.IsDefault()) return DefaultGuiFont();
+  QFont font;
+  font.setFamilies(FontFamiliesFor(spec.face));
+  font.setPixelSize(spec.pixelHeight);
+  font.setWeight(spec.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+QFont DefaultGuiFont() {
+  QFont font;
+  font.setFamilies(kSongTiFaces);
+  font.setPixelSize(kDefaultGuiPixelHeight);
+  return font;
+}
+
+}  // namespace pelorin::qt

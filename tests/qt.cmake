@@ -1,0 +1,11 @@
+# The real Qt window, headless (offscreen platform), driven with QTest.
+if(TARGET pelorin_qt_layer)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(test_qt_window test_qt_window.cpp)
+  set_target_properties(test_qt_window PROPERTIES AUTOMOC ON)
+  target_link_libraries(test_qt_window PRIVATE pelorin_qt_layer Qt6::Test)
+  target_include_directories(test_qt_window PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  pelorin_warnings(test_qt_window)
+  add_test(NAME test_qt_window COMMAND test_qt_window)
+  set_tests_properties(test_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
