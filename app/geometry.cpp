@@ -15,13 +15,12 @@ Rect FitPicture(Size picture, Size box) {
     auto widthLimited = static_cast<std::int64_t>(box.width) * picture.height <=
                         static_cast<std::int64_t>(box.height) * picture.width;
     if (widthLimited) {
-      shown = {box.width,
-               static_cast<int>(static_cast<std::int64_t>(picture.height) * box.width /
-                                picture.width)};
+      shown = {box.width, static_cast<int>(static_cast<std::int64_t>(picture.height) * box.width /
+                                           picture.width)};
     } else {
-      shown = {static_cast<int>(static_cast<std::int64_t>(picture.width) * box.height /
-                                picture.height),
-               box.height};
+      shown = {
+          static_cast<int>(static_cast<std::int64_t>(picture.width) * box.height / picture.height),
+          box.height};
     }
   }
   return {(box.width - shown.width) / 2, (box.height - shown.height) / 2, shown.width,

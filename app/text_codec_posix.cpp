@@ -80,5 +80,4 @@ GbkText Utf16ToGbk(std::u16string_view utf16) {
 
 GbkText GbkFromUtf8(std::string_view utf8) { return Utf16ToGbk(ToUtf16("UTF-8", utf8)); }
 
-
 }  // namespace pelorin

@@ -57,9 +57,8 @@ std::vector<std::u16string> WrapText(std::u16string_view text, int width,
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find(u'\n', start);
-    std::u16string_view paragraph = text.substr(start, end == std::u16string_view::npos
-                                                           ? std::u16string_view::npos
-                                                           : end - start);
+    std::u16string_view paragraph = text.substr(
+        start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     if (!paragraph.empty() && paragraph.back() == u'\r') paragraph.remove_suffix(1);
     WrapParagraph(paragraph, width, measure, lines);
     if (end == std::u16string_view::npos) break;

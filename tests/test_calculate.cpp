@@ -1,13 +1,12 @@
 // The calculate command against a window layer without windows: the texts it reads and writes,
 // the order of the boxes' change events, and the message box for empty input.
-#include "calc/calculate.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "calc/calculate.h"
 #include "support/fake_window_layer.h"
 
 namespace pelorin {
@@ -92,21 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
         CalculationCase{"FirstOfSecondBlock", "1", "720", "1", {"0", "0", "1", "1", "0", "0"}},
         CalculationCase{"LastOfSecondBlock", "1", "1439", "1", {"0", "0", "1", "1", "0", "0"}},
         CalculationCase{"ThirdBlock", "1", "1440", "2", {"0", "0", "2", "2", "0", "0"}},
-        CalculationCase{"LargestTypable", "99", "9999", "993",
-                        {"98", "980", "13", "993", "0", "0"}},
-        CalculationCase{"NegativePicture", "18", "-720", "169",
-                        {"17", "170", "-1", "169", "0", "0"}},
-        CalculationCase{"TruncatesTowardZero", "18", "-1", "170",
-                        {"17", "170", "0", "170", "0", "0"}},
-        CalculationCase{"NegativeArchive", "-9", "4320", "-94",
-                        {"-10", "-100", "6", "-94", "0", "0"}},
+        CalculationCase{
+            "LargestTypable", "99", "9999", "993", {"98", "980", "13", "993", "0", "0"}},
+        CalculationCase{
+            "NegativePicture", "18", "-720", "169", {"17", "170", "-1", "169", "0", "0"}},
+        CalculationCase{
+            "TruncatesTowardZero", "18", "-1", "170", {"17", "170", "0", "170", "0", "0"}},
+        CalculationCase{
+            "NegativeArchive", "-9", "4320", "-94", {"-10", "-100", "6", "-94", "0", "0"}},
         CalculationCase{"SecondClick", "0", "0", "-10", {"-1", "-10", "0", "-10", "0", "0"}},
-        CalculationCase{"BlanksAreNotEmpty", " ", " ", "-10",
-                        {"-1", "-10", "0", "-10", "0", "0"}},
-        CalculationCase{"ProgramWrittenTexts", "1.234567890123e+013", "1.#INF",
-                        "1.234567890123e+014",
-                        {"1.234567890123e+013", "1.234567890123e+014", "0",
-                         "1.234567890123e+014", "0", "0"}}),
+        CalculationCase{"BlanksAreNotEmpty", " ", " ", "-10", {"-1", "-10", "0", "-10", "0", "0"}},
+        CalculationCase{
+            "ProgramWrittenTexts",
+            "1.234567890123e+013",
+            "1.#INF",
+            "1.234567890123e+014",
+            {"1.234567890123e+013", "1.234567890123e+014", "0", "1.234567890123e+014", "0", "0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalculateTest, EmptyArchiveBoxShowsTheMessageWithoutReadingThePictureBox) {

@@ -1,6 +1,6 @@
-#include "app/geometry.h"
-
 #include <gtest/gtest.h>
+
+#include "app/geometry.h"
 
 namespace pelorin {
 namespace {
@@ -11,10 +11,8 @@ TEST(WindowPlacement, CentresTheOuterRectangleOnTheFullScreen) {
     Point origin;
   };
   const Case cases[] = {
-      {{1024, 768}, {286, 179}},
-      {{1920, 1080}, {734, 335}},
-      {{800, 600}, {174, 95}},
-      {{452, 411}, {0, 0}},   // an odd difference truncates
+      {{1024, 768}, {286, 179}}, {{1920, 1080}, {734, 335}},
+      {{800, 600}, {174, 95}},   {{452, 411}, {0, 0}},  // an odd difference truncates
       {{400, 300}, {-25, -55}},  // a screen smaller than the window: truncation toward zero
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-#include "app/input_rules.h"
-
 #include <gtest/gtest.h>
+
+#include "app/input_rules.h"
 
 namespace pelorin {
 namespace {
@@ -42,16 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{kShort, "170", "170"}, NormaliseCase{kShort, "40000", "32767"},
         NormaliseCase{kShort, "-40000", "-32768"}, NormaliseCase{kShort, " \t12x", "12"},
         NormaliseCase{kShort, "+8", "8"}, NormaliseCase{kShort, "abc", ""},
-        NormaliseCase{kShort, "1.5", "1"},
-        NormaliseCase{kInt, "0720", "720"}, NormaliseCase{kInt, "12-3", "12"},
-        NormaliseCase{kInt, "9999", "9999"}, NormaliseCase{kInt, "-999", "-999"},
-        NormaliseCase{kInt, "abc", ""}, NormaliseCase{kInt, "3000000000", "2147483647"},
+        NormaliseCase{kShort, "1.5", "1"}, NormaliseCase{kInt, "0720", "720"},
+        NormaliseCase{kInt, "12-3", "12"}, NormaliseCase{kInt, "9999", "9999"},
+        NormaliseCase{kInt, "-999", "-999"}, NormaliseCase{kInt, "abc", ""},
+        NormaliseCase{kInt, "3000000000", "2147483647"},
         NormaliseCase{kInt, "-3000000000", "-2147483648"},
         NormaliseCase{kInt, "99999999999999999999999", "2147483647"},
         NormaliseCase{kInt, "-99999999999999999999999", "-2147483648"},
         NormaliseCase{kInt, "\xA3\xB1", ""},  // a full-width digit is not a digit here
-        NormaliseCase{InputRule::ReadOnly, "0", "0"},
-        NormaliseCase{InputRule::None, " 7", " 7"}));
+        NormaliseCase{InputRule::ReadOnly, "0", "0"}, NormaliseCase{InputRule::None, " 7", " 7"}));
 
 TEST(LeadingInteger, SaturatesAtSixtyFourBits) {
   EXPECT_EQ(ReadLeadingInteger("9223372036854775807"), 9223372036854775807LL);

@@ -1,9 +1,8 @@
-#include "app/layout.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "app/layout.h"
 #include "app/maker_texts.h"
 
 namespace pelorin {

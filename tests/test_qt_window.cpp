@@ -152,8 +152,7 @@ class QtWindowTest : public QObject {
       QWidget* widget = Control(record.number);
       QVERIFY2(widget != nullptr, record.name.data());
       QVERIFY2(widget->isVisible(), record.name.data());
-      QWidget* expectedParent =
-          record.parent == 0 ? layer_->Window() : Control(record.parent);
+      QWidget* expectedParent = record.parent == 0 ? layer_->Window() : Control(record.parent);
       QCOMPARE(widget->parentWidget(), expectedParent);
       Point inWindow = PositionInWindow(layout_, record);
       QCOMPARE(widget->mapTo(window, QPoint(0, 0)), QPoint(inWindow.x, inWindow.y));
@@ -167,7 +166,8 @@ class QtWindowTest : public QObject {
 
   void startsWithTheCaretInAnEmptyArchiveBox() {
     QCOMPARE(Focused(), Control(kEditBox1));
-    for (ControlNumber box : {kEditBox1, kEditBox2, kEditBox3}) QVERIFY(Edit(box)->text().isEmpty());
+    for (ControlNumber box : {kEditBox1, kEditBox2, kEditBox3})
+      QVERIFY(Edit(box)->text().isEmpty());
   }
 
   void tabAndShiftTabFollowTheTabOrder() {
@@ -199,9 +199,9 @@ class QtWindowTest : public QObject {
     QTest::addColumn<quint32>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    const std::pair<const char*, const char*> archive[] = {
-        {"-", ""}, {"0", ""}, {"-0", ""}, {"00", ""}, {"--", ""},
-        {"07", "7"}, {"5-", "5"}, {"-5", "-5"}, {"99", "99"}};
+    const std::pair<const char*, const char*> archive[] = {{"-", ""},   {"0", ""},    {"-0", ""},
+                                                           {"00", ""},  {"--", ""},   {"07", "7"},
+                                                           {"5-", "5"}, {"-5", "-5"}, {"99", "99"}};
     for (auto [typed, after] : archive) {
       QTest::addRow("archive %s", typed) << quint32(kEditBox1) << QString(typed) << QString(after);
     }
@@ -252,8 +252,8 @@ class QtWindowTest : public QObject {
     QCOMPARE(Edit(kEditBox1)->text(), QString("0"));
     QCOMPARE(Edit(kEditBox2)->text(), QString("0"));
     const std::vector<std::pair<ControlNumber, QString>> expected{
-        {kEditBox1, "17"}, {kEditBox1, "170"}, {kEditBox2, "6"},
-        {kEditBox3, "176"}, {kEditBox2, "0"}, {kEditBox1, "0"}};
+        {kEditBox1, "17"},  {kEditBox1, "170"}, {kEditBox2, "6"},
+        {kEditBox3, "176"}, {kEditBox2, "0"},   {kEditBox1, "0"}};
     QCOMPARE(seen_.changes, expected);
     // The "0"s stay until the user enters a box and leaves it again; a second click computes
     // with them.
@@ -299,8 +299,7 @@ class QtWindowTest : public QObject {
   }
 
   void theResultBoxIsReadOnlyYetSelectableAndCopyable() {
-    runtime_->WriteControlText(kStartWindow, kEditBox3, kTextProperty, kWholeValue,
-                               GbkText("176"));
+    runtime_->WriteControlText(kStartWindow, kEditBox3, kTextProperty, kWholeValue, GbkText("176"));
     QCOMPARE(Edit(kEditBox3)->text(), QString("176"));
     Control(kEditBox3)->setFocus();
     QCOMPARE(Focused(), Control(kEditBox3));

@@ -1,5 +1,3 @@
-#include "app/runtime.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime.h"
 #include "app/runtime_rules.h"
 #include "support/fake_window_layer.h"
 
@@ -151,12 +150,12 @@ TEST_F(RuntimeTest, EventsRaisedWhileBuildingReachNoHandler) {
 
 TEST_F(RuntimeTest, WindowClosedByTheCreatedHandlerIsNeverShown) {
   static FakeWindowLayer* closing = nullptr;
-  static constexpr std::array kClosingHandlers{NamedHandler{
-      "OnWindowCreated", [](std::span<const std::uint32_t>) -> HandlerResult {
-        closing->windowExists = false;
-        Runtime::Current()->WindowDestroyed();
-        return std::nullopt;
-      }}};
+  static constexpr std::array kClosingHandlers{
+      NamedHandler{"OnWindowCreated", [](std::span<const std::uint32_t>) -> HandlerResult {
+                     closing->windowExists = false;
+                     Runtime::Current()->WindowDestroyed();
+                     return std::nullopt;
+                   }}};
   closing = &layer;
   Runtime r(layer, AllLayouts(), kClosingHandlers);
   r.LoadStartWindow(kStartWindow);
@@ -199,18 +198,17 @@ TEST_P(DispatchTest, RaiseEventCallsOnlyTheBoundHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bindings, DispatchTest,
-    ::testing::Values(
-        DispatchCase{"WindowCreated", kStartWindow, 0, 0, true, "created"},
-        DispatchCase{"ButtonClicked", kButton, 0, 0, true, "clicked"},
-        DispatchCase{"BannerLeftPress", kBanner, -1, 3, true, "banner"},
-        DispatchCase{"WindowCloseRequested", kStartWindow, 1, 0, false, ""},
-        DispatchCase{"WindowMoved", kStartWindow, 3, 0, false, ""},
-        DispatchCase{"BannerRightPress", kBanner, -2, 3, false, ""},
-        DispatchCase{"BannerDoubleClick", kBanner, -3, 3, false, ""},
-        DispatchCase{"ButtonLeftPress", kButton, -1, 3, false, ""},
-        DispatchCase{"EditBoxChanged", kEdit1, 0, 0, false, ""},
-        DispatchCase{"EditBoxLostFocus", kEdit1, -8, 0, false, ""},
-        DispatchCase{"WindowLeftPress", kStartWindow, -1, 3, false, ""}),
+    ::testing::Values(DispatchCase{"WindowCreated", kStartWindow, 0, 0, true, "created"},
+                      DispatchCase{"ButtonClicked", kButton, 0, 0, true, "clicked"},
+                      DispatchCase{"BannerLeftPress", kBanner, -1, 3, true, "banner"},
+                      DispatchCase{"WindowCloseRequested", kStartWindow, 1, 0, false, ""},
+                      DispatchCase{"WindowMoved", kStartWindow, 3, 0, false, ""},
+                      DispatchCase{"BannerRightPress", kBanner, -2, 3, false, ""},
+                      DispatchCase{"BannerDoubleClick", kBanner, -3, 3, false, ""},
+                      DispatchCase{"ButtonLeftPress", kButton, -1, 3, false, ""},
+                      DispatchCase{"EditBoxChanged", kEdit1, 0, 0, false, ""},
+                      DispatchCase{"EditBoxLostFocus", kEdit1, -8, 0, false, ""},
+                      DispatchCase{"WindowLeftPress", kStartWindow, -1, 3, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RuntimeTest, AReturnedValueIsKeptApartFromNoValue) {
@@ -289,8 +287,7 @@ TEST_F(RuntimeTest, LoadingAMissingWindowOrFailingToCreateIsFatal) {
     Runtime r(l, AllLayouts(), kTestHandlers);
     EXPECT_EQ(ExitCodeOf([&] { r.LoadStartWindow(0x52019999); }), -1);
     ASSERT_EQ(l.messageBoxes.size(), 1u);
-    EXPECT_EQ(l.messageBoxes[0].message,
-              Gbk("运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"));
+    EXPECT_EQ(l.messageBoxes[0].message, Gbk("运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"));
   }
   {
     FakeWindowLayer l;
@@ -438,8 +435,8 @@ TEST(CompareText, ComparesUnsignedBytesAndTreatsNoneAsEmpty) {
       {GbkText("abd"), GbkText("abc"), 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CompareText(c.a, c.b), c.order) << c.a.value_or("(none)") << " / "
-                                              << c.b.value_or("(none)");
+    EXPECT_EQ(CompareText(c.a, c.b), c.order)
+        << c.a.value_or("(none)") << " / " << c.b.value_or("(none)");
   }
 }
 

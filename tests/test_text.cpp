@@ -1,6 +1,6 @@
-#include "app/text.h"
-
 #include <gtest/gtest.h>
+
+#include "app/text.h"
 
 namespace pelorin {
 namespace {
@@ -14,13 +14,17 @@ TEST(GbkBoundary, ConvertsChineseBothWays) {
 }
 
 TEST(GbkBoundary, CharactersGbkCannotHoldBecomeQuestionMarks) {
-  EXPECT_EQ(Utf16ToGbk(u"1\U0001F600" u"2"), "1?2");  // an emoji is one character
+  EXPECT_EQ(Utf16ToGbk(u"1\U0001F600"
+                       u"2"),
+            "1?2");  // an emoji is one character
   EXPECT_EQ(Utf16ToGbk(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a?b");
   EXPECT_EQ(GbkFromUtf8("x\xF0\x9F\x98\x80y"), "x?y");
 }
 
 TEST(GbkBoundary, InvalidGbkBytesDoNotLoseTheRest) {
-  std::u16string text = GbkToUtf16("1\xFF" "2\x81");
+  std::u16string text = GbkToUtf16(
+      "1\xFF"
+      "2\x81");
   ASSERT_GE(text.size(), 3u);
   EXPECT_EQ(text.front(), u'1');
   EXPECT_NE(text.find(u'2'), std::u16string::npos);

@@ -1,6 +1,6 @@
-#include "app/text_wrap.h"
-
 #include <gtest/gtest.h>
+
+#include "app/text_wrap.h"
 
 namespace pelorin {
 namespace {
@@ -27,8 +27,7 @@ TEST(WrapText, BreaksAtBlanksAndBetweenChineseCharacters) {
       {"a word is not split", u"请将Mon18.wzl请将", 60, {u"请将", u"Mon18.wzl", u"请将"}},
       {"next to a quotation mark", u"内“Data”段", 48, {u"内“Data", u"”段"}},
       {"line break", u"作者\r\nQQ：1", 144, {u"作者", u"QQ：1"}},
-      {"paragraph blanks stay, wrap blanks go", u"   请使用 abc", 66,
-       {u"   请使用", u"abc"}},
+      {"paragraph blanks stay, wrap blanks go", u"   请使用 abc", 66, {u"   请使用", u"abc"}},
       {"a word wider than the label", u"abcdefghij", 30, {u"abcdefghij"}},
       {"empty", u"", 30, {u""}},
   };

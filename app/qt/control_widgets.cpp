@@ -7,9 +7,9 @@
 #include "app/event.h"
 #include "app/geometry.h"
 #include "app/input_rules.h"
-#include "app/text_wrap.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
+#include "app/text_wrap.h"
 #include "assets/assets.h"
 
 namespace pelorin::qt {

@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kDefaultGuiPixelHeight = 12;
 
-const QStringList kSongTiFaces{"宋体", "SimSun", "NSimSun", "AR PL UMing CN", "AR PL UMing TW",
-                               "WenQuanYi Zen Hei"};
-const QStringList kKaiTiFaces{"楷体_GB2312", "KaiTi_GB2312", "KaiTi", "楷体", "AR PL UKai CN",
+const QStringList kSongTiFaces{"宋体",           "SimSun",         "NSimSun",
+                               "AR PL UMing CN", "AR PL UMing TW", "WenQuanYi Zen Hei"};
+const QStringList kKaiTiFaces{"楷体_GB2312",   "KaiTi_GB2312",     "KaiTi", "楷体", "AR PL UKai CN",
                               "AR PL UKai TW", "WenQuanYi Zen Hei"};
 
 }  // namespace

@@ -11,8 +11,7 @@ namespace pelorin::qt {
 namespace {
 
 // The control that owns a widget, or the window itself; none for widgets of other windows.
-std::optional<ControlNumber> SourceOf(QWidget* widget, QWidget* window,
-                                      WindowNumber windowNumber) {
+std::optional<ControlNumber> SourceOf(QWidget* widget, QWidget* window, WindowNumber windowNumber) {
   if (widget == nullptr || window == nullptr || widget->window() != window) return std::nullopt;
   if (widget == window) return windowNumber;
   for (QWidget* w = widget; w != nullptr && w != window; w = w->parentWidget()) {
@@ -104,8 +103,9 @@ bool InputEventFilter::eventFilter(QObject* watched, QEvent* event) {
   if (isMouse) {
     const auto& mouse = static_cast<const QMouseEvent&>(*event);
     QPoint at = mouse.position().toPoint();
-    record = MakeMouseEvent(hooks_.windowNumber, *source, *number, static_cast<std::uint16_t>(at.x()),
-                            static_cast<std::uint16_t>(at.y()), KeyState(mouse.modifiers()));
+    record =
+        MakeMouseEvent(hooks_.windowNumber, *source, *number, static_cast<std::uint16_t>(at.x()),
+                       static_cast<std::uint16_t>(at.y()), KeyState(mouse.modifiers()));
   }
   hooks_.raise(record);
   if (hooks_.window() == nullptr) return true;  // the handler closed the window: drop the input

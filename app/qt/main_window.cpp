@@ -47,8 +47,8 @@ void MainWindow::FixClientSize(QSize client) {
 void MainWindow::PlaceOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   QSize full = screen ? screen->geometry().size() : QSize(outer_);
-  Point origin = CentredWindowOrigin({full.width(), full.height()},
-                                     {outer_.width(), outer_.height()});
+  Point origin =
+      CentredWindowOrigin({full.width(), full.height()}, {outer_.width(), outer_.height()});
   QSize frame = frameGeometry().size() - geometry().size();
   if (isVisible() && frame != QSize(0, 0)) FixClientSize(outer_ - frame);
   move(origin.x, origin.y);  // a window's position is that of its frame

@@ -7,9 +7,7 @@
 
 namespace pelorin::qt {
 
-inline QString FromGbk(std::string_view gbk) {
-  return QString::fromStdU16String(GbkToUtf16(gbk));
-}
+inline QString FromGbk(std::string_view gbk) { return QString::fromStdU16String(GbkToUtf16(gbk)); }
 
 inline GbkText ToGbk(const QString& text) { return Utf16ToGbk(text.toStdU16String()); }
 

@@ -36,8 +36,8 @@ std::vector<ButtonChoice> ButtonsFor(std::uint32_t flags) {
               {QMessageBox::Retry, kIdRetry},
               {QMessageBox::Ignore, kIdIgnore}};
     case 3:
-      return {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo},
-              {QMessageBox::Cancel, kIdCancel}};
+      return {
+          {QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}, {QMessageBox::Cancel, kIdCancel}};
     case 4:
       return {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}};
     case 5:
@@ -77,19 +77,18 @@ void QtWindowLayer::ProcessPendingMessages() { QCoreApplication::processEvents()
 
 bool QtWindowLayer::CreateMainWindow(const Layout& layout) {
   layout_ = &layout;
-  MainWindow::Callbacks callbacks{
-      [this](std::int32_t number) {
-        EventRecord record = MakeEvent(layout_->window.number, layout_->window.number, number);
-        Runtime::Current()->RaiseEvent(record);
-        return !(record.hasResult && record.result == 0);
-      },
-      [this] { CloseWindow(); }};
+  MainWindow::Callbacks callbacks{[this](std::int32_t number) {
+                                    EventRecord record = MakeEvent(layout_->window.number,
+                                                                   layout_->window.number, number);
+                                    Runtime::Current()->RaiseEvent(record);
+                                    return !(record.hasResult && record.result == 0);
+                                  },
+                                  [this] { CloseWindow(); }};
   window_ = new MainWindow(layout, std::move(callbacks));
   window_->PlaceOnScreen();
   inputFilter_ = std::make_unique<InputEventFilter>(InputEventFilter::Hooks{
       [this]() -> QWidget* { return window_.data(); },
-      [](EventRecord& record) { Runtime::Current()->RaiseEvent(record); },
-      layout.window.number});
+      [](EventRecord& record) { Runtime::Current()->RaiseEvent(record); }, layout.window.number});
   qApp->installEventFilter(inputFilter_.get());
   return true;
 }
@@ -178,8 +177,7 @@ int QtWindowLayer::ShowMessageBox(std::string_view gbkMessage, std::uint32_t fla
   bool modal = (flags & (kTaskModal | kSystemModal)) != 0;
   box.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
   box.exec();
-  auto pressed = static_cast<QMessageBox::StandardButton>(
-      box.standardButton(box.clickedButton()));
+  auto pressed = static_cast<QMessageBox::StandardButton>(box.standardButton(box.clickedButton()));
   for (const ButtonChoice& choice : choices) {
     if (choice.button == pressed) return choice.id;
   }

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and running (run) or testing (test) needs, when
+# any is missing. Needs root or sudo.
+set -euo pipefail
+
+run_packages=(
+  g++ cmake ninja-build pkg-config qt6-base-dev
+  fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
+  xvfb xdotool imagemagick
+)
+test_packages=(
+  "${run_packages[@]}"
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  g++-mingw-w64-x86-64 wine wine64
+  xclip x11-utils python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
+)
+
+case "${1:-run}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the Linux program's tests, the core's tests under the address and
+# undefined-behaviour sanitizers, the fuzzers for a bounded time, the asset checks, and the
+# Windows program's tests under Wine. Installs the Debian packages it needs first.
+#
+#   PELORIN_FUZZ_SECONDS   seconds per fuzzer (default 60)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+tools/install_packages.sh test || exit 1
+
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+passed=0
+failed=0
+status=0
+
+# Runs one CTest preset after building it, and adds its counts to the totals.
+run_preset() {
+  local preset=$1
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >"build/$preset.log" 2>&1 ||
+     ! cmake --build --preset "$preset" >>"build/$preset.log" 2>&1; then
+    tail -n 60 "build/$preset.log"
+    echo "=== $preset: the build failed"
+    failed=$((failed + 1))
+    status=1
+    return
+  fi
+  rm -f "build/$preset.log"
+  echo "=== $preset: tests"
+  local log
+  log=$(mktemp)
+  ctest --preset "$preset" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  local summary
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$summary" ]; then
+    local total bad
+    bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  else
+    failed=$((failed + 1))
+    status=1
+  fi
+  rm -f "$log"
+}
+
+run_check() {
+  local name=$1
+  shift
+  echo "=== $name"
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; fi
+}
+
+mkdir -p build
+run_preset linux
+run_preset asan
+run_check "asset files" python3 tests/test_assets.py
+run_check "fuzzers (${PELORIN_FUZZ_SECONDS:-60} s each)" tools/run_fuzzers.sh "${PELORIN_FUZZ_SECONDS:-60}"
+run_preset windows
+
+echo
+echo "Summary: $passed passed, $failed failed"
+exit "$status"
