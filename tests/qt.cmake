@@ -9,3 +9,10 @@ if(TARGET pelorin_qt_layer)
   add_test(NAME test_qt_window COMMAND test_qt_window)
   set_tests_properties(test_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# The built program on a virtual display, driven from outside.
+if(TARGET pelorin)
+  add_test(NAME linux_program_e2e
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/linux_program.sh $<TARGET_FILE:pelorin>)
+  set_tests_properties(linux_program_e2e PROPERTIES TIMEOUT 120)
+endif()
