@@ -1,0 +1,5 @@
+# The calculator's conversions and arithmetic.
+pelorin_add_gtest(test_number_text test_number_text.cpp)
+pelorin_add_gtest(test_arithmetic test_arithmetic.cpp)
+pelorin_add_gtest(test_calc_arithmetic_differential test_calc_arithmetic_differential.cpp)
+pelorin_add_gtest(test_calc_conversion_oracles test_calc_conversion_oracles.cpp)
