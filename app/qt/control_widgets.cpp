@@ -104,10 +104,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().color(QPalette::Button));
   if (picture_.isNull()) return;
   Rect place = FitPicture({picture_.width(), picture_.height()}, {width(), height()});
-  bool smooth = depth() > 16;
-  QImage shown = picture_.scaled(place.width, place.height, Qt::IgnoreAspectRatio,
-                                 smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-  painter.drawImage(place.left, place.top, shown);
+  if (shown_.size() != QSize(place.width, place.height)) {
+    // Smooth scaling where the display has more than 16 bits per pixel.
+    shown_ = picture_.scaled(place.width, place.height, Qt::IgnoreAspectRatio,
+                             depth() > 16 ? Qt::SmoothTransformation : Qt::FastTransformation);
+  }
+  painter.drawImage(place.left, place.top, shown_);
 }
 
 EditBox::EditBox(const ControlRecord& record, QWidget* parent, EventSink sink)

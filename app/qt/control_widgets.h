@@ -49,6 +49,7 @@ class PictureBox : public QWidget {
 
  private:
   QImage picture_;
+  QImage shown_;  // the picture at the size it is drawn
 };
 
 // An edit box. The two input boxes accept only digits and minus when typed, and tidy their text
