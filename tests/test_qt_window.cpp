@@ -271,15 +271,28 @@ class QtWindowTest : public QObject {
     QCOMPARE(layer_->Window()->focusWidget(), static_cast<QWidget*>(Button()));
   }
 
+  void emptyInputShowsTheMessageAndChangesNoBox_data() {
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("archive box empty") << QString() << QString("720");
+    QTest::newRow("picture box empty") << QString("18") << QString();
+    QTest::newRow("both empty") << QString() << QString();
+  }
+
   void emptyInputShowsTheMessageAndChangesNoBox() {
+    QFETCH(QString, archive);
+    QFETCH(QString, picture);
     Edit(kEditBox3)->setText("176");
-    TypeInto(kEditBox2, "720");
+    TypeInto(kEditBox1, archive);
+    TypeInto(kEditBox2, picture);
     seen_.changes.clear();
     auto shown = ClickCalculate();
     QVERIFY(shown.has_value());
     QCOMPARE(shown->first, QString("出错了....."));
+    QCOMPARE(shown->second, QString("请输入计算的文件名.图片代码"));
     QVERIFY(seen_.changes.empty());
-    QCOMPARE(Edit(kEditBox2)->text(), QString("720"));
+    QCOMPARE(Edit(kEditBox1)->text(), archive);
+    QCOMPARE(Edit(kEditBox2)->text(), picture);
     QCOMPARE(Edit(kEditBox3)->text(), QString("176"));
   }
 
