@@ -32,6 +32,7 @@ struct Seen {
   std::vector<std::array<std::uint32_t, 3>> bannerPresses;
   std::vector<std::pair<ControlNumber, QString>> changes;
   int exitRoutineCalls = 0;
+  int groupBoxPresses = 0;
 };
 Seen* seen = nullptr;
 qt::QtWindowLayer* currentLayer = nullptr;
@@ -54,18 +55,23 @@ HandlerResult Changed(std::span<const std::uint32_t>) {
   return std::nullopt;
 }
 
+HandlerResult GroupBoxPress(std::span<const std::uint32_t>) {
+  ++seen->groupBoxPresses;
+  return std::nullopt;
+}
+
 HandlerResult Calculate(std::span<const std::uint32_t>) {
   OnCalculateClicked();
   return std::nullopt;
 }
 
 constexpr std::array kHandlers{
-    NamedHandler{"OnWindowCreated", Created},
-    NamedHandler{"OnCalculateClicked", Calculate},
-    NamedHandler{"OnBannerMouseDown", Banner},
-    NamedHandler{"Changed", Changed},
+    NamedHandler{"OnWindowCreated", Created},     NamedHandler{"OnCalculateClicked", Calculate},
+    NamedHandler{"OnBannerMouseDown", Banner},    NamedHandler{"Changed", Changed},
+    NamedHandler{"GroupBoxPress", GroupBoxPress},
 };
 constexpr std::array kChangeBinding{BindingRecord{0, "Changed"}};
+constexpr std::array kGroupBoxPressBinding{BindingRecord{-1, "GroupBoxPress"}};
 
 }  // namespace
 
@@ -119,6 +125,7 @@ class QtWindowTest : public QObject {
     controls_.assign(StartWindowLayout().controls.begin(), StartWindowLayout().controls.end());
     for (ControlRecord& c : controls_) {
       if (c.kind == ControlKind::EditBox) c.bindings = kChangeBinding;
+      if (c.number == kGroupBox2) c.bindings = kGroupBoxPressBinding;
     }
     layout_ = StartWindowLayout();
     layout_.controls = controls_;
@@ -344,7 +351,11 @@ class QtWindowTest : public QObject {
     QWidget* banner = Control(kPicBox1);
     // (QTest takes the point 0, 0 for the centre, so the top-left corner is left out.)
     const QPoint points[] = {{80, 28}, {0, 55}, {159, 0}, {159, 55}, {80, 1}, {5, 54}};
-    for (QPoint p : points) QTest::mousePress(banner, Qt::LeftButton, Qt::NoModifier, p);
+    for (QPoint p : points) {
+      QTest::mouseMove(banner, p);  // a real click moves there first
+      QTest::mousePress(banner, Qt::LeftButton, Qt::NoModifier, p);
+      QTest::mouseRelease(banner, Qt::LeftButton, Qt::NoModifier, p);
+    }
     QTest::mousePress(banner, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, {3, 4});
     QTest::mousePress(banner, Qt::RightButton, Qt::NoModifier, {80, 28});
     QTest::mousePress(Control(kLabel8), Qt::LeftButton, Qt::NoModifier, {5, 5});
@@ -356,6 +367,10 @@ class QtWindowTest : public QObject {
       QCOMPARE(seen_.bannerPresses[i][2], 0u);
     }
     QCOMPARE(seen_.bannerPresses.back()[2], kCtrlDown | kShiftDown);
+    // The press belongs to the banner alone, not also to the group box around it.
+    QCOMPARE(seen_.groupBoxPresses, 0);
+    QTest::mousePress(Control(kGroupBox2), Qt::LeftButton, Qt::NoModifier, {100, 5});
+    QCOMPARE(seen_.groupBoxPresses, 1);
     QCOMPARE(banner->cursor().shape(), Qt::ArrowCursor);
   }
 

@@ -87,8 +87,13 @@ bool InputEventFilter::eventFilter(QObject* watched, QEvent* event) {
   const bool isMouse = event->type() == QEvent::MouseButtonPress ||
                        event->type() == QEvent::MouseButtonDblClick ||
                        event->type() == QEvent::MouseMove;
-  if (isMouse && event == lastRaised_) return false;  // already raised for the child
-  if (isMouse) lastRaised_ = event;
+  if (isMouse) {
+    // Qt offers a press that a control leaves unhandled to its parents too; the event belongs
+    // to the control under the pointer alone.
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    QWidget* under = window->childAt(window->mapFromGlobal(mouse.globalPosition().toPoint()));
+    if (SourceOf(under ? under : window, window, hooks_.windowNumber) != source) return false;
+  }
 
   if (event->type() == QEvent::FocusOut) {
     // An input box tidies its text before its lost-focus event, unless a popup (its own

@@ -37,7 +37,6 @@ class InputEventFilter : public QObject {
   bool ApplyKeyboardRules(QWidget* window, const QEvent& event);
 
   Hooks hooks_;
-  const QEvent* lastRaised_ = nullptr;  // a mouse event travels up the parents; raise it once
 };
 
 }  // namespace pelorin::qt
