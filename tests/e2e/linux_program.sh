@@ -15,14 +15,24 @@ fi
 program=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$program" &
-pid=$!
+# Xvfb now and then drops a new client at once; a program that could not reach the display is
+# started again (up to three times), anything else is a failure.
 window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true)
+for attempt in 1 2 3; do
+  "$program" 2>"/tmp/pelorin-e2e.$$" &
+  pid=$!
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
   [ -n "$window" ] && break
-  sleep 0.05
+  wait "$pid" 2>/dev/null || true
+  grep -q "could not connect to display" "/tmp/pelorin-e2e.$$" || break
+  echo "attempt $attempt: the display dropped the program; starting it again"
 done
+rm -f "/tmp/pelorin-e2e.$$"
 [ -n "$window" ] || fail "the window did not appear"
 sleep 0.3
 
