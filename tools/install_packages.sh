@@ -5,12 +5,13 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake ninja-build pkg-config qt6-base-dev
+  googletest libgtest-dev libgmock-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
   xvfb xdotool imagemagick
 )
 test_packages=(
   "${run_packages[@]}"
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine wine64
   xclip x11-utils python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
