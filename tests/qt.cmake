@@ -10,8 +10,8 @@ if(TARGET pelorin_qt_layer)
   set_tests_properties(test_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
-# The built program on a virtual display, driven from outside.
-if(TARGET pelorin)
+# The built Linux program on a virtual display, driven from outside.
+if(TARGET pelorin AND TARGET pelorin_qt_layer)
   add_test(NAME linux_program_e2e
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/linux_program.sh $<TARGET_FILE:pelorin>)
   set_tests_properties(linux_program_e2e PROPERTIES TIMEOUT 120)

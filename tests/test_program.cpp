@@ -13,7 +13,7 @@
 namespace pelorin {
 namespace {
 
-#if PELORIN_X87
+#if PELORIN_X87 && !PELORIN_WINDOWS
 unsigned short X87ControlWord() {
   unsigned short word = 0;
   asm volatile("fnstcw %0" : "=m"(word));

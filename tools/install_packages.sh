@@ -13,7 +13,7 @@ test_packages=(
   "${run_packages[@]}"
   libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
-  g++-mingw-w64-x86-64 wine wine64
+  g++-mingw-w64-x86-64 wine wine64 fonts-wine
   xclip x11-utils python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
 )
 

@@ -1,0 +1,47 @@
+#include "app/win32/picture_box.h"
+
+#include "app/win32/banner_picture.h"
+
+namespace pelorin::win32 {
+namespace {
+
+void Paint(HWND box) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(box, &paint);
+  RECT area;
+  GetClientRect(box, &area);
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  const auto* picture = reinterpret_cast<const BannerPicture*>(GetWindowLongPtrW(box, GWLP_USERDATA));
+  if (picture != nullptr) picture->Draw(dc, Size{area.right, area.bottom});
+  EndPaint(box, &paint);
+}
+
+LRESULT CALLBACK PictureBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // painting fills the whole rectangle
+    case WM_PAINT:
+      Paint(box);
+      return 0;
+  }
+  return DefWindowProcW(box, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool RegisterPictureBoxClass(HINSTANCE instance) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = PictureBoxProcedure;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.lpszClassName = kPictureBoxClass;
+  return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace pelorin::win32

@@ -1,0 +1,77 @@
+# The Windows build's tests run under Wine: every portable test through the cross-compiling
+# emulator, and the real pelorin.exe driven from outside inside Xvfb. All of them share one Wine
+# prefix under the build folder, prepared once by a fixture (the first Wine start is slow).
+if(NOT (CMAKE_CROSSCOMPILING AND WIN32))
+  return()
+endif()
+
+set(PELORIN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(PELORIN_WINE_ENVIRONMENT
+  WINEPREFIX=${PELORIN_WINE_PREFIX}
+  WINEDEBUG=-all
+  "WINEDLLOVERRIDES=mscoree=\;mshtml=")
+
+add_test(NAME win32_wine_prefix
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32_wine_prefix.sh ${PELORIN_WINE_PREFIX})
+set_tests_properties(win32_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+
+get_property(portable_tests DIRECTORY PROPERTY TESTS)
+list(REMOVE_ITEM portable_tests win32_wine_prefix)
+set_tests_properties(${portable_tests} PROPERTIES
+  ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix)
+
+# The layer's own rules (input events, keyboard navigation) as tables.
+pelorin_add_gtest(test_win32_input test_win32_input.cpp)
+target_link_libraries(test_win32_input PRIVATE pelorin_win32)
+set_tests_properties(test_win32_input PROPERTIES
+  ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix)
+
+# The layer with real windows, which need an X server under Wine.
+add_executable(test_win32_layer test_win32_layer.cpp)
+target_link_libraries(test_win32_layer PRIVATE pelorin_win32 GTest::gtest_main)
+target_include_directories(test_win32_layer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_options(test_win32_layer PRIVATE -static)
+pelorin_warnings(test_win32_layer)
+add_test(NAME test_win32_layer
+         COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp"
+                 wine $<TARGET_FILE:test_win32_layer>)
+set_tests_properties(test_win32_layer PROPERTIES
+  ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix
+  TIMEOUT 300)
+
+# Helpers of the end-to-end test: a probe that reads the calculator's window from outside, and a
+# stand-in for the Windows shell that records the command lines it is started with.
+add_executable(win32_probe e2e/win32_probe.cpp)
+target_compile_definitions(win32_probe PRIVATE UNICODE _UNICODE)
+target_link_options(win32_probe PRIVATE -static)
+add_executable(win32_fake_explorer WIN32 e2e/win32_fake_explorer.cpp)
+target_compile_definitions(win32_fake_explorer PRIVATE UNICODE _UNICODE)
+target_link_options(win32_fake_explorer PRIVATE -static -mwindows)
+# The yardstick of the start-up and memory figures (tests/e2e/win32_measure_startup.sh), built
+# the way pelorin.exe is.
+add_executable(win32_minimal_window WIN32 e2e/win32_minimal_window.cpp)
+target_compile_definitions(win32_minimal_window PRIVATE UNICODE _UNICODE)
+target_link_options(win32_minimal_window PRIVATE -static -mwindows
+  $<$<CONFIG:MinSizeRel,Release>:-s -Wl,--gc-sections>)
+target_compile_options(win32_minimal_window PRIVATE
+  $<$<CONFIG:MinSizeRel,Release>:-ffunction-sections -fdata-sections>)
+foreach(helper win32_probe win32_fake_explorer win32_minimal_window)
+  pelorin_warnings(${helper})
+endforeach()
+
+if(TARGET pelorin)
+  add_test(NAME win32_program_e2e
+           COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32_program.py
+                   --program $<TARGET_FILE:pelorin>
+                   --probe $<TARGET_FILE:win32_probe>
+                   --fake-explorer $<TARGET_FILE:win32_fake_explorer>
+                   --prefix ${PELORIN_WINE_PREFIX})
+  set_tests_properties(win32_program_e2e PROPERTIES
+    ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+    FIXTURES_REQUIRED wine_prefix
+    RUN_SERIAL TRUE
+    TIMEOUT 600)
+endif()
