@@ -22,12 +22,12 @@ QStringList FontFamiliesFor(std::string_view face) {
   return faces;
 }
 
-QFont FontFor(const FontSpec& spec) {
-  if (spec.IsDefault()) return DefaultGuiFont();
+QFont FontFor(const FontSpec& wanted) {
+  if (wanted.IsDefault()) return DefaultGuiFont();
   QFont font;
-  font.setFamilies(FontFamiliesFor(spec.face));
-  font.setPixelSize(spec.pixelHeight);
-  font.setWeight(spec.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
+  font.setFamilies(FontFamiliesFor(wanted.face));
+  font.setPixelSize(wanted.pixelHeight);
+  font.setWeight(wanted.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
 }

@@ -11,7 +11,7 @@ namespace pelorin::qt {
 
 // The faces tried, in order, for a face named in the layout (the default GUI font included).
 QStringList FontFamiliesFor(std::string_view face);
-QFont FontFor(const FontSpec& spec);
+QFont FontFor(const FontSpec& wanted);
 // The window's default GUI font: a CJK-capable face at 12 pixels.
 QFont DefaultGuiFont();
 

@@ -1,5 +1,5 @@
 // The fonts the controls use, made once per face, height and weight and kept until the layer
-// releases them. A default font spec gives the system's default GUI font.
+// releases them. A default font setting gives the system's default GUI font.
 #pragma once
 
 #include <windows.h>
@@ -17,12 +17,12 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  HFONT For(const FontSpec& spec);
+  HFONT For(const FontSpec& wanted);
   void Release();
 
  private:
   struct Made {
-    FontSpec spec;
+    FontSpec wanted;
     HFONT font;
   };
   std::vector<Made> made_;
