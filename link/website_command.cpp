@@ -8,7 +8,7 @@ namespace pelorin {
 Desktop ThisDesktop() {
 #if PELORIN_WINDOWS
   return Desktop::Windows;
-#elif defined(__APPLE__)
+#elif PELORIN_MACOS
   return Desktop::MacOs;
 #else
   return Desktop::Freedesktop;

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "app/platform.h"
 #include "app/text.h"
 #include "calc/number_text.h"
 #include "test_calc_bits.h"
@@ -294,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(IntegerDivide, DivideTable, ::testing::ValuesIn(Names(k
                          RowName);
 
 // Without a window run time the fatal report goes to standard error and the process ends with -1.
-#if defined(_WIN32)
+#if PELORIN_WINDOWS
 constexpr int kFatalExitCode = -1;
 #else
 constexpr int kFatalExitCode = 255;
