@@ -123,7 +123,6 @@ EditBox::EditBox(const ControlRecord& record, QWidget* parent, EventSink sink)
   setReadOnly(rule_ == InputRule::ReadOnly);
   setMaxLength(limit_);
   setFocusPolicy(record.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-  setContextMenuPolicy(Qt::DefaultContextMenu);
   QPalette colours = palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     colours.setColor(group, QPalette::Base, Qt::white);

@@ -60,8 +60,8 @@ void BannerPicture::Draw(HDC target, Size box) const {
   int previousMode = SetStretchBltMode(target, mode);
   POINT previousOrigin{};
   if (mode == HALFTONE) SetBrushOrgEx(target, 0, 0, &previousOrigin);
-  StretchBlt(target, place.left, place.top, place.width, place.height, source, 0, 0,
-             size_.width, size_.height, SRCCOPY);
+  StretchBlt(target, place.left, place.top, place.width, place.height, source, 0, 0, size_.width,
+             size_.height, SRCCOPY);
   if (mode == HALFTONE) SetBrushOrgEx(target, previousOrigin.x, previousOrigin.y, nullptr);
   SetStretchBltMode(target, previousMode);
   SelectObject(source, previous);

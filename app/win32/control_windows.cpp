@@ -60,8 +60,8 @@ HWND CreateControlWindow(Win32Layer& layer, const ControlRecord& control, HWND p
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.number)),
                                  layer.Instance(), parameter);
   if (created == nullptr) return nullptr;
-  SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(layer.ControlFonts().For(control.font)),
-               FALSE);
+  SendMessageW(created, WM_SETFONT,
+               reinterpret_cast<WPARAM>(layer.ControlFonts().For(control.font)), FALSE);
   switch (control.kind) {
     case ControlKind::EditBox:
       if (control.maxLength > 0) SendMessageW(created, EM_LIMITTEXT, control.maxLength, 0);

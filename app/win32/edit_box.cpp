@@ -31,16 +31,16 @@ std::wstring TextOf(HWND edit) {
 void Normalise(Win32Layer& layer, HWND edit, const ControlRecord& control) {
   DWORD selectionStart = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), 0);
-  FocusLossEdit result =
-      NormaliseOnFocusLoss(control.input, GbkFromWide(TextOf(edit)), static_cast<int>(selectionStart));
+  FocusLossEdit result = NormaliseOnFocusLoss(control.input, GbkFromWide(TextOf(edit)),
+                                              static_cast<int>(selectionStart));
   if (!result.changed) return;
   layer.ReplaceText(edit, WideFromGbk(result.text));
   SendMessageW(edit, EM_SETSEL, result.caret, result.caret);
   layer.Raise(control.number, event::kTextChanged);
 }
 
-LRESULT CALLBACK EditBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR, DWORD_PTR reference) {
+LRESULT CALLBACK EditBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR reference) {
   auto& layer = *reinterpret_cast<Win32Layer*>(reference);
   const ControlRecord* control = layer.ControlOf(edit);
   switch (message) {

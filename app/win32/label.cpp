@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "app/win32/window_class.h"
 
 namespace pelorin::win32 {
 namespace {
@@ -27,7 +28,8 @@ void Paint(HWND label) {
   GetClientRect(label, &area);
   // The button-face colour is looked up now, so a change of system colours shows at once.
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(label, GWLP_USERDATA));
+  const auto* record =
+      reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(label, GWLP_USERDATA));
   if (record != nullptr) {
     int length = GetWindowTextLengthW(label);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -74,14 +76,9 @@ LRESULT CALLBACK LabelProcedure(HWND label, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 bool RegisterLabelClass(HINSTANCE instance) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = LabelProcedure;
+  WNDCLASSEXW type = WindowClass(instance, LabelProcedure, kLabelClass);
   type.cbWndExtra = sizeof(LONG_PTR);
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.lpszClassName = kLabelClass;
-  return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterWindowClass(type);
 }
 
 }  // namespace pelorin::win32

@@ -2,6 +2,7 @@
 
 #include "app/event.h"
 #include "app/win32/win32_layer.h"
+#include "app/win32/window_class.h"
 
 namespace pelorin::win32 {
 namespace {
@@ -89,17 +90,12 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 }  // namespace
 
 bool RegisterMainWindowClass(HINSTANCE instance, HICON largeIcon, HICON smallIcon) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
+  WNDCLASSEXW type = WindowClass(instance, MainWindowProcedure, kMainWindowClass);
   type.style = CS_DBLCLKS;
-  type.lpfnWndProc = MainWindowProcedure;
-  type.hInstance = instance;
   type.hIcon = largeIcon;
   type.hIconSm = smallIcon;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  type.lpszClassName = kMainWindowClass;
-  return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterWindowClass(type);
 }
 
 }  // namespace pelorin::win32

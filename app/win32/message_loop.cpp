@@ -10,8 +10,7 @@ namespace {
 
 bool BelongsToMainWindow(const Win32Layer& layer, HWND target) {
   HWND window = layer.MainWindow();
-  return window != nullptr && target != nullptr &&
-         (target == window || IsChild(window, target));
+  return window != nullptr && target != nullptr && (target == window || IsChild(window, target));
 }
 
 // Tab, Shift+Tab, Esc and Enter for the start window; true when the key was used up here.

@@ -1,6 +1,7 @@
 #include "app/win32/picture_box.h"
 
 #include "app/win32/banner_picture.h"
+#include "app/win32/window_class.h"
 
 namespace pelorin::win32 {
 namespace {
@@ -11,7 +12,8 @@ void Paint(HWND box) {
   RECT area;
   GetClientRect(box, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const auto* picture = reinterpret_cast<const BannerPicture*>(GetWindowLongPtrW(box, GWLP_USERDATA));
+  const auto* picture =
+      reinterpret_cast<const BannerPicture*>(GetWindowLongPtrW(box, GWLP_USERDATA));
   if (picture != nullptr) picture->Draw(dc, Size{area.right, area.bottom});
   EndPaint(box, &paint);
 }
@@ -35,13 +37,7 @@ LRESULT CALLBACK PictureBoxProcedure(HWND box, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 bool RegisterPictureBoxClass(HINSTANCE instance) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = PictureBoxProcedure;
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.lpszClassName = kPictureBoxClass;
-  return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterWindowClass(WindowClass(instance, PictureBoxProcedure, kPictureBoxClass));
 }
 
 }  // namespace pelorin::win32

@@ -18,8 +18,7 @@ LRESULT CALLBACK PushButtonProcedure(HWND button, UINT message, WPARAM wParam, L
     case WM_KILLFOCUS: {
       LRESULT result = DefSubclassProc(button, message, wParam, lParam);
       if (const ControlRecord* control = layer.ControlOf(button)) {
-        layer.Raise(control->number,
-                    message == WM_SETFOCUS ? event::kGotFocus : event::kLostFocus);
+        layer.Raise(control->number, message == WM_SETFOCUS ? event::kGotFocus : event::kLostFocus);
       }
       return result;
     }

@@ -66,8 +66,8 @@ bool Win32Layer::CreateMainWindow(const Layout& layout) {
   Point origin = CentredWindowOrigin(screen, outer);
   std::wstring title = WideFromUtf8(record.title);
   // A fixed dialog frame (the caption brings it) with the system menu and both size boxes.
-  constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                           WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+  constexpr DWORD kStyle =
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
   window_ = CreateWindowExW(0, kMainWindowClass, title.c_str(), kStyle, origin.x, origin.y,
                             outer.width, outer.height, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;

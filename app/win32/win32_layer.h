@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/event.h"
-#include "app/window_layer.h"
 #include "app/win32/banner_picture.h"
 #include "app/win32/fonts.h"
+#include "app/window_layer.h"
 
 namespace pelorin::win32 {
 

@@ -1,7 +1,7 @@
 // The Windows entry: OLE on the GUI thread, the Win32 window layer under the run time, the
 // program's whole life in ProgramMain, then end processing and the exit code of the quit request.
-#include <windows.h>
 #include <ole2.h>
+#include <windows.h>
 
 #include "app/program.h"
 #include "app/runtime.h"

@@ -35,7 +35,6 @@ class FakeWindowLayer : public WindowLayer {
   std::vector<ShownMessageBox> messageBoxes;
   std::deque<int> messageBoxAnswers;  // Windows button ids; IDOK when empty
   bool windowExists = false;
-  bool failWindowCreation = false;
   std::optional<ControlNumber> failControl;
   std::optional<ControlNumber> focused;
   std::optional<int> postedQuit;
@@ -47,7 +46,6 @@ class FakeWindowLayer : public WindowLayer {
   void ProcessPendingMessages() override { calls.push_back("ProcessPendingMessages"); }
   bool CreateMainWindow(const Layout&) override {
     calls.push_back("CreateMainWindow");
-    if (failWindowCreation) return false;
     windowExists = true;
     return true;
   }

@@ -1,0 +1,19 @@
+#include "app/win32/window_class.h"
+
+namespace pelorin::win32 {
+
+WNDCLASSEXW WindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t* name) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = procedure;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.lpszClassName = name;
+  return type;
+}
+
+bool RegisterWindowClass(const WNDCLASSEXW& type) {
+  return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace pelorin::win32
