@@ -1,0 +1,96 @@
+// The client's picture archives: one interface over every supported format.
+//
+// Opening reads only the index and the headers it needs; pictures are read on demand with
+// positional reads, so `Decode` may be called from several threads at once.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pelorin::archive {
+
+enum class Format { Wil, Wzl, Wis };
+enum class Generation { Old, New, NotApplicable };  // WIL only: the 4 bytes at offset 56
+enum class PixelFormat { Indexed8, Rgb565, Bgr24, Bgra32, Mixed };
+
+// A file that cannot be opened as an archive at all. The message names the file and what
+// was expected ("Mon3.wix: not an index file (expected a 44-byte title and a count)").
+class ArchiveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ArchiveInfo {
+  Format format = Format::Wil;
+  Generation generation = Generation::NotApplicable;
+  PixelFormat pixel_format = PixelFormat::Indexed8;
+  std::filesystem::path picture_file;
+  std::filesystem::path index_file;       // empty for .wis, or when the index was missing
+  std::int64_t index_count = 0;           // the count the index states
+  std::int64_t picture_file_count = 0;    // the count the picture file states
+  std::int64_t slot_count = 0;            // slots actually usable (present in the index, clamped)
+  std::vector<std::string> warnings;      // count mismatches and other repairs made on opening
+};
+
+enum class SlotState { Picture, Empty, Damaged };
+
+// What is known of a slot without decoding its pixels.
+struct SlotHeader {
+  SlotState state = SlotState::Empty;
+  int width = 0;
+  int height = 0;
+  int x = 0;  // signed drawing offsets relative to the sprite's anchor
+  int y = 0;
+  std::string damage;  // why the slot is damaged, in English, one line
+};
+
+// One decoded picture: 32-bit RGBA, top row first, width * height * 4 bytes. Transparent
+// pixels are 0,0,0,0; every other pixel has alpha 255.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+struct DecodeResult {
+  SlotState state = SlotState::Empty;
+  Picture picture;     // set when state is Picture
+  std::string damage;  // set when state is Damaged
+};
+
+class Archive {
+ public:
+  virtual ~Archive() = default;
+  virtual const ArchiveInfo& Info() const = 0;
+  std::int64_t SlotCount() const { return Info().slot_count; }
+  // Reads only the slot's record header. Thread-safe.
+  virtual SlotHeader Header(std::int64_t index) const = 0;
+  // Reads and decodes one picture. Thread-safe; never throws for a bad picture (it is
+  // reported as Damaged with the reason); an index outside [0, SlotCount()) is Empty.
+  virtual DecodeResult Decode(std::int64_t index) const = 0;
+};
+
+// Opens an archive given either of its files (MonN.wil/.wix, MonN.wzl/.wzx in any letter
+// case) or a .wis file. Throws ArchiveError naming the file and the problem.
+std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file);
+
+// One numbered monster archive found in a folder.
+struct FolderEntry {
+  int number = 0;                                   // N of MonN
+  std::vector<std::filesystem::path> picture_files; // every pair found, preferred first
+  std::optional<ArchiveInfo> info;                  // of the preferred pair, when it opened
+  std::string error;                                // why it could not be opened
+};
+
+// The MonN archives of a folder in numeric order, each opened far enough to know its format
+// and picture count; no picture is decoded.
+std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder);
+
+}  // namespace pelorin::archive

@@ -1,0 +1,77 @@
+// Appearance-code tables: how a client maps a code to an archive and a block of pictures.
+//
+// A code c (0 <= c < 1000) names archive Mon{c / 10 + 1} and slot c % 10 of that archive's
+// row; the row gives the first picture of each slot's block. Tables are plain text, UTF-8 or
+// GBK: `#` starts a comment; a line is an archive number (or `*` for every archive not
+// listed), a colon, then up to ten first pictures (`-` for a slot without a block) and an
+// optional eleventh number, the first picture after the last block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin::archive {
+
+inline constexpr int kCodeCount = 1000;
+inline constexpr int kSlotsPerArchive = 10;
+
+// A table text with a mistake: where it is and what was expected there.
+class TableError : public std::runtime_error {
+ public:
+  TableError(int line, int column, const std::string& message);
+  int line() const { return line_; }
+  int column() const { return column_; }
+
+ private:
+  int line_;
+  int column_;
+};
+
+// The pictures of one code's block: [first, end) of archive MonN; no end means the block runs
+// to the last picture of the archive.
+struct PictureBlock {
+  int archive = 0;
+  std::int64_t first = 0;
+  std::optional<std::int64_t> end;
+};
+
+// The code of a picture and its frame inside the code's block.
+struct CodeOfPicture {
+  int code = 0;
+  std::int64_t frame = 0;
+};
+
+class CodeTable {
+ public:
+  // Parses a table text (UTF-8 or GBK); throws TableError.
+  static CodeTable Parse(std::string_view text);
+
+  // The block of a code; none when the code is out of range or its slot has no block.
+  std::optional<PictureBlock> Forward(int code) const;
+  // The code of picture `picture` of archive `archive`; none when the picture lies outside
+  // every block (or the code would be 1000 or more).
+  std::optional<CodeOfPicture> Reverse(int archive, std::int64_t picture) const;
+
+ private:
+  struct Row {
+    std::array<std::optional<std::int64_t>, kSlotsPerArchive> first;
+    std::optional<std::int64_t> after_last;
+  };
+  const Row* RowOf(int archive) const;
+
+  std::map<int, Row> rows_;
+  std::optional<Row> every_other_;
+};
+
+// The tables that ship with Pelorin: "720" (the calculator window's rule, the default),
+// "1000" and "classic". Returns none for another name.
+std::optional<CodeTable> BuiltinTable(std::string_view name);
+std::vector<std::string> BuiltinTableNames();
+
+}  // namespace pelorin::archive
