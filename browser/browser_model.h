@@ -1,0 +1,146 @@
+// The picture browser's state: the open folder, the archive shown, the selection, the table,
+// the thumbnails. A window layer forwards what the user does and draws what the model says;
+// everything here runs on one thread (the window's), except the decoding, which the model hands
+// to worker threads and takes back through `PostToModelThread`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/archive.h"
+#include "browser/archive_list.h"
+#include "browser/code_block.h"
+#include "browser/decode_queue.h"
+#include "browser/go_to.h"
+#include "browser/grid_navigation.h"
+#include "browser/table_choice.h"
+#include "browser/thumbnail.h"
+#include "browser/thumbnail_cache.h"
+#include "browser/thumbnail_workers.h"
+
+namespace pelorin::browser {
+
+// What the model tells the window layer, always on the model's thread.
+class BrowserView {
+ public:
+  virtual ~BrowserView() = default;
+  virtual void ArchiveListChanged() = 0;                // another folder: rebuild the list
+  virtual void ArchiveShown() = 0;                      // the grid shows another archive or none
+  virtual void ThumbnailReady(std::int64_t index) = 0;  // repaint that cell
+  virtual void PictureReady(std::int64_t index) = 0;    // a full-size picture arrived
+  virtual void SelectionChanged() = 0;  // the right pane and the block outline changed
+  virtual void ScrollTo(std::int64_t index) = 0;        // bring that cell on screen
+  virtual void TableChanged() = 0;
+};
+
+// Runs a task later on the model's thread (a queued call in Qt, a posted message in Win32).
+// Called from worker threads.
+using PostToModelThread = std::function<void(std::function<void()>)>;
+
+struct BrowserOptions {
+  std::size_t cache_bytes = kDefaultCacheBytes;
+  int thumbnail_side = kThumbnailSide;
+  int worker_threads = 0;  // 0: ThumbnailWorkers::DefaultThreadCount()
+};
+
+class BrowserModel {
+ public:
+  BrowserModel(BrowserView& view, PostToModelThread post, BrowserOptions options = {});
+  ~BrowserModel();
+  BrowserModel(const BrowserModel&) = delete;
+  BrowserModel& operator=(const BrowserModel&) = delete;
+
+  // Opens a folder of MonN archives (showing the first readable one) or one archive file.
+  // Returns the problem text when the path is neither.
+  std::optional<std::string> Open(const std::filesystem::path& path);
+  const std::filesystem::path& opened_path() const { return opened_path_; }
+
+  // The left-hand list.
+  const std::vector<ArchiveListEntry>& archives() const { return archives_; }
+  std::optional<std::size_t> current_row() const { return current_row_; }
+  // Shows the archive of that row, from its `file_choice`-th pair when both pairs exist.
+  // Returns the problem text when it cannot be opened (the row is then marked unreadable).
+  std::optional<std::string> ChooseArchive(std::size_t row, std::size_t file_choice = 0);
+  const archive::Archive* current_archive() const { return archive_.get(); }
+  int current_archive_number() const;
+  std::int64_t slot_count() const;
+
+  // The grid.
+  void SetGridShape(int columns, int visible_rows);
+  const GridShape& grid_shape() const { return grid_; }
+  // The cells on screen: their thumbnails are asked for, waiting requests for others dropped.
+  void SetVisibleRange(IndexRange cells);
+  IndexRange visible_range() const { return visible_; }
+  // The thumbnail of a cell, or null while it is being decoded.
+  std::shared_ptr<const Thumbnail> ThumbnailAt(std::int64_t index);
+
+  // The selection.
+  void Select(std::int64_t index);
+  void PressKey(NavigationKey key);
+  std::optional<std::int64_t> selection() const { return selection_; }
+  std::optional<archive::SlotHeader> selected_header() const { return selected_header_; }
+  std::optional<SelectionCode> selected_code() const { return selected_code_; }
+  bool InSelectedBlock(std::int64_t index) const;
+  // The picture at full size (the selection, or a frame of the animation); null while it is
+  // being decoded. Asks for it when it is not there.
+  std::shared_ptr<const Thumbnail> FullPicture(std::int64_t index);
+  // The frames the play button shows, in order; empty when the selection has no code.
+  IndexRange AnimationFrames() const;
+
+  // The table.
+  const TableChoice& table() const { return table_; }
+  bool ChooseBuiltinTable(std::string_view name);
+  std::optional<TableFileError> LoadTable(const std::filesystem::path& file);
+
+  // "123" selects that picture; "#176" opens the code's archive and selects its first picture.
+  std::optional<GoToProblem> GoTo(std::string_view utf8_text);
+
+  // For the benchmark and the tests.
+  const ThumbnailCache& cache() const { return cache_; }
+  std::size_t decodes_waiting() const { return queue_.waiting(); }
+
+  // A finished decode, on the model's thread.
+  void TakeDecoded(DecodedThumbnail decoded);
+
+ private:
+  void ShowArchive(std::shared_ptr<const archive::Archive> archive, std::optional<std::size_t> row);
+  void RequestThumbnail(std::int64_t index);
+  void RequestFullPicture(std::int64_t index);
+  void UpdateSelectionCode();
+  void DropFullPicturesOutside(IndexRange keep);
+
+  BrowserView& view_;
+  BrowserOptions options_;
+  std::shared_ptr<char> alive_;  // tasks posted by the workers check it before running
+
+  std::filesystem::path opened_path_;
+  std::vector<ArchiveListEntry> archives_;
+  std::optional<std::size_t> current_row_;
+  std::shared_ptr<const archive::Archive> archive_;
+  std::uint64_t generation_ = 0;
+
+  GridShape grid_;
+  IndexRange visible_;
+  std::optional<std::int64_t> selection_;
+  std::optional<archive::SlotHeader> selected_header_;
+  std::optional<SelectionCode> selected_code_;
+  TableChoice table_;
+
+  ThumbnailCache cache_;
+  std::set<ThumbnailKey> thumbnails_asked_;
+  std::map<std::int64_t, std::shared_ptr<const Thumbnail>> full_pictures_;
+  std::set<std::int64_t> full_pictures_asked_;
+  DecodeQueue queue_;
+  ThumbnailWorkers workers_;  // last: its threads stop before the queue they read goes
+};
+
+}  // namespace pelorin::browser

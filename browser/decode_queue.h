@@ -1,0 +1,58 @@
+// Decode requests waiting for a worker. The model's thread adds requests and tells the queue
+// which cells are on screen; requests for cells that scrolled away are dropped before a worker
+// takes them. Thread-safe.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "archive/archive.h"
+#include "browser/grid_navigation.h"
+#include "browser/thumbnail_cache.h"
+
+namespace pelorin::browser {
+
+// Everything a worker needs, and all it owns: which slot, of which archive, at what size.
+struct DecodeRequest {
+  ThumbnailKey key;
+  std::shared_ptr<const archive::Archive> archive;
+  int max_side = kThumbnailSide;  // 0: the full picture (the selection, the animation)
+  bool keep = false;              // never dropped for leaving the screen
+};
+
+class DecodeQueue {
+ public:
+  // Queues a request behind those already waiting; false (and nothing queued) when a request
+  // for the same key and size is already waiting.
+  bool Push(DecodeRequest request);
+  // Queues a request ahead of every other one.
+  bool PushFront(DecodeRequest request);
+
+  // Drops every waiting request of another generation, or outside `visible`, unless it is to be
+  // kept; returns the keys of the dropped ones so the model may ask for them again later.
+  std::vector<ThumbnailKey> Retain(std::uint64_t generation, IndexRange visible);
+
+  // The next request, waiting for one; none once the queue is closed.
+  std::optional<DecodeRequest> WaitNext();
+  // The next request if one is waiting.
+  std::optional<DecodeRequest> TryNext();
+
+  // Wakes every waiting worker; from now on WaitNext returns none.
+  void Close();
+  std::size_t waiting() const;
+
+ private:
+  bool IsWaiting(const DecodeRequest& request) const;  // with the lock held
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<DecodeRequest> requests_;
+  bool closed_ = false;
+};
+
+}  // namespace pelorin::browser

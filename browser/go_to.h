@@ -1,0 +1,54 @@
+// The "go to" box: a picture index ("123") or an appearance code ("#176").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "archive/code_table.h"
+
+namespace pelorin::browser {
+
+struct GoToIndex {
+  std::int64_t index = 0;
+  friend bool operator==(const GoToIndex&, const GoToIndex&) = default;
+};
+struct GoToCode {
+  int code = 0;
+  friend bool operator==(const GoToCode&, const GoToCode&) = default;
+};
+
+enum class GoToProblem {
+  Empty,             // nothing typed
+  NotANumber,        // not digits, or "#" and not digits
+  TooLarge,          // more digits than any index or code can have
+  CodeOutOfRange,    // a code of 1000 or more
+  CodeWithoutBlock,  // the table gives the code no block
+  NoArchive,         // an index, but no archive is open
+  ArchiveNotFound,   // the code's archive is not in the folder (or cannot be read)
+  IndexOutOfRange,   // past the archive's last slot
+};
+
+using GoToRequest = std::variant<GoToIndex, GoToCode, GoToProblem>;
+
+// Blanks around the text are ignored; "#" and the full-width "＃" both mark a code; full-width
+// digits count as digits.
+GoToRequest ParseGoTo(std::string_view utf8_text);
+
+// Where a request leads.
+struct GoToPlace {
+  int archive = 0;  // N of MonN
+  std::int64_t index = 0;
+  friend bool operator==(const GoToPlace&, const GoToPlace&) = default;
+};
+
+// An index stays in the open archive (`current_archive`, none when none is open) and must be
+// below its `current_slot_count`; a code leads to the first picture of its block in the archive
+// the table names. Whether that archive exists is the caller's question.
+std::variant<GoToPlace, GoToProblem> ResolveGoTo(const GoToRequest& request,
+                                                 const archive::CodeTable& table,
+                                                 std::optional<int> current_archive,
+                                                 std::int64_t current_slot_count);
+
+}  // namespace pelorin::browser

@@ -1,0 +1,62 @@
+// Every text the picture browser shows, in Simplified Chinese, UTF-8. Both window layers take
+// their texts from here and convert them at their own boundary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "archive/archive.h"
+#include "browser/archive_list.h"
+#include "browser/go_to.h"
+#include "browser/table_choice.h"
+
+namespace pelorin::browser::texts {
+
+inline constexpr std::string_view kWindowTitle = "Pelorin 图库";
+inline constexpr std::string_view kArchivesHeading = "怪物图库";
+inline constexpr std::string_view kTableLabel = "代码表：";
+inline constexpr std::string_view kLoadTableFromFile = "从文件载入…";
+inline constexpr std::string_view kGoToLabel = "转到：";
+inline constexpr std::string_view kGoToPlaceholder = "序号，或 # 加代码";
+inline constexpr std::string_view kGoToButton = "转到";
+inline constexpr std::string_view kOpenFolderButton = "打开文件夹…";
+inline constexpr std::string_view kChooseFolderTitle = "选择客户端的 Data 文件夹";
+inline constexpr std::string_view kChooseTableTitle = "选择代码表文件";
+inline constexpr std::string_view kTableFileFilter = "代码表 (*.txt *.tbl);;所有文件 (*)";
+inline constexpr std::string_view kCodeCaption = "外观代码";
+inline constexpr std::string_view kNoCode = "—";
+inline constexpr std::string_view kNoCodeReason = "此图片不在代码表的任何代码块内";
+inline constexpr std::string_view kCopyButton = "复制代码";
+inline constexpr std::string_view kCopiedStatus = "已复制代码 ";
+inline constexpr std::string_view kPlayButton = "播放";
+inline constexpr std::string_view kStopButton = "停止";
+inline constexpr std::string_view kZoomLabel = "缩放：";
+inline constexpr std::string_view kEmptySlot = "空";
+inline constexpr std::string_view kDamagedSlot = "损坏";
+inline constexpr std::string_view kNothingSelected = "点击一张图片，查看它的外观代码";
+inline constexpr std::string_view kNoArchives = "此文件夹中没有怪物图库 (MonN)";
+inline constexpr std::string_view kProblemTitle = "Pelorin 图库";
+
+// "Mon3  WIL · 2400 张", or "Mon3  无法读取" for one that cannot be read.
+std::string ArchiveLine(const ArchiveListEntry& entry);
+// The tooltip of a list entry: the file opened, its format, warnings, or the reason it failed.
+std::string ArchiveDetails(const ArchiveListEntry& entry);
+std::string_view FormatName(archive::Format format);
+
+// "序号 123　尺寸 48×64　偏移 (-12, -50)"; damaged and empty slots say so.
+std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header);
+// "Mon3 第 45 帧，代码块 720–1439" under the code.
+std::string BlockDetails(int archive_number, std::int64_t frame, std::int64_t block_first,
+                         std::int64_t block_end);
+// "共 2400 个位置" under the grid.
+std::string SlotCount(std::int64_t slots);
+
+std::string GoToProblemText(GoToProblem problem);
+// "代码表 my.txt 第 3 行第 7 列：…", or without line and column when the file was unreadable.
+std::string TableFileErrorText(const TableFileError& error);
+// "无法打开 …：…" for a path that is neither a folder nor a readable archive.
+std::string OpenFailedText(std::string_view path_utf8, std::string_view reason);
+
+}  // namespace pelorin::browser::texts
