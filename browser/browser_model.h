@@ -116,7 +116,9 @@ class BrowserModel {
   void RequestThumbnail(std::int64_t index);
   void RequestFullPicture(std::int64_t index);
   void UpdateSelectionCode();
-  void DropFullPicturesOutside(IndexRange keep);
+  // The full-size pictures wanted now: the selection and the animation frames.
+  IndexRange FullSizeWanted() const;
+  void DropUnwanted();
 
   BrowserView& view_;
   BrowserOptions options_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "archive/archive.h"
@@ -22,7 +23,6 @@ struct DecodeRequest {
   ThumbnailKey key;
   std::shared_ptr<const archive::Archive> archive;
   int max_side = kThumbnailSide;  // 0: the full picture (the selection, the animation)
-  bool keep = false;              // never dropped for leaving the screen
 };
 
 class DecodeQueue {
@@ -33,9 +33,11 @@ class DecodeQueue {
   // Queues a request ahead of every other one.
   bool PushFront(DecodeRequest request);
 
-  // Drops every waiting request of another generation, or outside `visible`, unless it is to be
-  // kept; returns the keys of the dropped ones so the model may ask for them again later.
-  std::vector<ThumbnailKey> Retain(std::uint64_t generation, IndexRange visible);
+  // Drops every waiting request of another generation, every thumbnail request outside
+  // `thumbnails` (the cells on screen) and every full-size request outside `full_size`; returns
+  // the dropped requests' keys and sizes so the model may ask for them again later.
+  std::vector<std::pair<ThumbnailKey, int>> Retain(std::uint64_t generation, IndexRange thumbnails,
+                                                   IndexRange full_size);
 
   // The next request, waiting for one; none once the queue is closed.
   std::optional<DecodeRequest> WaitNext();

@@ -33,7 +33,8 @@ class ThumbnailWorkers {
   // Decodes one request on the calling thread: what every worker does with a request.
   static DecodedThumbnail Decode(const DecodeRequest& request);
 
-  // Threads to use on this machine: the cores less one for the window, at least one.
+  // Threads to use on this machine: the cores less one for the window, between two and eight
+  // (two on a two-core machine: the window thread is idle while thumbnails decode).
   static int DefaultThreadCount();
 
  private:

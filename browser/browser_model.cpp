@@ -1,0 +1,259 @@
+#include "browser/browser_model.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "browser/path_text.h"
+#include "browser/texts.h"
+
+namespace pelorin::browser {
+
+BrowserModel::BrowserModel(BrowserView& view, PostToModelThread post, BrowserOptions options)
+    : view_(view),
+      options_(options),
+      alive_(std::make_shared<char>(0)),
+      table_(DefaultTableChoice()),
+      cache_(options.cache_bytes),
+      workers_(queue_,
+               options.worker_threads > 0 ? options.worker_threads
+                                          : ThumbnailWorkers::DefaultThreadCount(),
+               [this, post = std::move(post),
+                alive = std::weak_ptr<char>(alive_)](DecodedThumbnail decoded) {
+                 post([this, alive, decoded = std::move(decoded)]() mutable {
+                   if (alive.lock()) TakeDecoded(std::move(decoded));
+                 });
+               }) {}
+
+BrowserModel::~BrowserModel() = default;
+
+std::optional<std::string> BrowserModel::Open(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::string shown = PathToUtf8(path);
+  if (std::filesystem::is_directory(path, error)) {
+    std::vector<archive::FolderEntry> folder;
+    try {
+      folder = archive::ScanFolder(path);
+    } catch (const std::exception& failure) {
+      return texts::OpenFailedText(shown, failure.what());
+    }
+    opened_path_ = path;
+    archives_ = MakeArchiveList(folder);
+    view_.ArchiveListChanged();
+    for (std::size_t row = 0; row < archives_.size(); ++row) {
+      if (archives_[row].readable() && !ChooseArchive(row)) return std::nullopt;
+    }
+    ShowArchive(nullptr, std::nullopt);
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return texts::OpenFailedText(shown, "不是文件夹，也不是图库文件");
+  }
+  std::shared_ptr<const archive::Archive> opened;
+  try {
+    opened = archive::OpenArchive(path);
+  } catch (const std::exception& failure) {
+    return texts::OpenFailedText(shown, failure.what());
+  }
+  opened_path_ = path;
+  archives_ = {MakeSingleArchiveEntry(path, opened->Info(), "")};
+  view_.ArchiveListChanged();
+  ShowArchive(std::move(opened), 0);
+  return std::nullopt;
+}
+
+std::optional<std::string> BrowserModel::ChooseArchive(std::size_t row, std::size_t file_choice) {
+  if (row >= archives_.size()) return texts::GoToProblemText(GoToProblem::ArchiveNotFound);
+  ArchiveListEntry& entry = archives_[row];
+  if (file_choice >= entry.picture_files.size()) {
+    return texts::OpenFailedText(entry.name, entry.reason.empty() ? "没有图库文件" : entry.reason);
+  }
+  const std::filesystem::path& file = entry.picture_files[file_choice];
+  std::shared_ptr<const archive::Archive> opened;
+  try {
+    opened = archive::OpenArchive(file);
+  } catch (const std::exception& failure) {
+    entry.info.reset();
+    entry.reason = failure.what();
+    view_.ArchiveListChanged();
+    return texts::OpenFailedText(PathToUtf8(file), failure.what());
+  }
+  const bool list_changed = !entry.info || entry.info->picture_file != opened->Info().picture_file;
+  entry.info = opened->Info();
+  entry.reason.clear();
+  if (list_changed) view_.ArchiveListChanged();
+  ShowArchive(std::move(opened), row);
+  return std::nullopt;
+}
+
+int BrowserModel::current_archive_number() const {
+  return current_row_ ? archives_[*current_row_].number : 0;
+}
+
+std::int64_t BrowserModel::slot_count() const { return archive_ ? archive_->SlotCount() : 0; }
+
+void BrowserModel::ShowArchive(std::shared_ptr<const archive::Archive> archive,
+                               std::optional<std::size_t> row) {
+  ++generation_;
+  archive_ = std::move(archive);
+  current_row_ = archive_ ? row : std::nullopt;
+  visible_ = {};
+  selection_.reset();
+  selected_header_.reset();
+  selected_code_.reset();
+  cache_.Clear();
+  thumbnails_asked_.clear();
+  full_pictures_.clear();
+  full_pictures_asked_.clear();
+  queue_.Retain(generation_, {}, {});
+  view_.ArchiveShown();
+  view_.SelectionChanged();
+}
+
+void BrowserModel::SetGridShape(int columns, int visible_rows) {
+  grid_.columns = std::max(columns, 1);
+  grid_.visible_rows = std::max(visible_rows, 1);
+}
+
+void BrowserModel::SetVisibleRange(IndexRange cells) {
+  cells.first = std::clamp<std::int64_t>(cells.first, 0, slot_count());
+  cells.end = std::clamp<std::int64_t>(cells.end, cells.first, slot_count());
+  visible_ = cells;
+  DropUnwanted();
+  for (std::int64_t index = visible_.first; index < visible_.end; ++index) {
+    if (!cache_.Contains({generation_, index})) RequestThumbnail(index);
+  }
+}
+
+std::shared_ptr<const Thumbnail> BrowserModel::ThumbnailAt(std::int64_t index) {
+  std::shared_ptr<const Thumbnail> thumbnail = cache_.Find({generation_, index});
+  if (!thumbnail && visible_.Contains(index)) RequestThumbnail(index);
+  return thumbnail;
+}
+
+void BrowserModel::RequestThumbnail(std::int64_t index) {
+  const ThumbnailKey key{generation_, index};
+  if (!archive_ || thumbnails_asked_.contains(key)) return;
+  if (queue_.Push({key, archive_, options_.thumbnail_side})) thumbnails_asked_.insert(key);
+}
+
+void BrowserModel::RequestFullPicture(std::int64_t index) {
+  if (!archive_ || full_pictures_asked_.contains(index) || full_pictures_.contains(index)) return;
+  if (queue_.PushFront({{generation_, index}, archive_, 0})) full_pictures_asked_.insert(index);
+}
+
+void BrowserModel::DropUnwanted() {
+  for (const auto& [key, max_side] : queue_.Retain(generation_, visible_, FullSizeWanted())) {
+    if (max_side == 0) {
+      full_pictures_asked_.erase(key.index);
+    } else {
+      thumbnails_asked_.erase(key);
+    }
+  }
+  const IndexRange wanted = FullSizeWanted();
+  std::erase_if(full_pictures_, [&](const auto& kept) { return !wanted.Contains(kept.first); });
+}
+
+IndexRange BrowserModel::FullSizeWanted() const {
+  if (!selection_) return {};
+  const IndexRange frames = AnimationFrames();
+  if (frames.empty()) return {*selection_, *selection_ + 1};
+  return {std::min(frames.first, *selection_), std::max(frames.end, *selection_ + 1)};
+}
+
+void BrowserModel::Select(std::int64_t index) {
+  if (!archive_ || index < 0 || index >= slot_count()) return;
+  selection_ = index;
+  selected_header_ = archive_->Header(index);
+  UpdateSelectionCode();
+  DropUnwanted();
+  // Animation frames first, so that the selection itself, pushed last to the front, is decoded
+  // before them.
+  const IndexRange frames = AnimationFrames();
+  for (std::int64_t frame = frames.end - 1; frame >= frames.first; --frame) {
+    RequestFullPicture(frame);
+  }
+  RequestFullPicture(index);
+  view_.SelectionChanged();
+  view_.ScrollTo(index);
+}
+
+void BrowserModel::PressKey(NavigationKey key) {
+  GridShape grid = grid_;
+  grid.count = slot_count();
+  const std::optional<std::int64_t> moved = MoveSelection(selection_, key, grid);
+  if (moved && moved != selection_) Select(*moved);
+}
+
+bool BrowserModel::InSelectedBlock(std::int64_t index) const {
+  return selected_code_ && selected_code_->block.Contains(index);
+}
+
+std::shared_ptr<const Thumbnail> BrowserModel::FullPicture(std::int64_t index) {
+  if (const auto found = full_pictures_.find(index); found != full_pictures_.end()) {
+    return found->second;
+  }
+  if (FullSizeWanted().Contains(index)) RequestFullPicture(index);
+  return nullptr;
+}
+
+IndexRange BrowserModel::AnimationFrames() const {
+  return selected_code_ ? FirstDirectionFrames(*selected_code_) : IndexRange{};
+}
+
+void BrowserModel::UpdateSelectionCode() {
+  selected_code_.reset();
+  if (selection_ && archive_) {
+    selected_code_ =
+        CodeOfSelection(table_.table, current_archive_number(), *selection_, slot_count());
+  }
+}
+
+bool BrowserModel::ChooseBuiltinTable(std::string_view name) {
+  std::optional<TableChoice> choice = BuiltinTableChoice(name);
+  if (!choice) return false;
+  table_ = std::move(*choice);
+  view_.TableChanged();
+  if (selection_) Select(*selection_);
+  return true;
+}
+
+std::optional<TableFileError> BrowserModel::LoadTable(const std::filesystem::path& file) {
+  auto loaded = LoadTableFile(file);
+  if (auto* error = std::get_if<TableFileError>(&loaded)) return std::move(*error);
+  table_ = std::move(std::get<TableChoice>(loaded));
+  view_.TableChanged();
+  if (selection_) Select(*selection_);
+  return std::nullopt;
+}
+
+std::optional<GoToProblem> BrowserModel::GoTo(std::string_view utf8_text) {
+  const std::optional<int> current =
+      archive_ ? std::optional<int>(current_archive_number()) : std::nullopt;
+  const auto resolved = ResolveGoTo(ParseGoTo(utf8_text), table_.table, current, slot_count());
+  if (const auto* problem = std::get_if<GoToProblem>(&resolved)) return *problem;
+  const GoToPlace place = std::get<GoToPlace>(resolved);
+  if (!current || place.archive != *current) {
+    const std::optional<std::size_t> row = FindArchive(archives_, place.archive);
+    if (!row || ChooseArchive(*row)) return GoToProblem::ArchiveNotFound;
+  }
+  if (place.index >= slot_count()) return GoToProblem::IndexOutOfRange;
+  Select(place.index);
+  return std::nullopt;
+}
+
+void BrowserModel::TakeDecoded(DecodedThumbnail decoded) {
+  if (decoded.key.generation != generation_) return;
+  const std::int64_t index = decoded.key.index;
+  if (decoded.max_side == 0) {
+    full_pictures_asked_.erase(index);
+    if (!FullSizeWanted().Contains(index)) return;
+    full_pictures_[index] = std::move(decoded.thumbnail);
+    view_.PictureReady(index);
+    return;
+  }
+  thumbnails_asked_.erase(decoded.key);
+  cache_.Insert(decoded.key, std::move(decoded.thumbnail));
+  view_.ThumbnailReady(index);
+}
+
+}  // namespace pelorin::browser

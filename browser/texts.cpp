@@ -1,0 +1,97 @@
+#include "browser/texts.h"
+
+#include "browser/path_text.h"
+
+namespace pelorin::browser::texts {
+namespace {
+
+std::string_view PixelFormatName(archive::PixelFormat format) {
+  switch (format) {
+    case archive::PixelFormat::Indexed8: return "8 位";
+    case archive::PixelFormat::Rgb565: return "16 位";
+    case archive::PixelFormat::Bgr24: return "24 位";
+    case archive::PixelFormat::Bgra32: return "32 位";
+    case archive::PixelFormat::Mixed: return "混合";
+  }
+  return "";
+}
+
+std::string Signed(int value) { return std::to_string(value); }
+
+}  // namespace
+
+std::string_view FormatName(archive::Format format) {
+  switch (format) {
+    case archive::Format::Wil: return "WIL";
+    case archive::Format::Wzl: return "WZL";
+    case archive::Format::Wis: return "WIS";
+  }
+  return "";
+}
+
+std::string ArchiveLine(const ArchiveListEntry& entry) {
+  std::string line = entry.name + "  ";
+  if (!entry.info) return line + "无法读取";
+  line += FormatName(entry.info->format);
+  line += ' ';
+  line += PixelFormatName(entry.info->pixel_format);
+  line += " · " + std::to_string(entry.info->slot_count) + " 张";
+  return line;
+}
+
+std::string ArchiveDetails(const ArchiveListEntry& entry) {
+  if (!entry.info) {
+    return entry.name + " 无法读取：" + (entry.reason.empty() ? "未知原因" : entry.reason);
+  }
+  std::string details = PathToUtf8(entry.info->picture_file);
+  if (entry.picture_files.size() > 1) details += "（另有 " +
+      std::to_string(entry.picture_files.size() - 1) + " 组文件可选）";
+  for (const std::string& warning : entry.info->warnings) details += "\n注意：" + warning;
+  return details;
+}
+
+std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header) {
+  std::string details = "序号 " + std::to_string(index);
+  switch (header.state) {
+    case archive::SlotState::Empty: return details + "　空位置";
+    case archive::SlotState::Damaged: return details + "　已损坏：" + header.damage;
+    case archive::SlotState::Picture: break;
+  }
+  return details + "　尺寸 " + std::to_string(header.width) + "×" + std::to_string(header.height) +
+         "　偏移 (" + Signed(header.x) + ", " + Signed(header.y) + ")";
+}
+
+std::string BlockDetails(int archive_number, std::int64_t frame, std::int64_t block_first,
+                         std::int64_t block_end) {
+  return "Mon" + std::to_string(archive_number) + " 第 " + std::to_string(frame) +
+         " 帧，代码块 " + std::to_string(block_first) + "–" + std::to_string(block_end - 1);
+}
+
+std::string SlotCount(std::int64_t slots) { return "共 " + std::to_string(slots) + " 个位置"; }
+
+std::string GoToProblemText(GoToProblem problem) {
+  switch (problem) {
+    case GoToProblem::Empty: return "请输入图片序号，或 # 加外观代码";
+    case GoToProblem::NotANumber: return "只能输入数字，代码前加 #，例如 123 或 #176";
+    case GoToProblem::TooLarge: return "序号太大";
+    case GoToProblem::CodeOutOfRange: return "外观代码应在 0 到 999 之间";
+    case GoToProblem::CodeWithoutBlock: return "当前代码表中此代码没有对应的图片";
+    case GoToProblem::NoArchive: return "请先打开一个图库";
+    case GoToProblem::ArchiveNotFound: return "此代码所在的图库不在当前文件夹中，或无法读取";
+    case GoToProblem::IndexOutOfRange: return "序号超出了图库的范围";
+  }
+  return "";
+}
+
+std::string TableFileErrorText(const TableFileError& error) {
+  const std::string name = PathToUtf8(error.file.filename());
+  if (error.line == 0) return "无法读取代码表 " + name + "：" + error.message;
+  return "代码表 " + name + " 第 " + std::to_string(error.line) + " 行第 " +
+         std::to_string(error.column) + " 列：" + error.message;
+}
+
+std::string OpenFailedText(std::string_view path_utf8, std::string_view reason) {
+  return "无法打开 " + std::string(path_utf8) + "：" + std::string(reason);
+}
+
+}  // namespace pelorin::browser::texts
