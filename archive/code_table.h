@@ -21,16 +21,20 @@ namespace pelorin::archive {
 inline constexpr int kCodeCount = 1000;
 inline constexpr int kSlotsPerArchive = 10;
 
-// A table text with a mistake: where it is and what was expected there.
+// A table text with a mistake: where it is (1-based line and column, counted in bytes after a
+// byte order mark) and what was expected there. what() reads "line 3, column 7: expected ...".
 class TableError : public std::runtime_error {
  public:
-  TableError(int line, int column, const std::string& message);
+  TableError(int line, int column, const std::string& expected);
   int line() const { return line_; }
   int column() const { return column_; }
+  // The mistake alone, without its place ("expected a colon after the archive number").
+  const std::string& expected() const { return expected_; }
 
  private:
   int line_;
   int column_;
+  std::string expected_;
 };
 
 // The pictures of one code's block: [first, end) of archive MonN; no end means the block runs
@@ -52,10 +56,15 @@ class CodeTable {
   // Parses a table text (UTF-8 or GBK); throws TableError.
   static CodeTable Parse(std::string_view text);
 
-  // The block of a code; none when the code is out of range or its slot has no block.
+  // The block of a code; none when the code is out of range or its slot has no block of its
+  // own. (A client shown such a code falls back to first picture 0, i.e. to the block of the
+  // archive's code ending in 0; the table does not pretend the slot has a block.)
+  // Slots that share a first picture share one block: each of them gets the same block.
   std::optional<PictureBlock> Forward(int code) const;
-  // The code of picture `picture` of archive `archive`; none when the picture lies outside
-  // every block (or the code would be 1000 or more).
+  // The code of picture `picture` of archive `archive` and the frame inside its block: the
+  // slot with the greatest first picture not above `picture` (of slots sharing that first
+  // picture, the highest one). None when the picture lies outside every block, or the
+  // archive is outside 1..100.
   std::optional<CodeOfPicture> Reverse(int archive, std::int64_t picture) const;
 
  private:

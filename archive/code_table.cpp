@@ -1,0 +1,232 @@
+// Code tables: the text parser and the two lookups.
+#include "archive/code_table.h"
+
+#include <algorithm>
+#include <span>
+
+// The built-in tables' texts, embedded from tables/*.txt at build time.
+namespace pelorin {
+std::span<const unsigned char> Table720Text();
+std::span<const unsigned char> Table1000Text();
+std::span<const unsigned char> TableClassicText();
+}  // namespace pelorin
+
+namespace pelorin::archive {
+namespace {
+
+constexpr int kLastArchive = kCodeCount / kSlotsPerArchive;  // Mon100 holds codes 990..999
+constexpr std::int64_t kLargestPicture = 2147483647;         // archives count in int32
+
+// Reads one line of a table text. Columns count bytes from 1; a line holds only ASCII outside
+// its comment, so a byte is a character wherever a mistake can be.
+class LineReader {
+ public:
+  LineReader(std::string_view line, int line_number) : line_(line), line_number_(line_number) {}
+
+  void SkipBlanks() {
+    while (AtBlank()) ++pos_;
+  }
+  // True at the end of the line or at the start of its comment.
+  bool AtEnd() const { return pos_ >= line_.size() || line_[pos_] == '#'; }
+  char Peek() const { return AtEnd() ? '\0' : line_[pos_]; }
+  bool IsDigit() const { return !AtEnd() && line_[pos_] >= '0' && line_[pos_] <= '9'; }
+  void Advance() { ++pos_; }
+  int Column() const { return static_cast<int>(pos_) + 1; }
+
+  [[noreturn]] void Fail(const std::string& expected) const {
+    throw TableError(line_number_, Column(), expected);
+  }
+  [[noreturn]] void FailAt(int column, const std::string& expected) const {
+    throw TableError(line_number_, column, expected);
+  }
+
+  // A run of digits at most `largest`; the caller has checked that one digit is there.
+  std::int64_t Number(std::int64_t largest, const std::string& what) {
+    int start = Column();
+    std::int64_t value = 0;
+    while (IsDigit()) {
+      value = value * 10 + (line_[pos_] - '0');
+      if (value > largest) FailAt(start, what);
+      ++pos_;
+    }
+    return value;
+  }
+
+  // A value ends at a blank, a comment or the end of the line.
+  bool AtValueEnd() const { return AtEnd() || AtBlank(); }
+
+  // What stands at the reading position, for a message.
+  std::string Found() const {
+    if (AtEnd()) return "the end of the line";
+    auto c = static_cast<unsigned char>(line_[pos_]);
+    if (c >= 0x80) return "a non-ASCII character (only a comment may hold one)";
+    if (c < 0x20 || c == 0x7F) return "a control character";
+    return std::string("'") + line_[pos_] + "'";
+  }
+
+ private:
+  // Blanks are spaces and tabs; a carriage return before the line end counts as one.
+  bool AtBlank() const {
+    return pos_ < line_.size() &&
+           (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r');
+  }
+
+  std::string_view line_;
+  int line_number_;
+  std::size_t pos_ = 0;
+};
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (text.starts_with(kUtf8Mark)) return text.substr(kUtf8Mark.size());
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    throw TableError(1, 1, "UTF-8 or GBK text (this is UTF-16)");
+  }
+  return text;
+}
+
+}  // namespace
+
+TableError::TableError(int line, int column, const std::string& expected)
+    : std::runtime_error("line " + std::to_string(line) + ", column " + std::to_string(column) +
+                         ": expected " + expected),
+      line_(line),
+      column_(column),
+      expected_(expected) {}
+
+CodeTable CodeTable::Parse(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  CodeTable table;
+  std::map<int, int> listed_on_line;  // archive (0 for `*`) -> line
+  int line_number = 0;
+  while (!text.empty() || line_number == 0) {
+    ++line_number;
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+
+    LineReader reader(line, line_number);
+    reader.SkipBlanks();
+    if (reader.AtEnd()) continue;
+
+    // The archive: a number from 1 to 100, or `*` for every archive not listed.
+    int archive = 0;
+    int archive_column = reader.Column();
+    constexpr char kArchiveExpected[] = "an archive number from 1 to 100 or '*'";
+    if (reader.Peek() == '*') {
+      reader.Advance();
+    } else if (reader.IsDigit()) {
+      archive = static_cast<int>(reader.Number(kLastArchive, kArchiveExpected));
+      if (archive == 0) reader.FailAt(archive_column, kArchiveExpected);
+    } else {
+      reader.Fail(std::string(kArchiveExpected) + ", not " + reader.Found());
+    }
+    if (auto [where, added] = listed_on_line.emplace(archive, line_number); !added) {
+      reader.FailAt(archive_column,
+                    std::string("an archive not listed before (") +
+                        (archive == 0 ? std::string("'*'") : "archive " + std::to_string(archive)) +
+                        " is on line " + std::to_string(where->second) + ")");
+    }
+    reader.SkipBlanks();
+    if (reader.Peek() != ':') {
+      reader.Fail("':' after the archive, not " + reader.Found());
+    }
+    reader.Advance();
+
+    // Up to ten first pictures (`-` for none), then optionally the first picture after the
+    // last block.
+    Row row;
+    int slot = 0;
+    for (reader.SkipBlanks(); !reader.AtEnd(); reader.SkipBlanks()) {
+      int column = reader.Column();
+      if (slot == kSlotsPerArchive) {
+        if (!reader.IsDigit()) {
+          reader.Fail("the first picture after the last block (a number) or the end of the line");
+        }
+        std::int64_t after = reader.Number(kLargestPicture, "a picture number up to 2147483647");
+        for (const auto& first : row.first) {
+          if (first && *first >= after) {
+            reader.FailAt(column,
+                          "a first picture after the last block above every first picture "
+                          "of the line (" +
+                              std::to_string(*first) + ")");
+          }
+        }
+        row.after_last = after;
+      } else if (reader.Peek() == '-') {
+        reader.Advance();
+      } else if (reader.IsDigit()) {
+        row.first[slot] = reader.Number(kLargestPicture, "a picture number up to 2147483647");
+      } else {
+        reader.Fail("a first picture (a number), '-' or the end of the line, not " +
+                    reader.Found());
+      }
+      if (!reader.AtValueEnd()) reader.Fail("a blank after a value, not " + reader.Found());
+      if (++slot > kSlotsPerArchive) {
+        reader.SkipBlanks();
+        if (!reader.AtEnd()) reader.Fail("the end of the line after eleven numbers");
+        break;
+      }
+    }
+    if (archive == 0) {
+      table.every_other_ = row;
+    } else {
+      table.rows_[archive] = row;
+    }
+  }
+  return table;
+}
+
+const CodeTable::Row* CodeTable::RowOf(int archive) const {
+  if (archive < 1 || archive > kLastArchive) return nullptr;
+  auto found = rows_.find(archive);
+  if (found != rows_.end()) return &found->second;
+  return every_other_ ? &*every_other_ : nullptr;
+}
+
+std::optional<PictureBlock> CodeTable::Forward(int code) const {
+  if (code < 0 || code >= kCodeCount) return std::nullopt;
+  int archive = code / kSlotsPerArchive + 1;
+  const Row* row = RowOf(archive);
+  if (row == nullptr || !row->first[code % kSlotsPerArchive]) return std::nullopt;
+
+  PictureBlock block{archive, *row->first[code % kSlotsPerArchive], row->after_last};
+  // The block ends where the next higher first picture of the archive begins.
+  for (const auto& other : row->first) {
+    if (other && *other > block.first && (!block.end || *other < *block.end)) block.end = *other;
+  }
+  return block;
+}
+
+std::optional<CodeOfPicture> CodeTable::Reverse(int archive, std::int64_t picture) const {
+  const Row* row = RowOf(archive);
+  if (row == nullptr || picture < 0) return std::nullopt;
+  if (row->after_last && picture >= *row->after_last) return std::nullopt;
+
+  std::optional<int> best;
+  for (int slot = 0; slot < kSlotsPerArchive; ++slot) {
+    const auto& first = row->first[slot];
+    if (first && *first <= picture && (!best || *first >= *row->first[*best])) best = slot;
+  }
+  if (!best) return std::nullopt;
+  return CodeOfPicture{(archive - 1) * kSlotsPerArchive + *best, picture - *row->first[*best]};
+}
+
+std::optional<CodeTable> BuiltinTable(std::string_view name) {
+  auto parsed = [](std::span<const unsigned char> bytes) {
+    return CodeTable::Parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  };
+  // Parsed once each; the texts are part of the program and tested to parse.
+  static const CodeTable table720 = parsed(Table720Text());
+  static const CodeTable table1000 = parsed(Table1000Text());
+  static const CodeTable classic = parsed(TableClassicText());
+  if (name == "720") return table720;
+  if (name == "1000") return table1000;
+  if (name == "classic") return classic;
+  return std::nullopt;
+}
+
+std::vector<std::string> BuiltinTableNames() { return {"720", "1000", "classic"}; }
+
+}  // namespace pelorin::archive
