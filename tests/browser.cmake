@@ -1,0 +1,4 @@
+# The picture browser's portable model.
+pelorin_add_gtest(test_browser_selection test_browser_selection.cpp)
+pelorin_add_gtest(test_browser_thumbnails test_browser_thumbnails.cpp)
+pelorin_add_gtest(test_browser_codes test_browser_codes.cpp)
