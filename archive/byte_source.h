@@ -1,0 +1,31 @@
+// Positional reads from a file or a block of memory. Every read names its own offset, so
+// several threads may read one source at once; nothing keeps a shared file position.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace pelorin::archive {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::int64_t Size() const = 0;
+  // Reads exactly `size` bytes at `offset`; false when they are not all there.
+  virtual bool ReadAt(std::int64_t offset, void* buffer, std::size_t size) const = 0;
+
+  // Reads `size` bytes at `offset`, or fewer when the source ends first.
+  std::vector<std::uint8_t> ReadUpTo(std::int64_t offset, std::int64_t size) const;
+};
+
+// Opens a file for positional reads (wide-character APIs on Windows). Throws ArchiveError
+// naming the file when it cannot be opened.
+std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path);
+
+// A source over bytes held in memory (fuzzers and tests).
+std::shared_ptr<const ByteSource> MemorySource(std::vector<std::uint8_t> bytes);
+
+}  // namespace pelorin::archive

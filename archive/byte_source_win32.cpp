@@ -1,0 +1,61 @@
+#include <windows.h>
+
+#include "archive/archive.h"
+#include "archive/byte_source.h"
+#include "archive/path_text.h"
+
+namespace pelorin::archive {
+namespace {
+
+class FileByteSource final : public ByteSource {
+ public:
+  FileByteSource(HANDLE file, std::int64_t size) : file_(file), size_(size) {}
+  ~FileByteSource() override { CloseHandle(file_); }
+  FileByteSource(const FileByteSource&) = delete;
+  FileByteSource& operator=(const FileByteSource&) = delete;
+
+  std::int64_t Size() const override { return size_; }
+  // Each read carries its offset in an OVERLAPPED record, so no shared file position is used.
+  bool ReadAt(std::int64_t offset, void* buffer, std::size_t size) const override {
+    if (offset < 0 || offset > size_ || static_cast<std::int64_t>(size) > size_ - offset) {
+      return false;
+    }
+    auto* out = static_cast<char*>(buffer);
+    while (size > 0) {
+      const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+      DWORD got = 0;
+      if (!ReadFile(file_, out, chunk, &got, &at) || got == 0) return false;
+      out += got;
+      offset += got;
+      size -= got;
+    }
+    return true;
+  }
+
+ private:
+  HANDLE file_;
+  std::int64_t size_;
+};
+
+}  // namespace
+
+std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    throw ArchiveError(PathText(path) + ": cannot open (Windows error " +
+                       std::to_string(GetLastError()) + ")");
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) || GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw ArchiveError(PathText(path) + ": not a regular file");
+  }
+  return std::make_shared<FileByteSource>(file, static_cast<std::int64_t>(size.QuadPart));
+}
+
+}  // namespace pelorin::archive

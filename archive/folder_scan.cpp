@@ -1,0 +1,71 @@
+// The numbered MonN archives of a client's Data folder.
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "archive/archive.h"
+#include "archive/path_text.h"
+
+namespace pelorin::archive {
+namespace {
+
+// N of a file named MonN.wzl, MonN.wil or MonN.wis (any letter case); 0 for other files.
+int MonsterArchiveNumber(const std::filesystem::path& path, int& preference) {
+  const std::string ext = LowerExtension(path);
+  if (ext == "wzl") {
+    preference = 0;
+  } else if (ext == "wil") {
+    preference = 1;
+  } else if (ext == "wis") {
+    preference = 2;
+  } else {
+    return 0;
+  }
+  const std::string stem = PathText(path.stem());
+  if (stem.size() < 4 || stem.size() > 9 || !EqualsIgnoringCase(stem.substr(0, 3), "mon")) {
+    return 0;
+  }
+  int number = 0;
+  for (std::size_t i = 3; i < stem.size(); ++i) {
+    if (stem[i] < '0' || stem[i] > '9') return 0;
+    number = number * 10 + (stem[i] - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) {
+    throw ArchiveError(PathText(folder) + ": cannot list the folder (" + error.message() + ")");
+  }
+  // Preferred first: the WZL pair (the newer packing), then the WIL pair, then .wis.
+  std::map<int, std::vector<std::pair<int, std::filesystem::path>>> found;
+  for (std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+    if (error) break;
+    int preference = 0;
+    const int number = MonsterArchiveNumber(it->path(), preference);
+    std::error_code kind_error;
+    if (number > 0 && it->is_regular_file(kind_error)) {
+      found[number].emplace_back(preference, it->path());
+    }
+  }
+  std::vector<FolderEntry> entries;
+  for (auto& [number, files] : found) {
+    std::sort(files.begin(), files.end());
+    FolderEntry entry;
+    entry.number = number;
+    for (const auto& file : files) entry.picture_files.push_back(file.second);
+    try {
+      entry.info = OpenArchive(entry.picture_files.front())->Info();
+    } catch (const ArchiveError& e) {
+      entry.error = e.what();
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace pelorin::archive

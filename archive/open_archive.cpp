@@ -1,0 +1,87 @@
+// Opening an archive from either of its files.
+#include <system_error>
+
+#include "archive/archive.h"
+#include "archive/archive_readers.h"
+#include "archive/byte_source.h"
+#include "archive/path_text.h"
+
+namespace pelorin::archive {
+namespace {
+
+// The file beside `file` with the same stem (any letter case) and extension `ext` (any
+// letter case); nothing when there is none.
+std::optional<std::filesystem::path> Companion(const std::filesystem::path& file,
+                                               const std::string& ext) {
+  std::filesystem::path folder = file.parent_path();
+  const std::string stem = PathText(file.stem());
+  for (const std::string& candidate : {ext, [&] {
+         std::string upper = ext;
+         for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+         return upper;
+       }()}) {
+    std::filesystem::path direct = file;
+    direct.replace_extension("." + candidate);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(direct, error)) return direct;
+  }
+  std::error_code error;
+  const auto listing_folder = folder.empty() ? std::filesystem::path(".") : folder;
+  for (std::filesystem::directory_iterator it(listing_folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::path& path = it->path();
+    if (LowerExtension(path) == ext && EqualsIgnoringCase(PathText(path.stem()), stem) &&
+        it->is_regular_file(error)) {
+      return folder.empty() ? path.filename() : path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<Archive> OpenPair(const std::filesystem::path& given, bool given_is_index,
+                                  const std::string& picture_ext, const std::string& index_ext,
+                                  std::unique_ptr<Archive> (*open)(const ArchiveSources&)) {
+  ArchiveSources sources;
+  if (given_is_index) {
+    const auto picture = Companion(given, picture_ext);
+    if (!picture) {
+      std::filesystem::path expected = given;
+      expected.replace_extension("." + picture_ext);
+      throw ArchiveError(PathText(given) + ": the picture file " +
+                         PathText(expected.filename()) + " is missing");
+    }
+    sources.picture_path = *picture;
+    sources.index_path = given;
+  } else {
+    sources.picture_path = given;
+    if (auto index = Companion(given, index_ext)) sources.index_path = *index;
+  }
+  sources.pictures = OpenFileSource(sources.picture_path);
+  if (!sources.index_path.empty()) sources.index = OpenFileSource(sources.index_path);
+  return open(sources);
+}
+
+}  // namespace
+
+std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file) {
+  const std::string ext = LowerExtension(either_file);
+  if (ext == "wil" || ext == "wix") {
+    return OpenPair(either_file, ext == "wix", "wil", "wix", &OpenWil);
+  }
+  if (ext == "wzl" || ext == "wzx") {
+    return OpenPair(either_file, ext == "wzx", "wzl", "wzx", &OpenWzl);
+  }
+  if (ext == "wis") {
+    ArchiveSources sources;
+    sources.picture_path = either_file;
+    sources.pictures = OpenFileSource(either_file);
+    return OpenWis(sources);
+  }
+  if (ext == "wtl" || ext == "fil" || ext == "lib") {
+    throw ArchiveError(PathText(either_file) + ": ." + ext + " archives are not supported");
+  }
+  throw ArchiveError(PathText(either_file) +
+                     ": not a picture archive (expected .wil, .wix, .wzl, .wzx or .wis)");
+}
+
+}  // namespace pelorin::archive

@@ -1,0 +1,163 @@
+// .wis files: one file, a table of entries at its end, 8-bit pictures plain or run-length.
+#include <algorithm>
+#include <cstring>
+
+#include "archive/archive_readers.h"
+#include "archive/little_endian.h"
+#include "archive/offset_table.h"
+#include "archive/path_text.h"
+#include "archive/pixel_decoding.h"
+
+namespace pelorin::archive {
+namespace {
+
+constexpr std::int64_t kWisHeader = 512;
+constexpr std::int64_t kEntrySize = 12;
+constexpr std::int64_t kRecordHeader = 12;
+
+struct Entry {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+};
+
+// Walks the table back from the end of the file while the entries look like entries: an
+// offset past the header, a size of at least one byte, and a record that ends before the
+// table. Returns the entries in file order.
+std::vector<Entry> ReadEntries(const ByteSource& source) {
+  std::vector<Entry> entries;
+  constexpr std::int64_t kChunkEntries = 4096;
+  std::vector<std::uint8_t> chunk;
+  std::int64_t table_start = source.Size();
+  bool more = true;
+  while (more && table_start - kEntrySize >= kWisHeader) {
+    const std::int64_t n =
+        std::min(kChunkEntries, (table_start - kWisHeader) / kEntrySize);
+    const std::int64_t chunk_start = table_start - n * kEntrySize;
+    chunk.resize(static_cast<std::size_t>(n * kEntrySize));
+    if (!source.ReadAt(chunk_start, chunk.data(), chunk.size())) break;
+    for (std::int64_t i = n - 1; i >= 0; --i) {
+      const std::uint8_t* p = chunk.data() + i * kEntrySize;
+      const std::int64_t offset = ReadI32(p), size = ReadI32(p + 4);
+      const std::int64_t entry_at = chunk_start + i * kEntrySize;
+      if (offset < kWisHeader || size < 1 || offset + size > entry_at) {
+        more = false;
+        break;
+      }
+      entries.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)});
+      table_start = entry_at;
+    }
+  }
+  std::reverse(entries.begin(), entries.end());
+  entries.shrink_to_fit();
+  return entries;
+}
+
+class WisArchive final : public Archive {
+ public:
+  WisArchive(std::shared_ptr<const ByteSource> source, ArchiveInfo info,
+             std::vector<Entry> entries)
+      : source_(std::move(source)),
+        info_(std::move(info)),
+        entries_(std::move(entries)),
+        palette_(ToRgbaPalette(StandardPalette())) {}
+
+  const ArchiveInfo& Info() const override { return info_; }
+
+  SlotHeader Header(std::int64_t index) const override { return Locate(index).header; }
+
+  DecodeResult Decode(std::int64_t index) const override {
+    const Located located = Locate(index);
+    DecodeResult result;
+    result.state = located.header.state;
+    result.damage = located.header.damage;
+    if (located.header.state != SlotState::Picture) return result;
+    const int width = located.header.width, height = located.header.height;
+    const std::size_t pixel_count = static_cast<std::size_t>(width) * height;
+    const std::vector<std::uint8_t> data = source_->ReadUpTo(located.data, located.data_size);
+    std::vector<std::uint8_t> rows;
+    if (located.run_length) {
+      auto expanded = RunLengthDecode(data.data(), data.size(), pixel_count);
+      if (!expanded) return DamagedResult("truncated data (the run-length data ends early)");
+      rows = std::move(*expanded);
+    } else {
+      if (data.size() < pixel_count) {
+        return DamagedResult(TruncatedReason(static_cast<std::int64_t>(pixel_count),
+                                             static_cast<std::int64_t>(data.size()), false));
+      }
+      rows = data;
+    }
+    result.picture = Picture{width, height, located.header.x, located.header.y, {}};
+    result.picture.rgba.resize(pixel_count * 4);
+    RowsToRgba(rows.data(), width, height, width, false, StoredPixels::Indexed8, palette_,
+               result.picture.rgba.data());
+    return result;
+  }
+
+ private:
+  struct Located {
+    SlotHeader header;
+    bool run_length = false;
+    std::int64_t data = 0;
+    std::int64_t data_size = 0;
+  };
+
+  Located Locate(std::int64_t index) const {
+    Located located;
+    if (index < 0 || index >= static_cast<std::int64_t>(entries_.size())) return located;
+    const Entry entry = entries_[static_cast<std::size_t>(index)];
+    SlotHeader& header = located.header;
+    std::uint8_t bytes[kRecordHeader];
+    if (entry.size < kRecordHeader || !source_->ReadAt(entry.offset, bytes, sizeof bytes)) {
+      header = DamagedSlot(TruncatedReason(kRecordHeader, entry.size, false));
+      return located;
+    }
+    header.width = ReadI16(bytes + 4);
+    header.height = ReadI16(bytes + 6);
+    header.x = ReadI16(bytes + 8);
+    header.y = ReadI16(bytes + 10);
+    if (!IsSanePictureSize(header.width, header.height)) {
+      header = DamagedSlot(AbsurdSizeReason(header.width, header.height));
+      return located;
+    }
+    located.run_length = bytes[0] == 1;
+    located.data = entry.offset + kRecordHeader;
+    const std::int64_t pixels = static_cast<std::int64_t>(header.width) * header.height;
+    // Run-length data never needs much more than two bytes a pixel; reads stay bounded.
+    located.data_size = std::min<std::int64_t>(entry.size - kRecordHeader, 2 * pixels + 1024);
+    if (!located.run_length && located.data_size < pixels) {
+      header = DamagedSlot(TruncatedReason(pixels, located.data_size, false));
+      return located;
+    }
+    header.state = SlotState::Picture;
+    return located;
+  }
+
+  std::shared_ptr<const ByteSource> source_;
+  ArchiveInfo info_;
+  std::vector<Entry> entries_;
+  RgbaPalette palette_;
+};
+
+}  // namespace
+
+std::unique_ptr<Archive> OpenWis(const ArchiveSources& sources) {
+  const ByteSource& source = *sources.pictures;
+  std::uint8_t magic[4] = {};
+  if (source.Size() < kWisHeader || !source.ReadAt(0, magic, 4) ||
+      std::memcmp(magic, "WISA", 4) != 0) {
+    throw ArchiveError(PathText(sources.picture_path) +
+                       ": not a WIS file (expected a 512-byte header beginning \"WISA\")");
+  }
+  std::vector<Entry> entries = ReadEntries(source);
+  ArchiveInfo info;
+  info.format = Format::Wis;
+  info.generation = Generation::NotApplicable;
+  info.pixel_format = PixelFormat::Indexed8;
+  info.picture_file = sources.picture_path;
+  info.index_count = static_cast<std::int64_t>(entries.size());
+  info.picture_file_count = info.index_count;
+  info.slot_count = info.index_count;
+  return std::make_unique<WisArchive>(sources.pictures, std::move(info), std::move(entries));
+}
+
+}  // namespace pelorin::archive

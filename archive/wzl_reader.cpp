@@ -1,0 +1,290 @@
+// WZL picture files with their WZX index: zlib-compressed or raw rows, 8-bit or RGB565.
+#include <algorithm>
+#include <cstring>
+
+#include "archive/archive_readers.h"
+#include "archive/bounded_inflate.h"
+#include "archive/little_endian.h"
+#include "archive/offset_table.h"
+#include "archive/path_text.h"
+#include "archive/pixel_decoding.h"
+
+namespace pelorin::archive {
+namespace {
+
+constexpr std::int64_t kWzlHeader = 64;  // title, count, reserved bytes
+constexpr std::int64_t kWzxHeader = 48;  // title, count
+constexpr std::int64_t kRecordHeader = 16;
+
+// A 44-byte title area holding a NUL-terminated ASCII string.
+bool HasTextTitle(const std::uint8_t* bytes) {
+  for (int i = 0; i < 44; ++i) {
+    if (bytes[i] == 0) return true;
+    if (bytes[i] < 0x20 || bytes[i] > 0x7E) return false;
+  }
+  return false;
+}
+
+struct RecordHeader {
+  int format = 0;
+  int compressed = 0;
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
+  std::int32_t length = 0;
+};
+
+RecordHeader ParseRecordHeader(const std::uint8_t* p) {
+  return {p[0], p[1], ReadI16(p + 4), ReadI16(p + 6), ReadI16(p + 8), ReadI16(p + 10),
+          ReadI32(p + 12)};
+}
+
+std::optional<StoredPixels> PixelsOfFormat(int format) {
+  if (format == 3) return StoredPixels::Indexed8;
+  if (format == 5) return StoredPixels::Rgb565;
+  return std::nullopt;
+}
+
+bool PlausibleRecordAt(const ByteSource& source, std::int64_t offset) {
+  std::uint8_t bytes[kRecordHeader];
+  if (!source.ReadAt(offset, bytes, sizeof bytes)) return false;
+  const RecordHeader r = ParseRecordHeader(bytes);
+  return PixelsOfFormat(r.format) && IsSanePictureSize(r.width, r.height) && r.length >= 0;
+}
+
+// Without an index: walks the records one after another from the first.
+std::vector<std::uint32_t> WalkRecords(const ByteSource& source) {
+  std::vector<std::uint32_t> offsets;
+  const std::int64_t end = std::min<std::int64_t>(source.Size(), 0xFFFFFFFFLL);
+  std::int64_t at = kWzlHeader;
+  while (at + kRecordHeader <= end && PlausibleRecordAt(source, at)) {
+    std::uint8_t bytes[kRecordHeader];
+    source.ReadAt(at, bytes, sizeof bytes);
+    const RecordHeader r = ParseRecordHeader(bytes);
+    const std::int64_t data = at + kRecordHeader;
+    std::int64_t next = data + r.length;
+    if (r.length == 0) {  // raw rows: padded or not, whichever lands on the next record
+      const int bits = BitsPerPixel(*PixelsOfFormat(r.format));
+      const std::int64_t padded = data + PaddedStride(r.width, bits) * r.height;
+      const std::int64_t unpadded = data + UnpaddedStride(r.width, bits) * r.height;
+      next = (padded == end || PlausibleRecordAt(source, padded)) ? padded : unpadded;
+    }
+    if (next > end) break;
+    offsets.push_back(static_cast<std::uint32_t>(at));
+    at = next;
+  }
+  return offsets;
+}
+
+class WzlArchive final : public Archive {
+ public:
+  WzlArchive(std::shared_ptr<const ByteSource> source, ArchiveInfo info, OffsetTable table)
+      : source_(std::move(source)),
+        info_(std::move(info)),
+        table_(std::move(table)),
+        palette_(ToRgbaPalette(StandardPalette())) {}
+
+  const ArchiveInfo& Info() const override { return info_; }
+
+  SlotHeader Header(std::int64_t index) const override { return Locate(index).header; }
+
+  DecodeResult Decode(std::int64_t index) const override {
+    const Located located = Locate(index);
+    DecodeResult result;
+    result.state = located.header.state;
+    result.damage = located.header.damage;
+    if (located.header.state != SlotState::Picture) return result;
+    const int width = located.header.width, height = located.header.height;
+    const int bits = BitsPerPixel(located.pixels);
+    const std::int64_t padded = PaddedStride(width, bits) * height;
+    const std::int64_t unpadded = UnpaddedStride(width, bits) * height;
+
+    std::int64_t stride = located.raw_stride;
+    std::unique_ptr<std::uint8_t[]> rows;
+    if (located.compressed_size > 0) {
+      std::unique_ptr<std::uint8_t[]> packed(
+          new std::uint8_t[static_cast<std::size_t>(located.compressed_size)]);
+      if (!source_->ReadAt(located.data, packed.get(),
+                           static_cast<std::size_t>(located.compressed_size))) {
+        return DamagedResult("unreadable data (the file could not be read)");
+      }
+      rows.reset(new std::uint8_t[static_cast<std::size_t>(padded)]);
+      const InflateResult inflated =
+          InflateBounded(packed.get(), static_cast<std::size_t>(located.compressed_size),
+                         rows.get(), static_cast<std::size_t>(padded));
+      const auto produced = static_cast<std::int64_t>(inflated.produced);
+      if (inflated.outcome == InflateOutcome::Corrupt) {
+        return DamagedResult("corrupt zlib stream");
+      }
+      if (inflated.outcome == InflateOutcome::EndsEarly && produced < unpadded) {
+        return DamagedResult("corrupt zlib stream (it ends after " + std::to_string(produced) +
+                             " of " + std::to_string(unpadded) + " bytes)");
+      }
+      if (produced == padded) {
+        stride = PaddedStride(width, bits);
+      } else if (produced == unpadded) {
+        stride = UnpaddedStride(width, bits);
+      } else {
+        return DamagedResult("corrupt zlib stream (it holds " + std::to_string(produced) +
+                             " bytes, the picture needs " + std::to_string(padded) + ")");
+      }
+    } else {
+      const std::int64_t size = stride * height;
+      rows.reset(new std::uint8_t[static_cast<std::size_t>(size)]);
+      if (!source_->ReadAt(located.data, rows.get(), static_cast<std::size_t>(size))) {
+        return DamagedResult("unreadable data (the file could not be read)");
+      }
+    }
+    result.picture = Picture{width, height, located.header.x, located.header.y, {}};
+    result.picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    RowsToRgba(rows.get(), width, height, stride, true, located.pixels, palette_,
+               result.picture.rgba.data());
+    return result;
+  }
+
+ private:
+  struct Located {
+    SlotHeader header;
+    StoredPixels pixels = StoredPixels::Indexed8;
+    std::int64_t data = 0;
+    std::int64_t compressed_size = 0;  // 0 for raw rows
+    std::int64_t raw_stride = 0;
+  };
+
+  Located Locate(std::int64_t index) const {
+    Located located;
+    if (index < 0 || index >= info_.slot_count) return located;
+    if (index >= static_cast<std::int64_t>(table_.Size())) {
+      located.header = DamagedSlot("count mismatch: the index states " +
+                                   std::to_string(info_.index_count) + " pictures but holds " +
+                                   std::to_string(table_.Size()));
+      return located;
+    }
+    const std::uint32_t offset = table_.At(static_cast<std::size_t>(index));
+    const std::int64_t file_size = source_->Size();
+    SlotHeader& header = located.header;
+    if (!CheckRecordOffset(offset, kWzlHeader, kRecordHeader, file_size, header)) {
+      return located;
+    }
+    std::uint8_t bytes[kRecordHeader];
+    if (!source_->ReadAt(offset, bytes, sizeof bytes)) {
+      header = DamagedSlot(TruncatedReason(kRecordHeader, file_size - offset, true));
+      return located;
+    }
+    const RecordHeader r = ParseRecordHeader(bytes);
+    header.width = r.width;
+    header.height = r.height;
+    header.x = r.x;
+    header.y = r.y;
+    const auto pixels = PixelsOfFormat(r.format);
+    if (!pixels) {
+      header = DamagedSlot("unsupported pixel format " + std::to_string(r.format));
+      return located;
+    }
+    if (r.width == 1 && r.height == 1) {
+      header = EmptySlot();
+      return located;
+    }
+    if (!IsSanePictureSize(r.width, r.height)) {
+      header = DamagedSlot(AbsurdSizeReason(r.width, r.height));
+      return located;
+    }
+    located.pixels = *pixels;
+    located.data = offset + kRecordHeader;
+    if (r.length < 0) {
+      header = DamagedSlot("absurd data length " + std::to_string(r.length));
+      return located;
+    }
+    if (r.length > 0) {
+      if (located.data + r.length > file_size) {
+        header = DamagedSlot(TruncatedReason(r.length, file_size - located.data, true));
+        return located;
+      }
+      // zlib never needs much more input than output, even storing blocks uncompressed; the
+      // bytes read are bounded by what the picture can use.
+      const int bits = BitsPerPixel(*pixels);
+      const std::int64_t padded = PaddedStride(r.width, bits) * r.height;
+      located.compressed_size = std::min<std::int64_t>(r.length, padded + padded / 8 + 1024);
+    } else {
+      const int bits = BitsPerPixel(*pixels);
+      const std::int64_t end = table_.RecordEnd(offset);
+      const auto stride = ChooseStride(r.width, r.height, bits, end - located.data);
+      if (!stride) {
+        header = DamagedSlot(TruncatedReason(UnpaddedStride(r.width, bits) * r.height,
+                                             end - located.data, end == file_size));
+        return located;
+      }
+      located.raw_stride = *stride;
+    }
+    header.state = SlotState::Picture;
+    return located;
+  }
+
+  std::shared_ptr<const ByteSource> source_;
+  ArchiveInfo info_;
+  OffsetTable table_;
+  RgbaPalette palette_;
+};
+
+// The pixel format of the first few pictures: one format, or Mixed.
+PixelFormat SamplePixelFormat(const ByteSource& source, const OffsetTable& table) {
+  std::optional<int> seen;
+  const auto& sorted = table.Sorted();
+  for (std::size_t i = 0; i < sorted.size() && i < 16; ++i) {
+    std::uint8_t format = 0;
+    if (!source.ReadAt(sorted[i], &format, 1) || !PixelsOfFormat(format)) continue;
+    if (seen && *seen != format) return PixelFormat::Mixed;
+    seen = format;
+  }
+  return seen == 5 ? PixelFormat::Rgb565 : PixelFormat::Indexed8;
+}
+
+}  // namespace
+
+std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
+  const ByteSource& source = *sources.pictures;
+  std::uint8_t head[48] = {};
+  if (source.Size() < kWzlHeader || !source.ReadAt(0, head, sizeof head) ||
+      !HasTextTitle(head)) {
+    throw ArchiveError(PathText(sources.picture_path) +
+                       ": not a WZL picture file (expected a 64-byte header: a 44-byte title "
+                       "and a picture count)");
+  }
+  ArchiveInfo info;
+  info.format = Format::Wzl;
+  info.generation = Generation::NotApplicable;
+  info.picture_file = sources.picture_path;
+  info.picture_file_count = ReadI32(head + 44);
+
+  std::vector<std::uint32_t> offsets;
+  std::int64_t stated = 0;
+  if (sources.index) {
+    std::uint8_t index_head[kWzxHeader] = {};
+    if (sources.index->Size() < kWzxHeader ||
+        !sources.index->ReadAt(0, index_head, sizeof index_head) || !HasTextTitle(index_head)) {
+      throw ArchiveError(PathText(sources.index_path) +
+                         ": not a WZX index file (expected a 44-byte title and a count)");
+    }
+    stated = ReadI32(index_head + 44);
+    offsets = ReadIndexEntries(*sources.index, kWzxHeader);
+  } else {
+    offsets = WalkRecords(source);
+  }
+  const auto present = static_cast<std::int64_t>(offsets.size());
+  OffsetTable table(std::move(offsets), kWzlHeader, source.Size());
+  info.pixel_format = SamplePixelFormat(source, table);
+  if (sources.index) {
+    info.index_file = sources.index_path;
+    info.index_count = stated;
+    info.slot_count = SlotCountFor(stated, present, source.Size());
+    AddCountWarnings(info, present);
+  } else {
+    info.slot_count = present;
+    info.warnings.push_back("index file missing: found " + std::to_string(present) +
+                            " pictures by walking the records");
+  }
+  return std::make_unique<WzlArchive>(sources.pictures, std::move(info), std::move(table));
+}
+
+}  // namespace pelorin::archive
