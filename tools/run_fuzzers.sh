@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the conversion fuzzers with clang (address and undefined-behaviour sanitizers) in
-# build/fuzz and runs each for a bounded time. Fails on any crash, sanitizer report, broken
+# Builds the conversion and code table fuzzers with clang (address and undefined-behaviour
+# sanitizers) in build/fuzz and runs each for a bounded time. Fails on any crash, sanitizer report, broken
 # invariant or input slower than 10 seconds.
 #
-#   tools/run_fuzzers.sh [seconds per fuzzer, default 60]
+#   tools/run_fuzzers.sh [seconds per fuzzer, default 60] [fuzzer... (default: all)]
 set -euo pipefail
 
 seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
-fuzzers=(fuzz_text_to_number fuzz_number_round_trip)
+fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_code_table)
+[ $# -gt 1 ] && fuzzers=("${@:2}")
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -31,12 +32,23 @@ printf '1.234567890123e+013' >"$seeds/scientific"
 printf '\xa1\xa1\xa3\xb1\xa3\xae\xa3\xb5\xa3\xe5\xa3\xb2' >"$seeds/full_width"
 printf '4.9406564584124654e-324' >"$seeds/subnormal"
 
+# The code table fuzzer starts from the built-in tables and a few hand-written ones.
+table_seeds="$build/seeds-tables"
+mkdir -p "$table_seeds"
+cp "$root"/tables/*.txt "$table_seeds/"
+printf '\xef\xbb\xbf# \xe6\x80\xaa\xe7\x89\xa9\r\n5: 0 - 700 # x\r\n*: 0 720\r\n' >"$table_seeds/bom_crlf"
+printf '# \xb9\xd6\xce\xef\n7: 0 0 440\n2: 0 600 360 - 900\n3: - - - - - - - - - - 5\n' >"$table_seeds/gbk_odd_rows"
+
 for fuzzer in "${fuzzers[@]}"; do
   corpus="$build/corpus/$fuzzer"
   mkdir -p "$corpus"
+  case "$fuzzer" in
+    fuzz_code_table) fuzzer_seeds="$table_seeds" dict="$root/fuzz/code_table.dict" ;;
+    *) fuzzer_seeds="$seeds" dict="$root/fuzz/number.dict" ;;
+  esac
   echo "== $fuzzer: $seconds s"
-  "$build/fuzz/$fuzzer" "$corpus" "$seeds" \
-    -dict="$root/fuzz/number.dict" \
+  "$build/fuzz/$fuzzer" "$corpus" "$fuzzer_seeds" \
+    -dict="$dict" \
     -max_total_time="$seconds" \
     -max_len=4096 \
     -timeout=10 \
