@@ -1,0 +1,47 @@
+// The numbers of the picture browser's controls and the questions its grid answers. Other
+// programs on the same desktop (accessibility tools, the end-to-end test) read the grid through
+// these messages, since its cells are drawn rather than made of windows.
+#pragma once
+
+#include <windows.h>
+
+namespace pelorin::win32::pictures {
+
+enum ControlId : int {
+  kOpenFolderButton = 101,
+  kTableLabel,
+  kTableCombo,
+  kGoToLabel,
+  kGoToEdit,
+  kGoToButton,
+  kArchivesHeading,
+  kArchiveList,
+  kPictureGrid,
+  kSlotCountText,
+  kPictureView,
+  kPictureDetailsText,
+  kCodeCaption,
+  kCodeText,
+  kBlockDetailsText,
+  kCopyButton,
+  kPlayButton,
+  kZoomLabel,
+  kZoomCombo,
+  kStatusText,
+};
+
+// Sent to the grid. Each answers -1 when there is nothing to tell.
+// The first cell on screen.
+inline constexpr UINT kGridFirstVisible = WM_APP + 0x20;
+// wParam: a cell's index; answers its centre in the grid's client area as x | y << 16 while the
+// whole cell is on screen.
+inline constexpr UINT kGridCellCentre = WM_APP + 0x21;
+// wParam: a cell's index; 1 when it is outlined as part of the selected picture's block, else 0.
+inline constexpr UINT kGridCellOutlined = WM_APP + 0x22;
+// The selected cell.
+inline constexpr UINT kGridSelection = WM_APP + 0x23;
+// How many cells of the last painting showed a finished thumbnail (a picture, an empty slot
+// or a damaged one) rather than waiting for it.
+inline constexpr UINT kGridCellsDrawn = WM_APP + 0x24;
+
+}  // namespace pelorin::win32::pictures

@@ -1,0 +1,75 @@
+#include "browser/win32/pane_layout.h"
+
+#include <algorithm>
+
+namespace pelorin::win32::pictures {
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kGap = 6;
+constexpr int kListWidth = 230;
+constexpr int kPaneWidth = 300;
+constexpr int kCodeHeight = 56;
+
+RECT Box(int left, int top, int width, int height) {
+  return RECT{left, top, left + width, top + height};
+}
+
+}  // namespace
+
+PaneLayout LayOutPanes(int width, int height, int line) {
+  width = std::max(width, kMinimumClientWidth);
+  height = std::max(height, kMinimumClientHeight);
+  PaneLayout out{};
+  const int control = line + 10;  // a button, box or combo box row
+  const int label_top = kMargin + (control - line) / 2;
+
+  // The tool row.
+  int x = kMargin;
+  out.open_button = Box(x, kMargin, 120, control);
+  x += 120 + 2 * kGap;
+  out.table_label = Box(x, label_top, 66, line);
+  x += 66;
+  out.table_combo = Box(x, kMargin, 150, control + 200);  // the drop-down list's room below
+  x += 150 + 2 * kGap;
+  out.go_to_label = Box(x, label_top, 46, line);
+  x += 46;
+  out.go_to_edit = Box(x, kMargin, 160, control);
+  x += 160 + kGap;
+  out.go_to_button = Box(x, kMargin, 60, control);
+
+  const int body_top = kMargin + control + kGap;
+  const int status_top = height - kMargin - line;
+  out.status = Box(kMargin, status_top, width - 2 * kMargin, line);
+  const int body_bottom = status_top - kGap;
+
+  // The archive list.
+  out.archives_heading = Box(kMargin, body_top, kListWidth, line);
+  out.archive_list = RECT{kMargin, body_top + line + 4, kMargin + kListWidth, body_bottom};
+
+  // The picture pane, from the bottom up under the picture.
+  const int pane_left = width - kMargin - kPaneWidth;
+  int y = body_bottom - control;
+  out.zoom_label = Box(pane_left, y + (control - line) / 2, 50, line);
+  out.zoom_combo = Box(pane_left + 50, y, 70, control + 120);
+  out.play_button = Box(pane_left + kPaneWidth - 80, y, 80, control);
+  out.copy_button = Box(pane_left + kPaneWidth - 80 - kGap - 90, y, 90, control);
+  y -= kGap + 2 * line;
+  out.block_details = Box(pane_left, y, kPaneWidth, 2 * line);
+  y -= kCodeHeight;
+  out.code = Box(pane_left, y, kPaneWidth, kCodeHeight);
+  y -= line;
+  out.code_caption = Box(pane_left, y, kPaneWidth, line);
+  y -= kGap + 2 * line;
+  out.picture_details = Box(pane_left, y, kPaneWidth, 2 * line);
+  out.picture = RECT{pane_left, body_top, pane_left + kPaneWidth, y - kGap};
+
+  // The grid between them.
+  const int grid_left = kMargin + kListWidth + kGap;
+  const int grid_right = pane_left - kGap;
+  out.slot_count = RECT{grid_left, body_bottom - line, grid_right, body_bottom};
+  out.grid = RECT{grid_left, body_top, grid_right, body_bottom - line - 4};
+  return out;
+}
+
+}  // namespace pelorin::win32::pictures

@@ -1,0 +1,543 @@
+#include "browser/win32/pictures_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "app/win32/window_class.h"
+#include "browser/code_block.h"
+#include "browser/path_text.h"
+#include "browser/texts.h"
+#include "browser/win32/archive_list_box.h"
+#include "browser/win32/clipboard.h"
+#include "browser/win32/control_ids.h"
+#include "browser/win32/pane_layout.h"
+#include "browser/win32/posted_tasks.h"
+#include "browser/win32/shell_dialogs.h"
+#include "browser/win32/utf8_text.h"
+
+namespace pelorin::win32::pictures {
+namespace {
+
+constexpr wchar_t kClassName[] = L"PelorinPicturesWindow";
+constexpr UINT kAskForFolder = WM_APP + 2;
+constexpr UINT_PTR kPlayTimer = 1;
+constexpr UINT kFrameMilliseconds = 150;
+// The table chooser's item data beside a built-in table's position.
+constexpr LPARAM kTableFromFile = -1;
+constexpr LPARAM kLoadTableItem = -2;
+
+HFONT MessageFont(int height_percent, LONG weight) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  LOGFONTW font = metrics.lfMessageFont;
+  font.lfHeight = font.lfHeight * height_percent / 100;
+  if (weight != 0) font.lfWeight = weight;
+  return CreateFontIndirectW(&font);
+}
+
+int LineHeight(HWND window, HFONT font) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+void Place(HWND control, const RECT& box) {
+  MoveWindow(control, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
+}
+
+void SetText(HWND control, std::string_view utf8) {
+  SetWindowTextW(control, Wide(utf8).c_str());
+}
+
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+bool IsTextBox(HWND window) {
+  wchar_t kind[32] = {};
+  GetClassNameW(window, kind, 32);
+  return lstrcmpiW(kind, WC_EDITW) == 0;
+}
+
+}  // namespace
+
+PicturesWindow::PicturesWindow(HINSTANCE instance, browser::SettingsStore& settings)
+    : instance_(instance), settings_(settings), remembered_(browser::LoadRememberedState(settings)) {}
+
+PicturesWindow::~PicturesWindow() {
+  model_.reset();  // its workers stop before the window's pieces go
+  if (window_ != nullptr) {
+    DiscardPostedTasks(window_);
+    DestroyWindow(window_);
+  }
+  for (HFONT font : {font_, small_font_, code_font_}) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
+bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line, int show) {
+  WNDCLASSEXW type = WindowClass(instance_, Procedure, kClassName);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.hIcon = LoadIconW(instance_, L"DEFAULT_ICON");
+  type.hIconSm = type.hIcon;
+  if (!RegisterWindowClass(type) || !PictureGrid::Register(instance_) ||
+      !PictureView::Register(instance_)) {
+    return false;
+  }
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 1100, height = 720;
+  if (const auto& placement = remembered_.placement) {
+    const RECT saved{placement->x, placement->y, placement->x + placement->width,
+                     placement->y + placement->height};
+    // A place on a screen that is no longer there is forgotten.
+    if (MonitorFromRect(&saved, MONITOR_DEFAULTTONULL) != nullptr) {
+      x = placement->x;
+      y = placement->y;
+      width = placement->width;
+      height = placement->height;
+    }
+  }
+  const std::wstring title = Wide(browser::texts::kWindowTitle);
+  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kClassName, title.c_str(),
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, nullptr, nullptr,
+                  instance_, this);
+  if (window_ == nullptr) return false;
+  DragAcceptFiles(window_, TRUE);
+
+  model_ = std::make_unique<browser::BrowserModel>(
+      *this, [window = window_](std::function<void()> task) { PostTask(window, std::move(task)); });
+  grid_.Attach(*model_);
+  picture_view_.Attach(*model_);
+  if (remembered_.table) model_->ChooseBuiltinTable(*remembered_.table);
+  FillTableCombo();
+  Relayout();
+
+  ShowWindow(window_, remembered_.placement && remembered_.placement->maximized ? SW_SHOWMAXIMIZED : show);
+  UpdateWindow(window_);
+  SetFocus(grid_.handle());
+
+  if (const auto start = browser::StartPath(command_line, remembered_)) {
+    OpenPath(*start);
+  } else {
+    // Asked once the window is on screen, so that the dialog has its owner to sit on.
+    PostMessageW(window_, kAskForFolder, 0, 0);
+  }
+  UpdatePicturePane();
+  return true;
+}
+
+LRESULT CALLBACK PicturesWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<PicturesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<PicturesWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls();
+      return 0;
+    case WM_SIZE:
+      Relayout();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      RECT frame{0, 0, kMinimumClientWidth, kMinimumClientHeight};
+      AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      limits->ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
+      return 0;
+    }
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      if (item->CtlID == kArchiveList) {
+        item->itemHeight = static_cast<UINT>(ArchiveItemHeight(line_height_));
+        return TRUE;
+      }
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item->CtlID == kArchiveList) {
+        static const std::vector<browser::ArchiveListEntry> none;
+        DrawArchiveItem(*item, model_ ? model_->archives() : none, font_, small_font_);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_DROPFILES:
+      OnDrop(reinterpret_cast<HDROP>(wparam));
+      return 0;
+    case WM_TIMER:
+      if (wparam == kPlayTimer) NextFrame();
+      return 0;
+    case kRunPostedTask:
+      RunPostedTask(lparam);
+      return 0;
+    case kAskForFolder:
+      AskForFolder();
+      return 0;
+    case WM_CLOSE:
+      SaveState();
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      StopPlaying();
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+HWND PicturesWindow::AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
+                                DWORD extended) {
+  HWND control = CreateWindowExW(extended, kind, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                                 0, 0, 10, 10, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return control;
+}
+
+void PicturesWindow::CreateControls() {
+  font_ = MessageFont(100, 0);
+  small_font_ = MessageFont(90, 0);
+  code_font_ = MessageFont(330, FW_BOLD);
+  line_height_ = LineHeight(window_, font_);
+  namespace texts = browser::texts;
+
+  open_button_ = AddControl(WC_BUTTONW, texts::kOpenFolderButton, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderButton);
+  AddControl(WC_STATICW, texts::kTableLabel, SS_RIGHT, kTableLabel);
+  table_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kTableCombo);
+  AddControl(WC_STATICW, texts::kGoToLabel, SS_RIGHT, kGoToLabel);
+  go_to_edit_ = AddControl(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, kGoToEdit, WS_EX_CLIENTEDGE);
+  SendMessageW(go_to_edit_, EM_SETCUEBANNER, TRUE,
+               reinterpret_cast<LPARAM>(Wide(texts::kGoToPlaceholder).c_str()));
+  AddControl(WC_BUTTONW, texts::kGoToButton, WS_TABSTOP | BS_PUSHBUTTON, kGoToButton);
+
+  AddControl(WC_STATICW, texts::kArchivesHeading, SS_LEFT, kArchivesHeading);
+  archive_list_ = AddControl(WC_LISTBOXW, "", kArchiveListStyle, kArchiveList, WS_EX_CLIENTEDGE);
+
+  grid_.Create(window_, kPictureGrid, instance_, font_);
+  slot_count_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX, kSlotCountText);
+
+  picture_view_.Create(window_, kPictureView, instance_, font_);
+  picture_details_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX, kPictureDetailsText);
+  AddControl(WC_STATICW, texts::kCodeCaption, SS_LEFT, kCodeCaption);
+  code_ = AddControl(WC_STATICW, "", SS_CENTER | SS_NOPREFIX | SS_CENTERIMAGE, kCodeText);
+  SendMessageW(code_, WM_SETFONT, reinterpret_cast<WPARAM>(code_font_), FALSE);
+  block_details_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX, kBlockDetailsText);
+  SendMessageW(block_details_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
+  copy_button_ = AddControl(WC_BUTTONW, texts::kCopyButton, WS_TABSTOP | BS_PUSHBUTTON, kCopyButton);
+  play_button_ = AddControl(WC_BUTTONW, texts::kPlayButton, WS_TABSTOP | BS_PUSHBUTTON, kPlayButton);
+  AddControl(WC_STATICW, texts::kZoomLabel, SS_RIGHT, kZoomLabel);
+  zoom_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST, kZoomCombo);
+  for (int zoom = 1; zoom <= 4; ++zoom) {
+    const std::wstring choice = std::to_wstring(zoom) + L"×";
+    SendMessageW(zoom_combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
+  }
+  SendMessageW(zoom_combo_, CB_SETCURSEL, 0, 0);
+  status_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusText);
+}
+
+void PicturesWindow::Relayout() {
+  if (archive_list_ == nullptr) return;
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right == 0 || client.bottom == 0) return;  // minimised
+  const PaneLayout layout = LayOutPanes(client.right, client.bottom, line_height_);
+  const std::pair<int, const RECT*> places[] = {
+      {kOpenFolderButton, &layout.open_button}, {kTableLabel, &layout.table_label},
+      {kTableCombo, &layout.table_combo},       {kGoToLabel, &layout.go_to_label},
+      {kGoToEdit, &layout.go_to_edit},          {kGoToButton, &layout.go_to_button},
+      {kArchivesHeading, &layout.archives_heading}, {kArchiveList, &layout.archive_list},
+      {kPictureGrid, &layout.grid},             {kSlotCountText, &layout.slot_count},
+      {kPictureView, &layout.picture},          {kPictureDetailsText, &layout.picture_details},
+      {kCodeCaption, &layout.code_caption},     {kCodeText, &layout.code},
+      {kBlockDetailsText, &layout.block_details}, {kCopyButton, &layout.copy_button},
+      {kPlayButton, &layout.play_button},       {kZoomLabel, &layout.zoom_label},
+      {kZoomCombo, &layout.zoom_combo},         {kStatusText, &layout.status},
+  };
+  for (const auto& [id, box] : places) Place(GetDlgItem(window_, id), *box);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PicturesWindow::OnCommand(int id, int notification) {
+  switch (id) {
+    case kOpenFolderButton:
+      if (notification == BN_CLICKED) AskForFolder();
+      break;
+    case kGoToButton:
+      if (notification == BN_CLICKED) GoTo();
+      break;
+    case kCopyButton:
+      if (notification == BN_CLICKED) CopyCode();
+      break;
+    case kPlayButton:
+      if (notification == BN_CLICKED) TogglePlaying();
+      break;
+    case kArchiveList:
+      if (notification == LBN_SELCHANGE) OnArchiveChosen();
+      break;
+    case kTableCombo:
+      if (notification == CBN_SELCHANGE) OnTableChosen();
+      break;
+    case kZoomCombo:
+      if (notification == CBN_SELCHANGE) {
+        picture_view_.SetZoom(static_cast<int>(SendMessageW(zoom_combo_, CB_GETCURSEL, 0, 0)) + 1);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool PicturesWindow::PreTranslate(MSG& message) {
+  if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
+    return false;
+  }
+  const bool control_down = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const std::optional<Shortcut> shortcut =
+      ShortcutFor(message.message, message.wParam, control_down, IsTextBox(message.hwnd),
+                  message.hwnd == go_to_edit_);
+  // Keys in an open drop-down list belong to the list.
+  const bool list_open = SendMessageW(table_combo_, CB_GETDROPPEDSTATE, 0, 0) != 0 ||
+                         SendMessageW(zoom_combo_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  if (shortcut && !list_open) {
+    RunShortcut(*shortcut);
+    return true;
+  }
+  return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+void PicturesWindow::RunShortcut(Shortcut shortcut) {
+  switch (shortcut) {
+    case Shortcut::CopyCode: CopyCode(); break;
+    case Shortcut::OpenFolder: AskForFolder(); break;
+    case Shortcut::GoTo: GoTo(); break;
+    case Shortcut::Swallow: break;
+  }
+}
+
+void PicturesWindow::OpenPath(const std::filesystem::path& path) {
+  StopPlaying();
+  if (const std::optional<std::string> problem = model_->Open(path)) {
+    ShowProblem(*problem);
+    return;
+  }
+  SetStatus(browser::PathToUtf8(path));
+}
+
+void PicturesWindow::AskForFolder() {
+  if (const auto folder = ChooseFolder(window_)) OpenPath(*folder);
+}
+
+void PicturesWindow::OnDrop(HDROP drop) {
+  std::optional<std::filesystem::path> dropped;
+  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+    std::wstring name(static_cast<std::size_t>(DragQueryFileW(drop, 0, nullptr, 0)) + 1, L'\0');
+    name.resize(DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
+    dropped = std::filesystem::path(name);
+  }
+  DragFinish(drop);
+  if (dropped) {
+    SetForegroundWindow(window_);
+    OpenPath(*dropped);
+  }
+}
+
+void PicturesWindow::OnArchiveChosen() {
+  const LRESULT row = SendMessageW(archive_list_, LB_GETCURSEL, 0, 0);
+  if (row < 0 || model_->current_row() == static_cast<std::size_t>(row)) return;
+  StopPlaying();
+  if (const std::optional<std::string> problem = model_->ChooseArchive(static_cast<std::size_t>(row))) {
+    SetStatus(*problem);
+    const auto current = model_->current_row();
+    SendMessageW(archive_list_, LB_SETCURSEL, current ? static_cast<WPARAM>(*current) : static_cast<WPARAM>(-1), 0);
+  }
+}
+
+void PicturesWindow::FillTableCombo() {
+  SendMessageW(table_combo_, CB_RESETCONTENT, 0, 0);
+  const browser::TableChoice& chosen = model_->table();
+  LRESULT selected = -1;
+  auto add = [&](std::string_view name, LPARAM data) {
+    const LRESULT at = SendMessageW(table_combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
+    SendMessageW(table_combo_, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
+    return at;
+  };
+  const std::vector<std::string> builtin = browser::BuiltinTableChoices();
+  for (std::size_t i = 0; i < builtin.size(); ++i) {
+    const LRESULT at = add(builtin[i], static_cast<LPARAM>(i));
+    if (!chosen.file && chosen.name == builtin[i]) selected = at;
+  }
+  if (chosen.file) selected = add(chosen.name, kTableFromFile);
+  add(browser::texts::kLoadTableFromFile, kLoadTableItem);
+  SendMessageW(table_combo_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+void PicturesWindow::OnTableChosen() {
+  const LRESULT at = SendMessageW(table_combo_, CB_GETCURSEL, 0, 0);
+  const LPARAM data = at < 0 ? kTableFromFile : SendMessageW(table_combo_, CB_GETITEMDATA, static_cast<WPARAM>(at), 0);
+  if (data >= 0) {
+    model_->ChooseBuiltinTable(browser::BuiltinTableChoices().at(static_cast<std::size_t>(data)));
+  } else if (data == kLoadTableItem) {
+    if (const auto file = ChooseTableFile(window_)) {
+      if (const auto error = model_->LoadTable(*file)) {
+        const std::string text = browser::texts::TableFileErrorText(*error);
+        SetStatus(text);
+        ShowProblem(text);
+      }
+    }
+  }
+  FillTableCombo();  // shows the table in use, also after a cancel or a failed load
+}
+
+void PicturesWindow::GoTo() {
+  StopPlaying();
+  if (const auto problem = model_->GoTo(Utf8(TextOf(go_to_edit_)))) {
+    SetStatus(browser::texts::GoToProblemText(*problem));
+    MessageBeep(MB_ICONWARNING);
+    return;
+  }
+  SetStatus("");
+}
+
+void PicturesWindow::CopyCode() {
+  const auto code = model_->selected_code();
+  if (!code) {
+    MessageBeep(MB_ICONWARNING);
+    return;
+  }
+  const std::string text = browser::CodeText(code->code);
+  if (CopyToClipboard(window_, Wide(text))) {
+    SetStatus(std::string(browser::texts::kCopiedStatus) + text);
+  }
+}
+
+void PicturesWindow::TogglePlaying() {
+  if (playing_) {
+    StopPlaying();
+    return;
+  }
+  const browser::IndexRange frames = model_->AnimationFrames();
+  if (frames.empty()) return;
+  playing_ = true;
+  picture_view_.Show(frames.first);
+  SetText(play_button_, browser::texts::kStopButton);
+  SetTimer(window_, kPlayTimer, kFrameMilliseconds, nullptr);
+}
+
+void PicturesWindow::StopPlaying() {
+  if (!playing_) return;
+  playing_ = false;
+  if (window_ != nullptr) KillTimer(window_, kPlayTimer);
+  SetText(play_button_, browser::texts::kPlayButton);
+  picture_view_.Show(model_ ? model_->selection() : std::nullopt);
+}
+
+void PicturesWindow::NextFrame() {
+  const browser::IndexRange frames = model_->AnimationFrames();
+  const auto shown = picture_view_.frame();
+  if (frames.empty() || !shown) {
+    StopPlaying();
+    return;
+  }
+  // A frame still decoding holds the animation until it arrives.
+  if (!model_->FullPicture(*shown)) return;
+  const std::int64_t next = *shown + 1 < frames.end && *shown >= frames.first ? *shown + 1 : frames.first;
+  picture_view_.Show(next);
+}
+
+void PicturesWindow::UpdatePicturePane() {
+  namespace texts = browser::texts;
+  const auto selection = model_->selection();
+  const auto header = model_->selected_header();
+  const auto code = model_->selected_code();
+  SetText(picture_details_, selection && header ? texts::PictureDetails(*selection, *header)
+                                                : std::string(texts::kNothingSelected));
+  SetText(code_, code ? browser::CodeText(code->code) : selection ? std::string(texts::kNoCode) : "");
+  SetText(block_details_,
+          code ? texts::BlockDetails(model_->current_archive_number(), code->frame,
+                                     code->block.first, code->block.end)
+               : selection ? std::string(texts::kNoCodeReason) : "");
+  EnableWindow(copy_button_, code.has_value());
+  EnableWindow(play_button_, model_->AnimationFrames().size() > 1);
+  if (!playing_) picture_view_.Show(selection);
+}
+
+void PicturesWindow::SetStatus(std::string_view utf8) { SetText(status_, utf8); }
+
+void PicturesWindow::ShowProblem(std::string_view utf8) {
+  MessageBoxW(window_, Wide(utf8).c_str(), Wide(browser::texts::kProblemTitle).c_str(),
+              MB_OK | MB_ICONWARNING);
+}
+
+void PicturesWindow::SaveState() {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (GetWindowPlacement(window_, &placement)) {
+    const RECT& normal = placement.rcNormalPosition;
+    remembered_.placement = browser::WindowPlacement{
+        normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
+        placement.showCmd == SW_SHOWMAXIMIZED};
+  }
+  if (model_ && !model_->opened_path().empty()) remembered_.last_folder = model_->opened_path();
+  if (model_ && !model_->table().file) remembered_.table = model_->table().name;
+  browser::SaveRememberedState(settings_, remembered_);
+}
+
+// What the model reports.
+
+void PicturesWindow::ArchiveListChanged() {
+  FillArchiveList(archive_list_, model_->archives(), model_->current_row());
+}
+
+void PicturesWindow::ArchiveShown() {
+  const auto row = model_->current_row();
+  SendMessageW(archive_list_, LB_SETCURSEL, row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1), 0);
+  if (model_->archives().empty() && !model_->opened_path().empty()) {
+    SetText(slot_count_, browser::texts::kNoArchives);
+  } else {
+    SetText(slot_count_, model_->current_archive() ? browser::texts::SlotCount(model_->slot_count()) : "");
+  }
+  grid_.Reset();
+}
+
+void PicturesWindow::ThumbnailReady(std::int64_t index) { grid_.CellChanged(index); }
+
+void PicturesWindow::PictureReady(std::int64_t index) {
+  if (picture_view_.frame() == index) picture_view_.Repaint();
+}
+
+void PicturesWindow::SelectionChanged() {
+  StopPlaying();
+  UpdatePicturePane();
+  grid_.Repaint();
+}
+
+void PicturesWindow::ScrollTo(std::int64_t index) { grid_.EnsureVisible(index); }
+
+void PicturesWindow::TableChanged() { FillTableCombo(); }
+
+}  // namespace pelorin::win32::pictures

@@ -1,0 +1,91 @@
+// The picture browser's main window: it builds the controls, lays them out, forwards what the
+// user does to the model and draws what the model reports (it is the model's BrowserView).
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "browser/browser_model.h"
+#include "browser/remembered_state.h"
+#include "browser/win32/picture_grid.h"
+#include "browser/win32/picture_view.h"
+#include "browser/win32/shortcuts.h"
+
+namespace pelorin::win32::pictures {
+
+class PicturesWindow : public browser::BrowserView {
+ public:
+  PicturesWindow(HINSTANCE instance, browser::SettingsStore& settings);
+  ~PicturesWindow() override;
+  PicturesWindow(const PicturesWindow&) = delete;
+  PicturesWindow& operator=(const PicturesWindow&) = delete;
+
+  // Creates and shows the window, then opens the command line's path, else the remembered
+  // folder, else asks for a folder. False when the window could not be made.
+  bool Start(const std::optional<std::filesystem::path>& command_line, int show);
+  HWND handle() const { return window_; }
+
+  // A queued message of this thread, before it is dispatched: true when it was used up here.
+  bool PreTranslate(MSG& message);
+
+  // browser::BrowserView
+  void ArchiveListChanged() override;
+  void ArchiveShown() override;
+  void ThumbnailReady(std::int64_t index) override;
+  void PictureReady(std::int64_t index) override;
+  void SelectionChanged() override;
+  void ScrollTo(std::int64_t index) override;
+  void TableChanged() override;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+  void CreateControls();
+  HWND AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
+                  DWORD extended = 0);
+  void Relayout();
+  void OnCommand(int id, int notification);
+
+  void OpenPath(const std::filesystem::path& path);
+  void AskForFolder();
+  void OnDrop(HDROP drop);
+  void OnArchiveChosen();
+  void OnTableChosen();
+  void FillTableCombo();
+  void GoTo();
+  void CopyCode();
+  void TogglePlaying();
+  void StopPlaying();
+  void NextFrame();
+  void UpdatePicturePane();
+  void SetStatus(std::string_view utf8);
+  void ShowProblem(std::string_view utf8);
+  void SaveState();
+  void RunShortcut(Shortcut shortcut);
+
+  HINSTANCE instance_;
+  browser::SettingsStore& settings_;
+  browser::RememberedState remembered_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  HFONT small_font_ = nullptr;
+  HFONT code_font_ = nullptr;
+  int line_height_ = 16;
+
+  HWND open_button_ = nullptr, table_combo_ = nullptr, go_to_edit_ = nullptr;
+  HWND archive_list_ = nullptr, slot_count_ = nullptr, picture_details_ = nullptr;
+  HWND code_ = nullptr, block_details_ = nullptr, copy_button_ = nullptr;
+  HWND play_button_ = nullptr, zoom_combo_ = nullptr, status_ = nullptr;
+  PictureGrid grid_;
+  PictureView picture_view_;
+
+  bool playing_ = false;
+  std::unique_ptr<browser::BrowserModel> model_;  // last: it calls back into the members above
+};
+
+}  // namespace pelorin::win32::pictures

@@ -1,0 +1,59 @@
+#include "browser/win32/shell_dialogs.h"
+
+#include <shobjidl.h>
+
+#include <string>
+
+#include "browser/texts.h"
+#include "browser/win32/utf8_text.h"
+
+namespace pelorin::win32::pictures {
+namespace {
+
+// Shows the open dialog with the options added to its defaults; the chosen item's file path.
+std::optional<std::filesystem::path> ShowOpenDialog(HWND owner, FILEOPENDIALOGOPTIONS added,
+                                                    std::string_view title,
+                                                    const COMDLG_FILTERSPEC* filters,
+                                                    UINT filter_count) {
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&dialog)))) {
+    return std::nullopt;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | added | FOS_FORCEFILESYSTEM);
+  const std::wstring wide_title = Wide(title);
+  dialog->SetTitle(wide_title.c_str());
+  if (filter_count > 0) dialog->SetFileTypes(filter_count, filters);
+  std::optional<std::filesystem::path> chosen;
+  IShellItem* item = nullptr;
+  if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&item))) {
+    wchar_t* path = nullptr;
+    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+      chosen = std::filesystem::path(path);
+      CoTaskMemFree(path);
+    }
+    item->Release();
+  }
+  dialog->Release();
+  return chosen;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ChooseFolder(HWND owner) {
+  return ShowOpenDialog(owner, FOS_PICKFOLDERS | FOS_PATHMUSTEXIST,
+                        browser::texts::kChooseFolderTitle, nullptr, 0);
+}
+
+std::optional<std::filesystem::path> ChooseTableFile(HWND owner) {
+  // The filter's two parts, as the Qt dialog shows them.
+  static const std::wstring tables_name = Wide("代码表 (*.txt, *.tbl)");
+  static const std::wstring all_name = Wide("所有文件");
+  const COMDLG_FILTERSPEC filters[] = {{tables_name.c_str(), L"*.txt;*.tbl"},
+                                       {all_name.c_str(), L"*.*"}};
+  return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseTableTitle, filters, 2);
+}
+
+}  // namespace pelorin::win32::pictures

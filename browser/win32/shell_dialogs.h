@@ -1,0 +1,16 @@
+// The platform's file dialogs: choosing the folder to open and a table file.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace pelorin::win32::pictures {
+
+// The folder dialog (IFileDialog picking folders); none when the user cancels.
+std::optional<std::filesystem::path> ChooseFolder(HWND owner);
+// The open dialog for a code table file; none when the user cancels.
+std::optional<std::filesystem::path> ChooseTableFile(HWND owner);
+
+}  // namespace pelorin::win32::pictures

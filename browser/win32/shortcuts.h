@@ -1,0 +1,21 @@
+// The window's keyboard shortcuts, decided before a key reaches the focused control.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+namespace pelorin::win32::pictures {
+
+enum class Shortcut {
+  CopyCode,    // Ctrl+C, except in a text box, where it copies the box's selection
+  OpenFolder,  // Ctrl+O
+  GoTo,        // Enter in the go-to box
+  Swallow,     // Esc: nothing special happens, and no control gets it either
+};
+
+// The shortcut of a queued key message, if it is one.
+std::optional<Shortcut> ShortcutFor(UINT message, WPARAM key, bool control_down,
+                                    bool in_text_box, bool in_go_to_box);
+
+}  // namespace pelorin::win32::pictures
