@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"PelorinPicturesWindow";
 constexpr UINT kAskForFolder = WM_APP + 2;
+constexpr UINT kTableChosen = WM_APP + 3;
 constexpr UINT_PTR kPlayTimer = 1;
 constexpr UINT kFrameMilliseconds = 150;
 // The table chooser's item data beside a built-in table's position.
@@ -94,7 +96,12 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
       !PictureView::Register(instance_)) {
     return false;
   }
-  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 1100, height = 720;
+  // At first a window that fits the screen's work area with room to spare.
+  RECT work{0, 0, 1024, 768};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+  int width = std::min<int>(1100, (work.right - work.left) * 19 / 20);
+  int height = std::min<int>(760, (work.bottom - work.top) * 19 / 20);
   if (const auto& placement = remembered_.placement) {
     const RECT saved{placement->x, placement->y, placement->x + placement->width,
                      placement->y + placement->height};
@@ -192,6 +199,9 @@ LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case kAskForFolder:
       AskForFolder();
+      return 0;
+    case kTableChosen:
+      OnTableChosen(lparam);
       return 0;
     case WM_CLOSE:
       SaveState();
@@ -300,7 +310,16 @@ void PicturesWindow::OnCommand(int id, int notification) {
       if (notification == LBN_SELCHANGE) OnArchiveChosen();
       break;
     case kTableCombo:
-      if (notification == CBN_SELCHANGE) OnTableChosen();
+      // A choice counts once it is made (not while the arrow keys walk the open list), and is
+      // acted on after the combo box has finished closing, since it may open a dialog.
+      if (notification == CBN_SELENDOK ||
+          (notification == CBN_SELCHANGE && !SendMessageW(table_combo_, CB_GETDROPPEDSTATE, 0, 0))) {
+        const LRESULT at = SendMessageW(table_combo_, CB_GETCURSEL, 0, 0);
+        if (at < 0) break;
+        const LPARAM data = SendMessageW(table_combo_, CB_GETITEMDATA, static_cast<WPARAM>(at), 0);
+        if (data == kLoadTableItem) load_table_pending_ = true;
+        PostMessageW(window_, kTableChosen, 0, data);
+      }
       break;
     case kZoomCombo:
       if (notification == CBN_SELCHANGE) {
@@ -378,30 +397,50 @@ void PicturesWindow::OnArchiveChosen() {
 }
 
 void PicturesWindow::FillTableCombo() {
-  SendMessageW(table_combo_, CB_RESETCONTENT, 0, 0);
   const browser::TableChoice& chosen = model_->table();
+  std::vector<std::pair<std::string, LPARAM>> items;
   LRESULT selected = -1;
-  auto add = [&](std::string_view name, LPARAM data) {
-    const LRESULT at = SendMessageW(table_combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
-    SendMessageW(table_combo_, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
-    return at;
-  };
   const std::vector<std::string> builtin = browser::BuiltinTableChoices();
   for (std::size_t i = 0; i < builtin.size(); ++i) {
-    const LRESULT at = add(builtin[i], static_cast<LPARAM>(i));
-    if (!chosen.file && chosen.name == builtin[i]) selected = at;
+    if (!chosen.file && chosen.name == builtin[i]) selected = static_cast<LRESULT>(items.size());
+    items.emplace_back(builtin[i], static_cast<LPARAM>(i));
   }
-  if (chosen.file) selected = add(chosen.name, kTableFromFile);
-  add(browser::texts::kLoadTableFromFile, kLoadTableItem);
-  SendMessageW(table_combo_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  if (chosen.file) {
+    selected = static_cast<LRESULT>(items.size());
+    items.emplace_back(chosen.name, kTableFromFile);
+  }
+  items.emplace_back(browser::texts::kLoadTableFromFile, kLoadTableItem);
+
+  // The items change only when a table file comes or goes; otherwise only the selection moves,
+  // so that a choice being made in the open list is not disturbed.
+  bool same = SendMessageW(table_combo_, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(items.size());
+  for (std::size_t i = 0; same && i < items.size(); ++i) {
+    std::wstring shown(static_cast<std::size_t>(
+                           SendMessageW(table_combo_, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    SendMessageW(table_combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
+    same = std::wstring(shown.c_str()) == Wide(items[i].first);
+  }
+  if (!same) {
+    SendMessageW(table_combo_, CB_RESETCONTENT, 0, 0);
+    for (const auto& [name, data] : items) {
+      const LRESULT at = SendMessageW(table_combo_, CB_ADDSTRING, 0,
+                                      reinterpret_cast<LPARAM>(Wide(name).c_str()));
+      SendMessageW(table_combo_, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
+    }
+  }
+  if (SendMessageW(table_combo_, CB_GETCURSEL, 0, 0) != selected) {
+    SendMessageW(table_combo_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  }
 }
 
-void PicturesWindow::OnTableChosen() {
-  const LRESULT at = SendMessageW(table_combo_, CB_GETCURSEL, 0, 0);
-  const LPARAM data = at < 0 ? kTableFromFile : SendMessageW(table_combo_, CB_GETITEMDATA, static_cast<WPARAM>(at), 0);
-  if (data >= 0) {
-    model_->ChooseBuiltinTable(browser::BuiltinTableChoices().at(static_cast<std::size_t>(data)));
-  } else if (data == kLoadTableItem) {
+void PicturesWindow::OnTableChosen(LPARAM choice) {
+  if (choice >= 0) {
+    const std::string name = browser::BuiltinTableChoices().at(static_cast<std::size_t>(choice));
+    const browser::TableChoice& current = model_->table();
+    if (current.file || current.name != name) model_->ChooseBuiltinTable(name);
+  } else if (choice == kLoadTableItem && load_table_pending_) {
+    // One choice may be reported twice (changed, then confirmed): the file is asked for once.
+    load_table_pending_ = false;
     if (const auto file = ChooseTableFile(window_)) {
       if (const auto error = model_->LoadTable(*file)) {
         const std::string text = browser::texts::TableFileErrorText(*error);

@@ -55,7 +55,8 @@ class PicturesWindow : public browser::BrowserView {
   void AskForFolder();
   void OnDrop(HDROP drop);
   void OnArchiveChosen();
-  void OnTableChosen();
+  // A built-in table's place in the chooser, or asking for a table file.
+  void OnTableChosen(LPARAM choice);
   void FillTableCombo();
   void GoTo();
   void CopyCode();
@@ -85,6 +86,7 @@ class PicturesWindow : public browser::BrowserView {
   PictureView picture_view_;
 
   bool playing_ = false;
+  bool load_table_pending_ = false;
   std::unique_ptr<browser::BrowserModel> model_;  // last: it calls back into the members above
 };
 

@@ -1,0 +1,30 @@
+# The Windows picture browser end to end: pelorin-pictures.exe under Wine inside Xvfb, started on
+# a Data folder that the test-side archive writer makes, driven with the mouse and keyboard and
+# read back through a probe (its grid, its panes, the clipboard, the registry).
+if(NOT (CMAKE_CROSSCOMPILING AND WIN32) OR NOT TARGET pelorin-pictures)
+  return()
+endif()
+
+add_executable(picture_fixture_folder e2e/picture_fixture_folder.cpp)
+target_link_libraries(picture_fixture_folder PRIVATE pelorin_archive_writer)
+target_link_options(picture_fixture_folder PRIVATE -static)
+add_executable(win32_pictures_probe e2e/win32_pictures_probe.cpp)
+target_include_directories(win32_pictures_probe PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(win32_pictures_probe PRIVATE UNICODE _UNICODE)
+target_link_options(win32_pictures_probe PRIVATE -static)
+foreach(helper picture_fixture_folder win32_pictures_probe)
+  pelorin_warnings(${helper})
+endforeach()
+
+add_test(NAME win32_pictures_e2e
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32_pictures.py
+                 --program $<TARGET_FILE:pelorin-pictures>
+                 --probe $<TARGET_FILE:win32_pictures_probe>
+                 --fixture-writer $<TARGET_FILE:picture_fixture_folder>
+                 --prefix ${PELORIN_WINE_PREFIX}
+                 --work ${CMAKE_CURRENT_BINARY_DIR}/win32_pictures)
+set_tests_properties(win32_pictures_e2e PROPERTIES
+  ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix
+  RUN_SERIAL TRUE
+  TIMEOUT 600)
