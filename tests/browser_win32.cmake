@@ -5,6 +5,13 @@ if(NOT (CMAKE_CROSSCOMPILING AND WIN32) OR NOT TARGET pelorin-pictures)
   return()
 endif()
 
+# The layer's own rules as tables.
+pelorin_add_gtest(test_browser_win32 test_browser_win32.cpp)
+target_link_libraries(test_browser_win32 PRIVATE pelorin_pictures_win32)
+set_tests_properties(test_browser_win32 PROPERTIES
+  ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix)
+
 add_executable(picture_fixture_folder e2e/picture_fixture_folder.cpp)
 target_link_libraries(picture_fixture_folder PRIVATE pelorin_archive_writer)
 target_link_options(picture_fixture_folder PRIVATE -static)

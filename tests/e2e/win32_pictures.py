@@ -302,6 +302,19 @@ def second_run(desktop, checks, folder):
                  json.dumps(state["list"], ensure_ascii=False))
     close(desktop, checks)
 
+    # Nothing on the command line and nothing remembered: the folder dialog asks.
+    desktop.run(["wine", "reg", "delete", SETTINGS_KEY, "/f"])
+    state = start(desktop, checks)
+    if not window_up(state):
+        return
+    state = desktop.until(lambda s: len(s["dialogs"]) == 1, timeout=15)
+    checks.equal("with nothing to open the folder dialog asks", len(state["dialogs"]), 1)
+    desktop.key("Escape")
+    state = desktop.until(lambda s: not s["dialogs"], timeout=10)
+    checks.equal("cancelled, the window stays empty", (state["dialogs"], state["list"]["items"]),
+                 ([], []))
+    close(desktop, checks)
+
 
 def write_fixture(desktop, args):
     """The fixture folder, written under an ASCII name (the writer's arguments are not wide),

@@ -1,0 +1,119 @@
+// The Windows picture browser's own rules: its shortcuts, where its panes go, and how a picture
+// is laid over the checkerboard for a DIB.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "browser/win32/pane_layout.h"
+#include "browser/win32/pixel_drawing.h"
+#include "browser/win32/shortcuts.h"
+
+namespace pelorin::win32::pictures {
+namespace {
+
+struct ShortcutCase {
+  const char* name;
+  UINT message;
+  WPARAM key;
+  bool control;
+  bool in_text_box;
+  bool in_go_to_box;
+  std::optional<Shortcut> expected;
+};
+
+TEST(Shortcuts, KeysOfTheWindow) {
+  using enum Shortcut;
+  const std::array cases{
+      ShortcutCase{"Ctrl+C in the grid copies the code", WM_KEYDOWN, 'C', true, false, false, CopyCode},
+      ShortcutCase{"Ctrl+C in a text box is the box's own", WM_KEYDOWN, 'C', true, true, true, std::nullopt},
+      ShortcutCase{"C alone is nothing", WM_KEYDOWN, 'C', false, false, false, std::nullopt},
+      ShortcutCase{"Ctrl+O anywhere opens a folder", WM_KEYDOWN, 'O', true, true, false, OpenFolder},
+      ShortcutCase{"Enter in the go-to box goes", WM_KEYDOWN, VK_RETURN, false, true, true, GoTo},
+      ShortcutCase{"Enter elsewhere is the control's", WM_KEYDOWN, VK_RETURN, false, false, false, std::nullopt},
+      ShortcutCase{"Esc is swallowed", WM_KEYDOWN, VK_ESCAPE, false, false, false, Swallow},
+      ShortcutCase{"Esc in a text box too", WM_KEYDOWN, VK_ESCAPE, false, true, true, Swallow},
+      ShortcutCase{"a key release is no shortcut", WM_KEYUP, 'O', true, false, false, std::nullopt},
+      ShortcutCase{"arrows go to the focused control", WM_KEYDOWN, VK_DOWN, false, false, false, std::nullopt},
+  };
+  for (const ShortcutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShortcutFor(c.message, c.key, c.control, c.in_text_box, c.in_go_to_box), c.expected);
+  }
+}
+
+std::vector<RECT> Parts(const PaneLayout& layout) {
+  return {layout.open_button,  layout.table_label,     layout.go_to_label,  layout.go_to_edit,
+          layout.go_to_button, layout.archives_heading, layout.archive_list, layout.grid,
+          layout.slot_count,   layout.picture,         layout.picture_details, layout.code_caption,
+          layout.code,         layout.block_details,   layout.copy_button,  layout.play_button,
+          layout.zoom_label,   layout.status};
+}
+
+TEST(PaneLayout, PartsFitTheWindowWithoutOverlapping) {
+  struct Size {
+    int width, height;
+  };
+  // The smallest window, a common one, a large one, and one below the minimum (laid out at it).
+  for (const Size size : {Size{kMinimumClientWidth, kMinimumClientHeight}, Size{1000, 700},
+                          Size{1900, 1000}, Size{300, 200}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    const PaneLayout layout = LayOutPanes(size.width, size.height, 16);
+    const std::vector<RECT> parts = Parts(layout);
+    const int width = std::max(size.width, kMinimumClientWidth);
+    const int height = std::max(size.height, kMinimumClientHeight);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE("part " + std::to_string(i));
+      EXPECT_LT(parts[i].left, parts[i].right);
+      EXPECT_LT(parts[i].top, parts[i].bottom);
+      EXPECT_GE(parts[i].left, 0);
+      EXPECT_GE(parts[i].top, 0);
+      EXPECT_LE(parts[i].right, width);
+      EXPECT_LE(parts[i].bottom, height);
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        RECT overlap{};
+        EXPECT_FALSE(IntersectRect(&overlap, &parts[i], &parts[j])) << "overlaps part " << j;
+      }
+    }
+    // The grid takes what the window grows by.
+    const PaneLayout larger = LayOutPanes(width + 200, height + 100, 16);
+    EXPECT_EQ(larger.grid.right - larger.grid.left, layout.grid.right - layout.grid.left + 200);
+    EXPECT_EQ(larger.grid.bottom - larger.grid.top, layout.grid.bottom - layout.grid.top + 100);
+  }
+}
+
+TEST(PixelDrawing, PicturesLieOverTheCheckerboardAsBgrx) {
+  browser::Thumbnail picture;
+  picture.state = archive::SlotState::Picture;
+  picture.width = 17;
+  picture.height = 2;
+  picture.rgba.assign(17 * 2 * 4, 0);  // transparent everywhere...
+  const std::array<std::uint8_t, 4> red{0xFF, 0x20, 0x10, 0xFF};
+  std::copy(red.begin(), red.end(), picture.rgba.begin() + 4 * 1);  // ...but (1, 0), opaque red
+  const std::array<std::uint8_t, 4> half{0x00, 0x00, 0xFF, 0x80};
+  std::copy(half.begin(), half.end(), picture.rgba.begin() + 4 * (17 + 9));  // (9, 1), half blue
+
+  const DevicePixels pixels = OverCheckerboard(picture, 8);
+  ASSERT_EQ(pixels.width, 17);
+  ASSERT_EQ(pixels.height, 2);
+  ASSERT_EQ(pixels.bgrx.size(), 34u);
+  EXPECT_EQ(pixels.bgrx[0], 0xFFFFFFu) << "first square light";
+  EXPECT_EQ(pixels.bgrx[1], 0xFF2010u) << "red stays red in BGRX";
+  EXPECT_EQ(pixels.bgrx[8], 0xCCCCCCu) << "second square dark";
+  EXPECT_EQ(pixels.bgrx[16], 0xFFFFFFu) << "third square light";
+  // Half blue over the dark square: 0xCC * 127 / 255 = 0x66 for red and green, blue in between.
+  EXPECT_EQ(pixels.bgrx[17 + 9], 0x6666E6u);
+}
+
+TEST(PixelDrawing, APictureShorterThanItsSizeSaysIsNotDrawn) {
+  browser::Thumbnail picture;
+  picture.state = archive::SlotState::Picture;
+  picture.width = 4;
+  picture.height = 4;
+  picture.rgba.assign(4 * 3 * 4, 0xFF);  // a row short
+  EXPECT_TRUE(OverCheckerboard(picture).bgrx.empty());
+}
+
+}  // namespace
+}  // namespace pelorin::win32::pictures
