@@ -4,3 +4,11 @@ pelorin_add_gtest(test_browser_thumbnails test_browser_thumbnails.cpp)
 pelorin_add_gtest(test_browser_codes test_browser_codes.cpp)
 pelorin_add_gtest(test_browser_model test_browser_model.cpp)
 target_link_libraries(test_browser_model PRIVATE pelorin_archive_writer)
+
+# A client folder written for the end-to-end checks, the screenshot and the benchmark.
+add_executable(browser_fixture_writer e2e/browser_fixture_writer.cpp)
+target_link_libraries(browser_fixture_writer PRIVATE pelorin_archive_writer)
+pelorin_warnings(browser_fixture_writer)
+if(WIN32)
+  target_link_options(browser_fixture_writer PRIVATE -static)
+endif()
