@@ -13,15 +13,15 @@
 namespace pelorin::browser::testing {
 
 inline std::vector<archive_writer::Slot> NumberedSlots(int count, int empty_slot) {
-  std::vector<archive_writer::Slot> slots;
+  std::vector<archive_writer::Slot> result;
   for (int i = 0; i < count; ++i) {
     if (i == empty_slot) {
-      slots.emplace_back(std::nullopt);
+      result.emplace_back(std::nullopt);
     } else {
-      slots.emplace_back(archive_writer::NumberedPicture(8 + i, 6 + i % 5, -i, i, 256, true));
+      result.emplace_back(archive_writer::NumberedPicture(8 + i, 6 + i % 5, -i, i, 256, true));
     }
   }
-  return slots;
+  return result;
 }
 
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
