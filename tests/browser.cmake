@@ -24,3 +24,11 @@ if(TARGET pelorin_pictures_qt)
   add_test(NAME test_browser_qt_window COMMAND test_browser_qt_window)
   set_tests_properties(test_browser_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# The built Linux picture browser on a virtual display, driven from outside.
+if(TARGET pelorin-pictures)
+  add_test(NAME linux_pictures_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/linux_pictures.sh
+                   $<TARGET_FILE:pelorin-pictures> $<TARGET_FILE:browser_fixture_writer>)
+  set_tests_properties(linux_pictures_e2e PROPERTIES TIMEOUT 300)
+endif()

@@ -147,8 +147,12 @@ void ThumbnailGridView::ReportVisibleCells() {
 void ThumbnailGridView::ScrollToSlot(std::int64_t slot) {
   if (slot < 0 || slot >= list_model_->rowCount()) return;
   const QModelIndex cell = list_model_->index(static_cast<int>(slot));
+  executeDelayedItemsLayout();  // a grid just filled has not placed its cells yet
+  // A jump far away puts the cell in the middle; a step to a neighbour scrolls no more than
+  // needed. (Asked before the current index moves, which scrolls by itself.)
+  const bool on_screen = viewport()->rect().intersects(visualRect(cell));
+  scrollTo(cell, on_screen ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
   setCurrentIndex(cell);
-  scrollTo(cell);
   viewport()->update();
 }
 
