@@ -286,6 +286,9 @@ void PicturesWindow::ArchiveShown() {
   grid_->scrollToTop();
   slot_count_->setText(model_->current_archive() ? Q(texts::SlotCount(model_->slot_count())) : QString());
   SelectListRow(model_->current_row());
+  // Ask for the first screen's thumbnails now, so the workers decode while the window paints;
+  // again once the grid has laid out its cells.
+  grid_->ReportVisibleCells();
   QTimer::singleShot(0, grid_, [this] { grid_->ReportVisibleCells(); });
 }
 
