@@ -22,18 +22,19 @@ if [ "${1:-}" = "--on-display" ]; then
   f=$(median "${first[@]}") a=$(median "${alone[@]}")
   echo "first screen ($cells cells): window ${f} ms, decode alone ${a} ms, ratio $(awk -v f="$f" -v a="$a" 'BEGIN {printf "%.2f", f / a}') (runs: ${first[*]} / ${alone[*]})"
 
-  longest=() gaps=() peaks=() empties=()
+  longest=() cpu=() gaps=() peaks=() empties=()
   for _ in $(seq "$runs"); do
     /usr/bin/time -f '%M' -o /tmp/pelorin-pictures-rss "$bench" scroll "$archive" >/tmp/pelorin-pictures-scroll
     out=$(cat /tmp/pelorin-pictures-scroll)
     longest+=("$(field "$out" longest_event_ms)")
+    cpu+=("$(field "$out" longest_event_cpu_ms)")
     gaps+=("$(field "$out" longest_frame_gap_ms)")
     peaks+=("$(tail -n 1 /tmp/pelorin-pictures-rss)")
     /usr/bin/time -f '%M' -o /tmp/pelorin-pictures-rss "$bench" empty >/dev/null
     empties+=("$(tail -n 1 /tmp/pelorin-pictures-rss)")
   done
   echo "scroll: $out"
-  echo "scroll: longest UI-thread event $(median "${longest[@]}") ms (runs: ${longest[*]}), longest gap between frames $(median "${gaps[@]}") ms (runs: ${gaps[*]})"
+  echo "scroll: longest UI-thread event $(median "${longest[@]}") ms (runs: ${longest[*]}), of which processor time at most $(median "${cpu[@]}") ms (runs: ${cpu[*]}); longest gap between frames $(median "${gaps[@]}") ms (runs: ${gaps[*]})"
   p=$(median "${peaks[@]}") e=$(median "${empties[@]}")
   echo "memory: peak while scrolling ${p} KiB, empty window ${e} KiB, difference $(((p - e) / 1024)) MiB (runs: ${peaks[*]} / ${empties[*]})"
   exit 0

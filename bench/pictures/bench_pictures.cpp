@@ -25,6 +25,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "browser/qt/heap_setup.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/thumbnail.h"
@@ -233,6 +234,7 @@ int Empty(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  pelorin::browser::qt::UseOneHeapForAllThreads();  // as the program does
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "first-screen" && argc == 4) {
     return FirstScreen(argc, argv, argv[2], std::stoll(argv[3]));

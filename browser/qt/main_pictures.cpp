@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <optional>
 
+#include "browser/qt/heap_setup.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qsettings_store.h"
 #include "browser/qt/qt_convert.h"
 
 int main(int argc, char* argv[]) {
+  pelorin::browser::qt::UseOneHeapForAllThreads();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pelorin"));
   QApplication::setApplicationName(QStringLiteral("pictures"));
