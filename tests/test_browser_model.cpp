@@ -79,7 +79,10 @@ class BrowserModelTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     testing::WriteFixtureFolder(folder_);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override {
+    model_.reset();  // closes the archives, which Windows will not delete while open
+    std::filesystem::remove_all(folder_);
+  }
 
   BrowserModel& OpenFixture() {
     model_ = std::make_unique<BrowserModel>(view_, pump_.Poster(), BrowserOptions{});
