@@ -151,7 +151,7 @@ void PicturesWindow::BuildTableChooser() {
 void PicturesWindow::OnTableActivated(int row) {
   if (row == table_chooser_->count() - 1) {
     const QString file = QFileDialog::getOpenFileName(this, Q(texts::kChooseTableTitle), {},
-                                                      Q(texts::kTableFileFilter));
+                                                      Q(texts::kTableFileKind) + " (*.txt);;" + Q(texts::kAllFilesKind) + " (*)");
     if (!file.isEmpty()) {
       if (const std::optional<TableFileError> error = model_->LoadTable(PathOf(file))) {
         ShowProblem(Q(texts::TableFileErrorText(*error)));
