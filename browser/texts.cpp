@@ -31,7 +31,7 @@ std::string_view FormatName(archive::Format format) {
 
 std::string ArchiveLine(const ArchiveListEntry& entry) {
   std::string line = entry.name + "  ";
-  if (!entry.info) return line + "无法读取";
+  if (!entry.info) return line + "无法读取：" + (entry.reason.empty() ? "未知原因" : entry.reason);
   line += FormatName(entry.info->format);
   line += ' ';
   line += PixelFormatName(entry.info->pixel_format);
@@ -65,6 +65,10 @@ std::string BlockDetails(int archive_number, std::int64_t frame, std::int64_t bl
                          std::int64_t block_end) {
   return "Mon" + std::to_string(archive_number) + " 第 " + std::to_string(frame) +
          " 帧，代码块 " + std::to_string(block_first) + "–" + std::to_string(block_end - 1);
+}
+
+std::string CodeCaption(std::string_view table_name) {
+  return std::string(kCodeCaption) + "（" + std::string(table_name) + " 表）";
 }
 
 std::string SlotCount(std::int64_t slots) { return "共 " + std::to_string(slots) + " 个位置"; }

@@ -24,7 +24,8 @@ inline constexpr std::string_view kGoToButton = "转到";
 inline constexpr std::string_view kOpenFolderButton = "打开文件夹…";
 inline constexpr std::string_view kChooseFolderTitle = "选择客户端的 Data 文件夹";
 inline constexpr std::string_view kChooseTableTitle = "选择代码表文件";
-inline constexpr std::string_view kTableFileFilter = "代码表 (*.txt *.tbl);;所有文件 (*)";
+inline constexpr std::string_view kTableFileKind = "代码表";  // in the file dialog's type list
+inline constexpr std::string_view kAllFilesKind = "所有文件";
 inline constexpr std::string_view kCodeCaption = "外观代码";
 inline constexpr std::string_view kNoCode = "—";
 inline constexpr std::string_view kNoCodeReason = "此图片不在代码表的任何代码块内";
@@ -38,8 +39,10 @@ inline constexpr std::string_view kDamagedSlot = "损坏";
 inline constexpr std::string_view kNothingSelected = "点击一张图片，查看它的外观代码";
 inline constexpr std::string_view kNoArchives = "此文件夹中没有怪物图库 (MonN)";
 inline constexpr std::string_view kProblemTitle = "Pelorin 图库";
+inline constexpr std::string_view kUseFilePrefix = "改用 ";
+inline constexpr std::string_view kDropHint = "可将 Data 文件夹或图库文件拖到此窗口";
 
-// "Mon3  WIL · 2400 张", or "Mon3  无法读取" for one that cannot be read.
+// "Mon3  WIL 16 位 · 2400 张", or "Mon3  无法读取：<reason>" for one that cannot be read.
 std::string ArchiveLine(const ArchiveListEntry& entry);
 // The tooltip of a list entry: the file opened, its format, warnings, or the reason it failed.
 std::string ArchiveDetails(const ArchiveListEntry& entry);
@@ -50,6 +53,8 @@ std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header
 // "Mon3 第 45 帧，代码块 720–1439" under the code.
 std::string BlockDetails(int archive_number, std::int64_t frame, std::int64_t block_first,
                          std::int64_t block_end);
+// "外观代码（720 表）" above the code.
+std::string CodeCaption(std::string_view table_name);
 // "共 2400 个位置" under the grid.
 std::string SlotCount(std::int64_t slots);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "browser/worker_priority.h"
+
 namespace pelorin::browser {
 
 ThumbnailWorkers::ThumbnailWorkers(DecodeQueue& queue, int thread_count, DeliverFunction deliver)
@@ -39,6 +41,7 @@ int ThumbnailWorkers::DefaultThreadCount() {
 }
 
 void ThumbnailWorkers::Run() {
+  LowerCurrentThreadPriority();
   while (std::optional<DecodeRequest> request = queue_.WaitNext()) {
     DecodedThumbnail done = Decode(*request);
     request.reset();  // the archive is let go before the result travels

@@ -2,3 +2,33 @@
 pelorin_add_gtest(test_browser_selection test_browser_selection.cpp)
 pelorin_add_gtest(test_browser_thumbnails test_browser_thumbnails.cpp)
 pelorin_add_gtest(test_browser_codes test_browser_codes.cpp)
+pelorin_add_gtest(test_browser_model test_browser_model.cpp)
+target_link_libraries(test_browser_model PRIVATE pelorin_archive_writer)
+
+# A client folder written for the end-to-end checks, the screenshot and the benchmark.
+add_executable(browser_fixture_writer e2e/browser_fixture_writer.cpp)
+target_link_libraries(browser_fixture_writer PRIVATE pelorin_archive_writer)
+pelorin_warnings(browser_fixture_writer)
+if(WIN32)
+  target_link_options(browser_fixture_writer PRIVATE -static)
+endif()
+
+# The Qt window, headless (offscreen platform), driven with QTest.
+if(TARGET pelorin_pictures_qt)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(test_browser_qt_window test_browser_qt_window.cpp)
+  set_target_properties(test_browser_qt_window PROPERTIES AUTOMOC ON)
+  target_link_libraries(test_browser_qt_window PRIVATE pelorin_pictures_qt pelorin_archive_writer Qt6::Test)
+  target_include_directories(test_browser_qt_window PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  pelorin_warnings(test_browser_qt_window)
+  add_test(NAME test_browser_qt_window COMMAND test_browser_qt_window)
+  set_tests_properties(test_browser_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
+
+# The built Linux picture browser on a virtual display, driven from outside.
+if(TARGET pelorin-pictures)
+  add_test(NAME linux_pictures_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/linux_pictures.sh
+                   $<TARGET_FILE:pelorin-pictures> $<TARGET_FILE:browser_fixture_writer>)
+  set_tests_properties(linux_pictures_e2e PROPERTIES TIMEOUT 300)
+endif()

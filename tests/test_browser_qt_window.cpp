@@ -1,0 +1,177 @@
+// The picture browser's Qt window, headless: it opens a written fixture folder, shows the
+// archives and thumbnails, and a click, a key or the go-to box selects a picture whose code is
+// shown and copied.
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+#include <QTemporaryDir>
+#include <map>
+
+#include "browser/qt/pictures_window.h"
+#include "browser/qt/qt_convert.h"
+#include "browser_fixture.h"
+
+namespace pelorin::browser::qt {
+namespace {
+
+class MapStore : public SettingsStore {
+ public:
+  std::optional<std::string> Read(std::string_view key) const override {
+    const auto found = values.find(std::string(key));
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+  }
+  void Write(std::string_view key, std::string_view value) override {
+    values[std::string(key)] = std::string(value);
+  }
+  std::map<std::string, std::string> values;
+};
+
+}  // namespace
+
+class BrowserQtWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::filesystem::path folder_;
+  MapStore store_;
+  std::unique_ptr<PicturesWindow> window_;
+
+  QPoint CellCentre(int slot) {
+    return window_->grid()->visualRect(window_->grid()->model()->index(slot, 0)).center();
+  }
+  void ClickCell(int slot) {
+    QTest::mouseClick(window_->grid()->viewport(), Qt::LeftButton, {}, CellCentre(slot));
+  }
+  QString CodeShown() const { return window_->pane()->codeLabel()->text(); }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    folder_ = PathOf(dir_.path()) / "Data";
+    testing::WriteFixtureFolder(folder_);
+  }
+
+  void init() {
+    store_.values.clear();
+    window_ = std::make_unique<PicturesWindow>(store_);
+    window_->Start(folder_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(!window_->model().LoadTable(folder_ / "fixture-table.txt"));
+  }
+
+  void cleanup() { window_.reset(); }
+
+  void opensTheFolderAndListsItsArchives() {
+    QCOMPARE(window_->windowTitle(), QString("Pelorin 图库"));
+    QListWidget* list = window_->archiveList();
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QString("Mon1  WIL 8 位 · 30 张"));
+    QCOMPARE(list->item(1)->text(), QString("Mon2  WZL 8 位 · 25 张"));
+    QVERIFY(list->item(2)->text().startsWith("Mon3  无法读取："));
+    QVERIFY(list->item(2)->foreground().color() != list->item(0)->foreground().color());
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(window_->tableChooser()->currentText(), QString("fixture-table.txt"));
+    QCOMPARE(window_->grid()->model()->rowCount(), 30);
+  }
+
+  void thumbnailsArriveForTheCellsOnScreen() {
+    QTRY_VERIFY_WITH_TIMEOUT(window_->model().ThumbnailAt(0) && window_->model().ThumbnailAt(9),
+                             10000);
+    // The grid lays out cells where the model thinks they are: row by row, one cell size apart.
+    const int columns = window_->model().grid_shape().columns;
+    QVERIFY(columns > 1);
+    const QRect first = window_->grid()->visualRect(window_->grid()->model()->index(0, 0));
+    const QRect below = window_->grid()->visualRect(window_->grid()->model()->index(columns, 0));
+    QCOMPARE(below.left(), first.left());
+    QCOMPARE(below.top() - first.top(), ThumbnailDelegate::CellSize().height());
+    QVERIFY(window_->model().visible_range().Contains(columns));
+  }
+
+  void clickShowsTheCodeAndCtrlCCopiesIt() {
+    ClickCell(13);
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(13));
+    QCOMPARE(CodeShown(), QString("1"));
+    QVERIFY(window_->pane()->detailsLabel()->text().contains("尺寸 21×9"));
+    QVERIFY(window_->pane()->copyButton()->isEnabled());
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window_->grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("1"));
+
+    QTest::keyClick(window_->grid(), Qt::Key_Right);
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(14));
+    ClickCell(25);
+    QCOMPARE(CodeShown(), QString("2"));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(window_->pane()->copyButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), QString("2"));
+
+    // The full picture reaches the pane at its real size.
+    QTRY_VERIFY_WITH_TIMEOUT(window_->pane()->canvas()->picture() != nullptr, 10000);
+    QCOMPARE(window_->pane()->canvas()->width(), 8 + 25);
+    window_->pane()->zoomChooser()->setCurrentIndex(2);
+    QCOMPARE(window_->pane()->canvas()->width(), 3 * (8 + 25));
+  }
+
+  void goToACodeOpensItsArchive() {
+    window_->goToBox()->setText("#11");
+    QTest::keyClick(window_->goToBox(), Qt::Key_Return);
+    QCOMPARE(window_->archiveList()->currentRow(), 1);
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(5));
+    QCOMPARE(CodeShown(), QString("11"));
+
+    window_->goToBox()->setText("99");
+    QTest::keyClick(window_->goToBox(), Qt::Key_Return);
+    QCOMPARE(window_->lastProblem(), QString("序号超出了图库的范围"));
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(5));
+  }
+
+  void anUnreadableArchiveSaysWhyAndTheListStays() {
+    window_->archiveList()->setCurrentRow(2);
+    QVERIFY(window_->lastProblem().contains("Mon3.wil"));
+    QCOMPARE(window_->archiveList()->currentRow(), 0);
+    QCOMPARE(window_->model().current_archive_number(), 1);
+  }
+
+  void playAnimatesTheBlocksFirstDirection() {
+    ClickCell(13);
+    QTest::mouseClick(window_->pane()->playButton(), Qt::LeftButton);
+    QCOMPARE(window_->pane()->playButton()->text(), QString("停止"));
+    // Frames 10..19 are 18..27 pixels wide; 13 is 21. Another width means another frame.
+    QTRY_VERIFY_WITH_TIMEOUT(window_->pane()->canvas()->picture() &&
+                                 window_->pane()->canvas()->picture()->full_width != 21,
+                             10000);
+    const int width = window_->pane()->canvas()->picture()->full_width;
+    QVERIFY(width >= 18 && width <= 27);
+    QTest::mouseClick(window_->pane()->playButton(), Qt::LeftButton);
+    QCOMPARE(window_->pane()->playButton()->text(), QString("播放"));
+  }
+
+  void escapeDoesNothingAndClosingRemembersTheState() {
+    QTest::keyClick(window_->grid(), Qt::Key_Escape);
+    QVERIFY(window_->isVisible());
+    window_->resize(900, 640);
+    window_->model().ChooseBuiltinTable("classic");
+    window_->close();
+    QCOMPARE(store_.values["last_folder"], PathToUtf8(folder_));
+    QCOMPARE(store_.values["window/width"], std::string("900"));
+    QCOMPARE(store_.values["window/height"], std::string("640"));
+
+    // The next window opens there, at that size, with nothing on its command line.
+    store_.values["table"] = "1000";
+    window_ = std::make_unique<PicturesWindow>(store_);
+    window_->Start(std::nullopt);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QCOMPARE(window_->size(), QSize(900, 640));
+    QCOMPARE(window_->model().opened_path(), folder_);
+    QCOMPARE(window_->tableChooser()->currentText(), QString("1000"));
+  }
+};
+
+}  // namespace pelorin::browser::qt
+
+QTEST_MAIN(pelorin::browser::qt::BrowserQtWindowTest)
+#include "test_browser_qt_window.moc"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Measures the Linux picture browser on 10,000-slot synthetic archives, on a virtual display:
+# start to the first screen of thumbnails drawn against decoding those thumbnails alone, the
+# longest UI-thread event and frame gap while scrolling from the first slot to the last, and
+# peak memory (maximum resident set) against an empty window of the same toolkit.
+# Usage: tools/measure_pictures.sh [runs] [formats...]  (default 5 runs; wil8 wil16 wzl8 wzl16)
+set -euo pipefail
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+field() { tr ' ' '\n' <<<"$1" | awk -v k="$2" 'prev == k {print; exit} {prev = $0}'; }
+
+if [ "${1:-}" = "--on-display" ]; then
+  bench=$2 runs=$3 archive=$4
+  first=() alone=() cells=""
+  for _ in $(seq "$runs"); do
+    out=$("$bench" first-screen "$archive" "$(date +%s%N)")
+    first+=("$(field "$out" first_screen_ms)")
+    cells=$(field "$out" cells)
+    out=$("$bench" decode "$archive" "$cells" "$(date +%s%N)")
+    alone+=("$(field "$out" decode_alone_ms)")
+  done
+  f=$(median "${first[@]}") a=$(median "${alone[@]}")
+  echo "first screen ($cells cells): window ${f} ms, decode alone ${a} ms, ratio $(awk -v f="$f" -v a="$a" 'BEGIN {printf "%.2f", f / a}') (runs: ${first[*]} / ${alone[*]})"
+
+  longest=() cpu=() gaps=() peaks=() empties=()
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f '%M' -o /tmp/pelorin-pictures-rss "$bench" scroll "$archive" >/tmp/pelorin-pictures-scroll
+    out=$(cat /tmp/pelorin-pictures-scroll)
+    longest+=("$(field "$out" longest_event_ms)")
+    cpu+=("$(field "$out" longest_event_cpu_ms)")
+    gaps+=("$(field "$out" longest_frame_gap_ms)")
+    peaks+=("$(tail -n 1 /tmp/pelorin-pictures-rss)")
+    /usr/bin/time -f '%M' -o /tmp/pelorin-pictures-rss "$bench" empty >/dev/null
+    empties+=("$(tail -n 1 /tmp/pelorin-pictures-rss)")
+  done
+  echo "scroll: $out"
+  echo "scroll: longest UI-thread event $(median "${longest[@]}") ms (runs: ${longest[*]}), of which processor time at most $(median "${cpu[@]}") ms (runs: ${cpu[*]}); longest gap between frames $(median "${gaps[@]}") ms (runs: ${gaps[*]})"
+  p=$(median "${peaks[@]}") e=$(median "${empties[@]}")
+  echo "memory: peak while scrolling ${p} KiB, empty window ${e} KiB, difference $(((p - e) / 1024)) MiB (runs: ${peaks[*]} / ${empties[*]})"
+  exit 0
+fi
+
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+shift || true
+formats=("$@")
+[ ${#formats[@]} -gt 0 ] || formats=(wil8 wil16 wzl8 wzl16)
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_BUILD_BENCHMARKS=ON \
+  -DPELORIN_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench --target bench_pictures write_synthetic_archive >/dev/null
+data=build/bench/synthetic
+mkdir -p "$data"
+self=$(realpath "$0")
+for format in "${formats[@]}"; do
+  stem="Mon-$format"
+  archive=$(ls "$data/$stem".wil "$data/$stem".wzl 2>/dev/null | head -n 1 || true)
+  [ -n "$archive" ] || archive=$(build/bench/write_synthetic_archive "$data" "$stem" "$format")
+  echo "=== $format: $archive"
+  XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$self" --on-display "$(realpath build/bench/bench_pictures)" "$runs" "$(realpath "$archive")"
+done
