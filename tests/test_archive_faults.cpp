@@ -171,6 +171,22 @@ std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Archives, Faults, ::testing::ValuesIn(FaultCases()), FaultCaseName);
 
+TEST(Zlib, AStreamLongerThanThePictureNeedsIsCutAtTheExpectedSize) {
+  auto slots = FivePictures();
+  aw::BuiltArchive built = aw::BuildWzl(slots);
+  built.SetRecordSize(2, 7, 3);  // the stream holds 5 rows; the header now promises 3
+  TempFolder folder;
+  const auto archive = OpenArchive(built.WriteTo(folder.path(), "Mon1"));
+  const DecodeResult result = archive->Decode(2);
+  ASSERT_EQ(result.state, SlotState::Picture) << result.damage;
+  // Rows are stored bottom row first: the 3 rows kept are the bottom 3 of the 5.
+  aw::TestPicture bottom = *slots[2];
+  bottom.height = 3;
+  bottom.pixels.erase(bottom.pixels.begin(), bottom.pixels.begin() + 2 * 7);
+  EXPECT_EQ(result.picture.rgba, ExpectedRgba8(bottom, PaletteFor(Format::Wzl)));
+  ExpectOthersDecode(*archive, slots, {2});
+}
+
 TEST(Counts, AnIndexThatStatesMoreThanItHoldsShowsTheMissingSlotsAsDamaged) {
   const auto slots = FivePictures();
   aw::BuiltArchive built = aw::BuildWil(slots);
