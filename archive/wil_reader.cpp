@@ -9,6 +9,7 @@
 #include "archive/path_text.h"
 #include "archive/pixel_decoding.h"
 #include "archive/record_walk.h"
+#include "archive/scratch_buffer.h"
 
 namespace pelorin::archive {
 namespace {
@@ -128,13 +129,18 @@ class WilArchive final : public Archive {
     if (located.header.state != SlotState::Picture) return result;
     const int width = located.header.width, height = located.header.height;
     const std::int64_t size = located.stride * height;
-    std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[static_cast<std::size_t>(size)]);
-    if (!source_->ReadAt(located.data, rows.get(), static_cast<std::size_t>(size))) {
-      return DamagedResult("unreadable data (the file could not be read)");
+    const std::uint8_t* rows = source_->View(located.data, static_cast<std::size_t>(size));
+    std::optional<ScratchBuffer> read;
+    if (!rows) {
+      read.emplace(0, static_cast<std::size_t>(size));
+      if (!source_->ReadAt(located.data, read->data(), static_cast<std::size_t>(size))) {
+        return DamagedResult("unreadable data (the file could not be read)");
+      }
+      rows = read->data();
     }
     result.picture = Picture{width, height, located.header.x, located.header.y, {}};
     result.picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    RowsToRgba(rows.get(), width, height, located.stride, true, pixels_, palette_,
+    RowsToRgba(rows, width, height, located.stride, true, pixels_, palette_,
                result.picture.rgba.data());
     return result;
   }

@@ -9,6 +9,7 @@
 #include "archive/path_text.h"
 #include "archive/pixel_decoding.h"
 #include "archive/record_walk.h"
+#include "archive/scratch_buffer.h"
 
 namespace pelorin::archive {
 namespace {
@@ -93,18 +94,21 @@ class WzlArchive final : public Archive {
     const std::int64_t unpadded = UnpaddedStride(width, bits) * height;
 
     std::int64_t stride = located.raw_stride;
-    std::unique_ptr<std::uint8_t[]> rows;
+    const std::int64_t rows_size = located.compressed_size > 0 ? padded : stride * height;
+    const std::uint8_t* rows = nullptr;
+    std::optional<ScratchBuffer> inflated_rows, read;
     if (located.compressed_size > 0) {
-      std::unique_ptr<std::uint8_t[]> packed(
-          new std::uint8_t[static_cast<std::size_t>(located.compressed_size)]);
-      if (!source_->ReadAt(located.data, packed.get(),
-                           static_cast<std::size_t>(located.compressed_size))) {
+      const auto packed_size = static_cast<std::size_t>(located.compressed_size);
+      // Compressed data is small: one read costs less than mapping the file.
+      read.emplace(1, packed_size);
+      if (!source_->ReadAt(located.data, read->data(), packed_size)) {
         return DamagedResult("unreadable data (the file could not be read)");
       }
-      rows.reset(new std::uint8_t[static_cast<std::size_t>(padded)]);
-      const InflateResult inflated =
-          InflateBounded(packed.get(), static_cast<std::size_t>(located.compressed_size),
-                         rows.get(), static_cast<std::size_t>(padded));
+      const std::uint8_t* packed = read->data();
+      inflated_rows.emplace(0, static_cast<std::size_t>(padded));
+      rows = inflated_rows->data();
+      const InflateResult inflated = InflateBounded(
+          packed, packed_size, inflated_rows->data(), static_cast<std::size_t>(padded));
       const auto produced = static_cast<std::int64_t>(inflated.produced);
       if (inflated.outcome == InflateOutcome::Corrupt) {
         return DamagedResult("corrupt zlib stream");
@@ -122,15 +126,18 @@ class WzlArchive final : public Archive {
                              " bytes, the picture needs " + std::to_string(padded) + ")");
       }
     } else {
-      const std::int64_t size = stride * height;
-      rows.reset(new std::uint8_t[static_cast<std::size_t>(size)]);
-      if (!source_->ReadAt(located.data, rows.get(), static_cast<std::size_t>(size))) {
-        return DamagedResult("unreadable data (the file could not be read)");
+      rows = source_->View(located.data, static_cast<std::size_t>(rows_size));
+      if (!rows) {
+        read.emplace(0, static_cast<std::size_t>(rows_size));
+        if (!source_->ReadAt(located.data, read->data(), static_cast<std::size_t>(rows_size))) {
+          return DamagedResult("unreadable data (the file could not be read)");
+        }
+        rows = read->data();
       }
     }
     result.picture = Picture{width, height, located.header.x, located.header.y, {}};
     result.picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    RowsToRgba(rows.get(), width, height, stride, true, located.pixels, palette_,
+    RowsToRgba(rows, width, height, stride, true, located.pixels, palette_,
                result.picture.rgba.data());
     return result;
   }
