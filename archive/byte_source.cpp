@@ -13,6 +13,8 @@ std::vector<std::uint8_t> ByteSource::ReadUpTo(std::int64_t offset, std::int64_t
   return bytes;
 }
 
+const std::uint8_t* ByteSource::View(std::int64_t, std::size_t) const { return nullptr; }
+
 namespace {
 
 class MemoryByteSource final : public ByteSource {
@@ -25,6 +27,12 @@ class MemoryByteSource final : public ByteSource {
     }
     if (size > 0) std::memcpy(buffer, bytes_.data() + offset, size);
     return true;
+  }
+  const std::uint8_t* View(std::int64_t offset, std::size_t size) const override {
+    if (offset < 0 || offset > Size() || static_cast<std::int64_t>(size) > Size() - offset) {
+      return nullptr;
+    }
+    return bytes_.data() + offset;
   }
 
  private:

@@ -1,8 +1,11 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <cstring>
 
 #include "archive/archive.h"
@@ -12,17 +15,38 @@
 namespace pelorin::archive {
 namespace {
 
+// A file read with pread, or through a read-only memory map once something asks to view it.
 class FileByteSource final : public ByteSource {
  public:
   FileByteSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-  ~FileByteSource() override { ::close(fd_); }
+  ~FileByteSource() override {
+    if (const std::uint8_t* map = map_.load()) {
+      ::munmap(const_cast<std::uint8_t*>(map), static_cast<std::size_t>(size_));
+    }
+    ::close(fd_);
+  }
   FileByteSource(const FileByteSource&) = delete;
   FileByteSource& operator=(const FileByteSource&) = delete;
 
   std::int64_t Size() const override { return size_; }
+
+  // The map is made on the first view: opening an archive and reading a few small records
+  // costs only a few reads, and a file read picture by picture in bulk is mapped once.
+  const std::uint8_t* View(std::int64_t offset, std::size_t size) const override {
+    if (!Inside(offset, size) || size_ == 0) return nullptr;
+    std::call_once(map_once_, [this] {
+      void* map = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_SHARED, fd_, 0);
+      if (map != MAP_FAILED) map_ = static_cast<const std::uint8_t*>(map);
+    });
+    const std::uint8_t* map = map_.load();
+    return map ? map + offset : nullptr;
+  }
+
   bool ReadAt(std::int64_t offset, void* buffer, std::size_t size) const override {
-    if (offset < 0 || offset > size_ || static_cast<std::int64_t>(size) > size_ - offset) {
-      return false;
+    if (!Inside(offset, size)) return false;
+    if (const std::uint8_t* map = map_.load()) {
+      if (size > 0) std::memcpy(buffer, map + offset, size);
+      return true;
     }
     auto* out = static_cast<char*>(buffer);
     while (size > 0) {
@@ -37,8 +61,14 @@ class FileByteSource final : public ByteSource {
   }
 
  private:
+  bool Inside(std::int64_t offset, std::size_t size) const {
+    return offset >= 0 && offset <= size_ && static_cast<std::int64_t>(size) <= size_ - offset;
+  }
+
   int fd_;
   std::int64_t size_;
+  mutable std::once_flag map_once_;
+  mutable std::atomic<const std::uint8_t*> map_{nullptr};
 };
 
 }  // namespace

@@ -73,12 +73,23 @@ void RowsToRgba(const std::uint8_t* rows, int width, int height, std::int64_t st
     const std::uint8_t* src = rows + stride * (bottom_up ? height - 1 - row : row);
     std::uint8_t* dst = rgba + static_cast<std::int64_t>(row) * width * 4;
     switch (pixels) {
-      case StoredPixels::Indexed8:
-        for (int col = 0; col < width; ++col) std::memcpy(dst + 4 * col, &palette[src[col]], 4);
+      case StoredPixels::Indexed8: {
+        int col = 0;
+        // Sprites are mostly transparent: eight transparent pixels at a time are skipped, as
+        // the output already holds zeros there.
+        for (; col + 8 <= width; col += 8) {
+          std::uint64_t eight;
+          std::memcpy(&eight, src + col, 8);
+          if (eight == 0) continue;
+          for (int i = col; i < col + 8; ++i) std::memcpy(dst + 4 * i, &palette[src[i]], 4);
+        }
+        for (; col < width; ++col) std::memcpy(dst + 4 * col, &palette[src[col]], 4);
         break;
+      }
       case StoredPixels::Rgb565:
         for (int col = 0; col < width; ++col) {
           const auto value = static_cast<std::uint16_t>(src[2 * col] | (src[2 * col + 1] << 8));
+          if (value == 0) continue;  // transparent: the output already holds zeros
           const std::uint32_t packed = Rgb565ToRgba(value);
           std::memcpy(dst + 4 * col, &packed, 4);
         }

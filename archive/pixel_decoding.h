@@ -36,7 +36,8 @@ RgbaPalette ToRgbaPalette(const Palette& palette);
 std::uint32_t Rgb565ToRgba(std::uint16_t value);
 
 // Converts stored rows (`stride` bytes apart, bottom row first when `bottom_up`) into RGBA,
-// top row first, into `rgba` (width * height * 4 bytes). `palette` is used for 8-bit rows.
+// top row first, into `rgba` (width * height * 4 bytes, zero-filled by the caller: transparent
+// pixels are skipped). `palette` is used for 8-bit rows.
 void RowsToRgba(const std::uint8_t* rows, int width, int height, std::int64_t stride,
                 bool bottom_up, StoredPixels pixels, const RgbaPalette& palette,
                 std::uint8_t* rgba);

@@ -8,6 +8,8 @@
 #include "archive/offset_table.h"
 #include "archive/path_text.h"
 #include "archive/pixel_decoding.h"
+#include "archive/record_walk.h"
+#include "archive/scratch_buffer.h"
 
 namespace pelorin::archive {
 namespace {
@@ -46,35 +48,26 @@ std::optional<StoredPixels> PixelsOfFormat(int format) {
   return std::nullopt;
 }
 
-bool PlausibleRecordAt(const ByteSource& source, std::int64_t offset) {
-  std::uint8_t bytes[kRecordHeader];
-  if (!source.ReadAt(offset, bytes, sizeof bytes)) return false;
-  const RecordHeader r = ParseRecordHeader(bytes);
-  return PixelsOfFormat(r.format) && IsSanePictureSize(r.width, r.height) && r.length >= 0;
-}
-
-// Without an index: walks the records one after another from the first.
-std::vector<std::uint32_t> WalkRecords(const ByteSource& source) {
-  std::vector<std::uint32_t> offsets;
-  const std::int64_t end = std::min<std::int64_t>(source.Size(), 0xFFFFFFFFLL);
-  std::int64_t at = kWzlHeader;
-  while (at + kRecordHeader <= end && PlausibleRecordAt(source, at)) {
+// Without an index: the records one after another from the first.
+std::vector<std::uint32_t> WalkWzlRecords(const ByteSource& source) {
+  return WalkRecords(kWzlHeader, source.Size(), [&](std::int64_t at) {
+    std::vector<std::int64_t> ends;
     std::uint8_t bytes[kRecordHeader];
-    source.ReadAt(at, bytes, sizeof bytes);
+    if (!source.ReadAt(at, bytes, sizeof bytes)) return ends;
     const RecordHeader r = ParseRecordHeader(bytes);
+    const auto pixels = PixelsOfFormat(r.format);
+    if (!pixels || !IsSanePictureSize(r.width, r.height) || r.length < 0) return ends;
     const std::int64_t data = at + kRecordHeader;
-    std::int64_t next = data + r.length;
-    if (r.length == 0) {  // raw rows: padded or not, whichever lands on the next record
-      const int bits = BitsPerPixel(*PixelsOfFormat(r.format));
-      const std::int64_t padded = data + PaddedStride(r.width, bits) * r.height;
+    if (r.length > 0) {
+      ends.push_back(data + r.length);
+    } else {  // raw rows, padded or not
+      const int bits = BitsPerPixel(*pixels);
+      ends.push_back(data + PaddedStride(r.width, bits) * r.height);
       const std::int64_t unpadded = data + UnpaddedStride(r.width, bits) * r.height;
-      next = (padded == end || PlausibleRecordAt(source, padded)) ? padded : unpadded;
+      if (unpadded != ends.front()) ends.push_back(unpadded);
     }
-    if (next > end) break;
-    offsets.push_back(static_cast<std::uint32_t>(at));
-    at = next;
-  }
-  return offsets;
+    return ends;
+  });
 }
 
 class WzlArchive final : public Archive {
@@ -101,18 +94,21 @@ class WzlArchive final : public Archive {
     const std::int64_t unpadded = UnpaddedStride(width, bits) * height;
 
     std::int64_t stride = located.raw_stride;
-    std::unique_ptr<std::uint8_t[]> rows;
+    const std::int64_t rows_size = located.compressed_size > 0 ? padded : stride * height;
+    const std::uint8_t* rows = nullptr;
+    std::optional<ScratchBuffer> inflated_rows, read;
     if (located.compressed_size > 0) {
-      std::unique_ptr<std::uint8_t[]> packed(
-          new std::uint8_t[static_cast<std::size_t>(located.compressed_size)]);
-      if (!source_->ReadAt(located.data, packed.get(),
-                           static_cast<std::size_t>(located.compressed_size))) {
+      const auto packed_size = static_cast<std::size_t>(located.compressed_size);
+      // Compressed data is small: one read costs less than mapping the file.
+      read.emplace(1, packed_size);
+      if (!source_->ReadAt(located.data, read->data(), packed_size)) {
         return DamagedResult("unreadable data (the file could not be read)");
       }
-      rows.reset(new std::uint8_t[static_cast<std::size_t>(padded)]);
-      const InflateResult inflated =
-          InflateBounded(packed.get(), static_cast<std::size_t>(located.compressed_size),
-                         rows.get(), static_cast<std::size_t>(padded));
+      const std::uint8_t* packed = read->data();
+      inflated_rows.emplace(0, static_cast<std::size_t>(padded));
+      rows = inflated_rows->data();
+      const InflateResult inflated = InflateBounded(
+          packed, packed_size, inflated_rows->data(), static_cast<std::size_t>(padded));
       const auto produced = static_cast<std::int64_t>(inflated.produced);
       if (inflated.outcome == InflateOutcome::Corrupt) {
         return DamagedResult("corrupt zlib stream");
@@ -130,15 +126,18 @@ class WzlArchive final : public Archive {
                              " bytes, the picture needs " + std::to_string(padded) + ")");
       }
     } else {
-      const std::int64_t size = stride * height;
-      rows.reset(new std::uint8_t[static_cast<std::size_t>(size)]);
-      if (!source_->ReadAt(located.data, rows.get(), static_cast<std::size_t>(size))) {
-        return DamagedResult("unreadable data (the file could not be read)");
+      rows = source_->View(located.data, static_cast<std::size_t>(rows_size));
+      if (!rows) {
+        read.emplace(0, static_cast<std::size_t>(rows_size));
+        if (!source_->ReadAt(located.data, read->data(), static_cast<std::size_t>(rows_size))) {
+          return DamagedResult("unreadable data (the file could not be read)");
+        }
+        rows = read->data();
       }
     }
     result.picture = Picture{width, height, located.header.x, located.header.y, {}};
     result.picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    RowsToRgba(rows.get(), width, height, stride, true, located.pixels, palette_,
+    RowsToRgba(rows, width, height, stride, true, located.pixels, palette_,
                result.picture.rgba.data());
     return result;
   }
@@ -269,7 +268,7 @@ std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
     stated = ReadI32(index_head + 44);
     offsets = ReadIndexEntries(*sources.index, kWzxHeader);
   } else {
-    offsets = WalkRecords(source);
+    offsets = WalkWzlRecords(source);
   }
   const auto present = static_cast<std::int64_t>(offsets.size());
   OffsetTable table(std::move(offsets), kWzlHeader, source.Size());

@@ -1,8 +1,6 @@
 # The picture archives: decoding rules, every format written by the test-side writer, the
 # faults real files have, the folder scan.
 foreach(test test_archive_pixels test_archive_formats test_archive_faults test_archive_folder)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
-    pelorin_add_gtest(${test} ${test}.cpp)
-    target_link_libraries(${test} PRIVATE pelorin_archive_writer)
-  endif()
+  pelorin_add_gtest(${test} ${test}.cpp)
+  target_link_libraries(${test} PRIVATE pelorin_archive_writer)
 endforeach()

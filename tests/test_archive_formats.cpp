@@ -134,7 +134,9 @@ TEST_P(EveryFormat, OpensFromTheIndexFileInAnyLetterCase) {
   // The picture file in mixed case (Mon12.Wil), the index in upper case (Mon12.WIX).
   auto picture_file = upper_picture;
   picture_file.replace_extension(c.format == Format::Wil ? ".Wil" : ".Wzl");
-  std::filesystem::rename(upper_picture, picture_file);
+  // Through a third name: a case-only rename is a no-op on some file systems.
+  std::filesystem::rename(upper_picture, folder.path() / "renaming");
+  std::filesystem::rename(folder.path() / "renaming", picture_file);
   auto index_file = upper_picture;
   index_file.replace_extension(c.format == Format::Wil ? ".WIX" : ".WZX");
 
