@@ -327,6 +327,9 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--wine", action="store_true")
     ARGS, rest = parser.parse_known_args()
+    if ARGS.wine:
+        # Keep one Wine server up between the tool's many short runs (each would start one).
+        subprocess.run(["wineserver", "-p", "60"], check=False, timeout=120)
     with tempfile.TemporaryDirectory(prefix="pelorin-cli-") as folder:
         WORK = Path(folder)
         subprocess.run(command(ARGS.fixtures, native(WORK)), check=True, timeout=300)
