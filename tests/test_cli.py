@@ -164,6 +164,10 @@ class Export(ToolTest):
         info = tool("info", native(folder / "Mon3.wix"))
         self.assertEqual(info.code, 0, info.err)
         self.assertEqual(info.lines[0], "picture file: " + native(folder / "Mon3.wil"))
+        table = folder / "我的表.txt"
+        table.write_text("18: 0 - 900\n")
+        code = tool("code", "18", "900", "--table", native(table))
+        self.assertEqual((code.code, code.out, code.err), (0, "172\n", ""))
 
     def test_slots_without_a_picture_fail(self):
         cases = [
