@@ -13,18 +13,10 @@ namespace {
 // letter case); nothing when there is none.
 std::optional<std::filesystem::path> Companion(const std::filesystem::path& file,
                                                const std::string& ext) {
-  std::filesystem::path folder = file.parent_path();
+  // The folder is listed rather than probed, so the name comes back as it is stored even
+  // on file systems that ignore letter case.
+  const std::filesystem::path folder = file.parent_path();
   const std::string stem = PathText(file.stem());
-  for (const std::string& candidate : {ext, [&] {
-         std::string upper = ext;
-         for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
-         return upper;
-       }()}) {
-    std::filesystem::path direct = file;
-    direct.replace_extension("." + candidate);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(direct, error)) return direct;
-  }
   std::error_code error;
   const auto listing_folder = folder.empty() ? std::filesystem::path(".") : folder;
   for (std::filesystem::directory_iterator it(listing_folder, error), end; !error && it != end;

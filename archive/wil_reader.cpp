@@ -8,6 +8,7 @@
 #include "archive/offset_table.h"
 #include "archive/path_text.h"
 #include "archive/pixel_decoding.h"
+#include "archive/record_walk.h"
 
 namespace pelorin::archive {
 namespace {
@@ -87,35 +88,19 @@ int CountFittingRecords(const ByteSource& source, const OffsetTable& table,
   return fitting;
 }
 
-bool PlausibleRecordAt(const ByteSource& source, std::int64_t offset) {
-  const auto size = ReadRecordSize(source, offset);
-  return size && IsSanePictureSize(size->width, size->height);
-}
-
-// Without an index: walks the records one after another from the first.
-std::vector<std::uint32_t> WalkRecords(const ByteSource& source, std::int64_t first,
-                                       std::int64_t record_header, int bits) {
-  std::vector<std::uint32_t> offsets;
-  const std::int64_t end = std::min<std::int64_t>(source.Size(), 0xFFFFFFFFLL);
-  std::int64_t at = first;
-  while (at + record_header <= end) {
+// Without an index: the records one after another from the first.
+std::vector<std::uint32_t> WalkWilRecords(const ByteSource& source, std::int64_t first,
+                                          std::int64_t record_header, int bits) {
+  return WalkRecords(first, source.Size(), [&](std::int64_t at) {
+    std::vector<std::int64_t> ends;
     const auto size = ReadRecordSize(source, at);
-    if (!size || !IsSanePictureSize(size->width, size->height)) break;
-    const std::int64_t padded = at + record_header + PaddedStride(size->width, bits) * size->height;
-    const std::int64_t unpadded =
-        at + record_header + UnpaddedStride(size->width, bits) * size->height;
-    std::int64_t next = 0;
-    if (padded == end || (padded < end && PlausibleRecordAt(source, padded))) {
-      next = padded;
-    } else if (unpadded == end || (unpadded < end && PlausibleRecordAt(source, unpadded))) {
-      next = unpadded;
-    } else {
-      break;  // neither layout fits: the walk cannot go on
-    }
-    offsets.push_back(static_cast<std::uint32_t>(at));
-    at = next;
-  }
-  return offsets;
+    if (!size || !IsSanePictureSize(size->width, size->height)) return ends;
+    const std::int64_t data = at + record_header;
+    ends.push_back(data + PaddedStride(size->width, bits) * size->height);
+    const std::int64_t unpadded = data + UnpaddedStride(size->width, bits) * size->height;
+    if (unpadded != ends.front()) ends.push_back(unpadded);
+    return ends;
+  });
 }
 
 class WilArchive final : public Archive {
@@ -270,7 +255,7 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
   // The offsets each generation would give, and how well the records fit under each.
   const auto offsets_for = [&](const Layout& layout) {
     if (sources.index) return ReadIndexEntries(*sources.index, layout.index_header);
-    return WalkRecords(source, first_record(layout), layout.record_header, bits);
+    return WalkWilRecords(source, first_record(layout), layout.record_header, bits);
   };
   const Layout old_layout = LayoutOf(Generation::Old), new_layout = LayoutOf(Generation::New);
   OffsetTable old_table(offsets_for(old_layout), first_record(old_layout), source.Size());

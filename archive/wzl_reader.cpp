@@ -8,6 +8,7 @@
 #include "archive/offset_table.h"
 #include "archive/path_text.h"
 #include "archive/pixel_decoding.h"
+#include "archive/record_walk.h"
 
 namespace pelorin::archive {
 namespace {
@@ -46,35 +47,26 @@ std::optional<StoredPixels> PixelsOfFormat(int format) {
   return std::nullopt;
 }
 
-bool PlausibleRecordAt(const ByteSource& source, std::int64_t offset) {
-  std::uint8_t bytes[kRecordHeader];
-  if (!source.ReadAt(offset, bytes, sizeof bytes)) return false;
-  const RecordHeader r = ParseRecordHeader(bytes);
-  return PixelsOfFormat(r.format) && IsSanePictureSize(r.width, r.height) && r.length >= 0;
-}
-
-// Without an index: walks the records one after another from the first.
-std::vector<std::uint32_t> WalkRecords(const ByteSource& source) {
-  std::vector<std::uint32_t> offsets;
-  const std::int64_t end = std::min<std::int64_t>(source.Size(), 0xFFFFFFFFLL);
-  std::int64_t at = kWzlHeader;
-  while (at + kRecordHeader <= end && PlausibleRecordAt(source, at)) {
+// Without an index: the records one after another from the first.
+std::vector<std::uint32_t> WalkWzlRecords(const ByteSource& source) {
+  return WalkRecords(kWzlHeader, source.Size(), [&](std::int64_t at) {
+    std::vector<std::int64_t> ends;
     std::uint8_t bytes[kRecordHeader];
-    source.ReadAt(at, bytes, sizeof bytes);
+    if (!source.ReadAt(at, bytes, sizeof bytes)) return ends;
     const RecordHeader r = ParseRecordHeader(bytes);
+    const auto pixels = PixelsOfFormat(r.format);
+    if (!pixels || !IsSanePictureSize(r.width, r.height) || r.length < 0) return ends;
     const std::int64_t data = at + kRecordHeader;
-    std::int64_t next = data + r.length;
-    if (r.length == 0) {  // raw rows: padded or not, whichever lands on the next record
-      const int bits = BitsPerPixel(*PixelsOfFormat(r.format));
-      const std::int64_t padded = data + PaddedStride(r.width, bits) * r.height;
+    if (r.length > 0) {
+      ends.push_back(data + r.length);
+    } else {  // raw rows, padded or not
+      const int bits = BitsPerPixel(*pixels);
+      ends.push_back(data + PaddedStride(r.width, bits) * r.height);
       const std::int64_t unpadded = data + UnpaddedStride(r.width, bits) * r.height;
-      next = (padded == end || PlausibleRecordAt(source, padded)) ? padded : unpadded;
+      if (unpadded != ends.front()) ends.push_back(unpadded);
     }
-    if (next > end) break;
-    offsets.push_back(static_cast<std::uint32_t>(at));
-    at = next;
-  }
-  return offsets;
+    return ends;
+  });
 }
 
 class WzlArchive final : public Archive {
@@ -269,7 +261,7 @@ std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
     stated = ReadI32(index_head + 44);
     offsets = ReadIndexEntries(*sources.index, kWzxHeader);
   } else {
-    offsets = WalkRecords(source);
+    offsets = WalkWzlRecords(source);
   }
   const auto present = static_cast<std::int64_t>(offsets.size());
   OffsetTable table(std::move(offsets), kWzlHeader, source.Size());

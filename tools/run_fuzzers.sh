@@ -55,4 +55,21 @@ for fuzzer in "${fuzzers[@]}"; do
     -print_final_stats=1 \
     -artifact_prefix="$build/$fuzzer-"
 done
+# The archive readers: index and picture bytes from the fuzzer, starting from small archives
+# the test-side writer makes.
+archive_fuzzers=(fuzz_archive_wil fuzz_archive_wzl fuzz_archive_wis)
+cmake --build "$build" --target "${archive_fuzzers[@]}" make_archive_seeds
+"$build/fuzz/make_archive_seeds" "$build/archive_seeds"
+for fuzzer in "${archive_fuzzers[@]}"; do
+  corpus="$build/corpus/$fuzzer"
+  mkdir -p "$corpus"
+  echo "== $fuzzer: $seconds s"
+  "$build/fuzz/$fuzzer" "$corpus" "$build/archive_seeds/${fuzzer#fuzz_archive_}" \
+    -max_total_time="$seconds" \
+    -max_len=65536 \
+    -timeout=10 \
+    -rss_limit_mb=2048 \
+    -print_final_stats=1 \
+    -artifact_prefix="$build/$fuzzer-"
+done
 echo "fuzzers: no failure"

@@ -182,6 +182,11 @@ std::string Extension(const std::string& ext, bool upper) {
   return out;
 }
 
+// A file name given as UTF-8 (std::string is the ANSI code page on Windows otherwise).
+std::filesystem::path Utf8Name(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 std::uint32_t Mix(std::uint32_t x) {
   x ^= x >> 16;
   x *= 0x7feb352dU;
@@ -367,10 +372,10 @@ std::filesystem::path BuiltArchive::WriteTo(const std::filesystem::path& folder,
                                             bool upper_case_extensions) const {
   std::filesystem::create_directories(folder);
   const auto picture_path =
-      folder / (stem + "." + Extension(picture_extension, upper_case_extensions));
+      folder / Utf8Name(stem + "." + Extension(picture_extension, upper_case_extensions));
   WriteFile(picture_path, picture_bytes);
   if (with_index && !index_extension.empty()) {
-    WriteFile(folder / (stem + "." + Extension(index_extension, upper_case_extensions)),
+    WriteFile(folder / Utf8Name(stem + "." + Extension(index_extension, upper_case_extensions)),
               index_bytes);
   }
   return picture_path;
@@ -424,7 +429,7 @@ std::filesystem::path WriteSyntheticArchive(const std::filesystem::path& folder,
   wzl_options.bits = sixteen ? 16 : 8;
   wzl_options.level = 6;
 
-  const auto picture_path = folder / (stem + (wil ? ".wil" : ".wzl"));
+  const auto picture_path = folder / Utf8Name(stem + (wil ? ".wil" : ".wzl"));
   std::ofstream out(picture_path, std::ios::binary | std::ios::trunc);
   const Bytes header =
       wil ? WilHeader(slot_count, wil_options) : WzlHeader(slot_count, wzl_options);
@@ -447,7 +452,7 @@ std::filesystem::path WriteSyntheticArchive(const std::filesystem::path& folder,
     position += static_cast<std::int64_t>(r.bytes.size());
   }
   if (!out) throw std::runtime_error("archive writer: cannot write " + picture_path.string());
-  WriteFile(folder / (stem + (wil ? ".wix" : ".wzx")), index);
+  WriteFile(folder / Utf8Name(stem + (wil ? ".wix" : ".wzx")), index);
   return picture_path;
 }
 

@@ -94,7 +94,8 @@ struct BuiltArchive {
   void DropIndexEntries(int count);                      // shortens the index file itself
   void PokePicture(std::int64_t offset, std::uint8_t value);
 
-  // Writes <folder>/<stem>.<ext> (and the index unless `with_index` is false); extensions
+  // Writes <folder>/<stem>.<ext> (and the index unless `with_index` is false; `stem` is
+  // UTF-8); extensions
   // in lower case unless `upper_case_extensions`. Returns the picture file's path.
   std::filesystem::path WriteTo(const std::filesystem::path& folder, const std::string& stem,
                                 bool with_index = true,
