@@ -332,12 +332,17 @@ def main():
     parser.add_argument("--wine", action="store_true")
     ARGS, rest = parser.parse_known_args()
     if ARGS.wine:
-        # Keep one Wine server up between the tool's many short runs (each would start one).
-        subprocess.run(["wineserver", "-p", "60"], check=False, timeout=120)
-    with tempfile.TemporaryDirectory(prefix="pelorin-cli-") as folder:
-        WORK = Path(folder)
-        subprocess.run(command(ARGS.fixtures, native(WORK)), check=True, timeout=300)
-        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+        # Keep one Wine server up between the tool's many short runs (each would start one),
+        # and end it afterwards: a persistent server never ends by itself.
+        subprocess.run(["wineserver", "-p"], check=False, timeout=120)
+    try:
+        with tempfile.TemporaryDirectory(prefix="pelorin-cli-") as folder:
+            WORK = Path(folder)
+            subprocess.run(command(ARGS.fixtures, native(WORK)), check=True, timeout=300)
+            program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    finally:
+        if ARGS.wine:
+            subprocess.run(["wineserver", "-k"], check=False, timeout=120)
     sys.exit(0 if program.result.wasSuccessful() else 1)
 
 
