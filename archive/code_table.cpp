@@ -94,33 +94,79 @@ TableError::TableError(int line, int column, const std::string& expected)
       column_(column),
       expected_(expected) {}
 
+namespace {
+
+// The archive at the start of a line: a number from 1 to 100, or 0 for `*`.
+int ReadArchive(LineReader& reader) {
+  constexpr char kExpected[] = "an archive number from 1 to 100 or '*'";
+  if (reader.Peek() == '*') {
+    reader.Advance();
+    return 0;
+  }
+  if (!reader.IsDigit()) reader.Fail(std::string(kExpected) + ", not " + reader.Found());
+  int column = reader.Column();
+  int archive = static_cast<int>(reader.Number(kLastArchive, kExpected));
+  if (archive == 0) reader.FailAt(column, kExpected);
+  return archive;
+}
+
+struct ParsedRow {
+  std::array<std::optional<std::int64_t>, kSlotsPerArchive> first;
+  std::optional<std::int64_t> after_last;
+};
+
+// After the colon: up to ten first pictures (`-` for none), then optionally the first picture
+// after the last block.
+ParsedRow ReadRow(LineReader& reader) {
+  constexpr char kPictureExpected[] = "a picture number up to 2147483647";
+  ParsedRow row;
+  int slot = 0;
+  for (reader.SkipBlanks(); !reader.AtEnd(); reader.SkipBlanks()) {
+    int column = reader.Column();
+    if (slot == kSlotsPerArchive) {
+      if (!reader.IsDigit()) {
+        reader.Fail("the first picture after the last block (a number) or the end of the line");
+      }
+      row.after_last = reader.Number(kLargestPicture, kPictureExpected);
+      for (const auto& first : row.first) {
+        if (first && *first >= *row.after_last) {
+          reader.FailAt(column,
+                        "a first picture after the last block above every first "
+                        "picture of the line (" +
+                            std::to_string(*first) + ")");
+        }
+      }
+    } else if (reader.Peek() == '-') {
+      reader.Advance();
+    } else if (reader.IsDigit()) {
+      row.first[slot] = reader.Number(kLargestPicture, kPictureExpected);
+    } else {
+      reader.Fail("a first picture (a number), '-' or the end of the line, not " + reader.Found());
+    }
+    if (!reader.AtValueEnd()) reader.Fail("a blank after a value, not " + reader.Found());
+    if (++slot > kSlotsPerArchive) {
+      reader.SkipBlanks();
+      if (!reader.AtEnd()) reader.Fail("the end of the line after eleven numbers");
+    }
+  }
+  return row;
+}
+
+}  // namespace
+
 CodeTable CodeTable::Parse(std::string_view text) {
   text = WithoutByteOrderMark(text);
   CodeTable table;
   std::map<int, int> listed_on_line;  // archive (0 for `*`) -> line
-  int line_number = 0;
-  while (!text.empty() || line_number == 0) {
-    ++line_number;
+  for (int line_number = 1; line_number == 1 || !text.empty(); ++line_number) {
     std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    LineReader reader(text.substr(0, end), line_number);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 
-    LineReader reader(line, line_number);
     reader.SkipBlanks();
-    if (reader.AtEnd()) continue;
-
-    // The archive: a number from 1 to 100, or `*` for every archive not listed.
-    int archive = 0;
+    if (reader.AtEnd()) continue;  // a blank line or a comment
     int archive_column = reader.Column();
-    constexpr char kArchiveExpected[] = "an archive number from 1 to 100 or '*'";
-    if (reader.Peek() == '*') {
-      reader.Advance();
-    } else if (reader.IsDigit()) {
-      archive = static_cast<int>(reader.Number(kLastArchive, kArchiveExpected));
-      if (archive == 0) reader.FailAt(archive_column, kArchiveExpected);
-    } else {
-      reader.Fail(std::string(kArchiveExpected) + ", not " + reader.Found());
-    }
+    int archive = ReadArchive(reader);
     if (auto [where, added] = listed_on_line.emplace(archive, line_number); !added) {
       reader.FailAt(archive_column,
                     std::string("an archive not listed before (") +
@@ -128,46 +174,11 @@ CodeTable CodeTable::Parse(std::string_view text) {
                         " is on line " + std::to_string(where->second) + ")");
     }
     reader.SkipBlanks();
-    if (reader.Peek() != ':') {
-      reader.Fail("':' after the archive, not " + reader.Found());
-    }
+    if (reader.Peek() != ':') reader.Fail("':' after the archive, not " + reader.Found());
     reader.Advance();
 
-    // Up to ten first pictures (`-` for none), then optionally the first picture after the
-    // last block.
-    Row row;
-    int slot = 0;
-    for (reader.SkipBlanks(); !reader.AtEnd(); reader.SkipBlanks()) {
-      int column = reader.Column();
-      if (slot == kSlotsPerArchive) {
-        if (!reader.IsDigit()) {
-          reader.Fail("the first picture after the last block (a number) or the end of the line");
-        }
-        std::int64_t after = reader.Number(kLargestPicture, "a picture number up to 2147483647");
-        for (const auto& first : row.first) {
-          if (first && *first >= after) {
-            reader.FailAt(column,
-                          "a first picture after the last block above every first picture "
-                          "of the line (" +
-                              std::to_string(*first) + ")");
-          }
-        }
-        row.after_last = after;
-      } else if (reader.Peek() == '-') {
-        reader.Advance();
-      } else if (reader.IsDigit()) {
-        row.first[slot] = reader.Number(kLargestPicture, "a picture number up to 2147483647");
-      } else {
-        reader.Fail("a first picture (a number), '-' or the end of the line, not " +
-                    reader.Found());
-      }
-      if (!reader.AtValueEnd()) reader.Fail("a blank after a value, not " + reader.Found());
-      if (++slot > kSlotsPerArchive) {
-        reader.SkipBlanks();
-        if (!reader.AtEnd()) reader.Fail("the end of the line after eleven numbers");
-        break;
-      }
-    }
+    ParsedRow parsed = ReadRow(reader);
+    Row row{parsed.first, parsed.after_last};
     if (archive == 0) {
       table.every_other_ = row;
     } else {

@@ -28,7 +28,8 @@ class TableError : public std::runtime_error {
   TableError(int line, int column, const std::string& expected);
   int line() const { return line_; }
   int column() const { return column_; }
-  // The mistake alone, without its place ("expected a colon after the archive number").
+  // What was expected, without the place or the word "expected" ("':' after the archive,
+  // not '0'").
   const std::string& expected() const { return expected_; }
 
  private:
@@ -57,9 +58,9 @@ class CodeTable {
   static CodeTable Parse(std::string_view text);
 
   // The block of a code; none when the code is out of range or its slot has no block of its
-  // own. (A client shown such a code falls back to first picture 0, i.e. to the block of the
-  // archive's code ending in 0; the table does not pretend the slot has a block.)
-  // Slots that share a first picture share one block: each of them gets the same block.
+  // own. (A client shown such a code falls back to the archive's picture 0; Forward does not
+  // pretend that the slot has a block.) Slots that share a first picture share one block:
+  // each of them gets the same block, which ends at the next higher first picture.
   std::optional<PictureBlock> Forward(int code) const;
   // The code of picture `picture` of archive `archive` and the frame inside its block: the
   // slot with the greatest first picture not above `picture` (of slots sharing that first

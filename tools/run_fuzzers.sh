@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the conversion and code table fuzzers with clang (address and undefined-behaviour
-# sanitizers) in build/fuzz and runs each for a bounded time. Fails on any crash, sanitizer report, broken
-# invariant or input slower than 10 seconds.
+# Builds the conversion, code table and archive reader fuzzers with clang (address and
+# undefined-behaviour sanitizers) in build/fuzz and runs each for a bounded time. Fails on any
+# crash, sanitizer report, broken invariant or input slower than 10 seconds.
 #
 #   tools/run_fuzzers.sh [seconds per fuzzer, default 60] [fuzzer... (default: all)]
 set -euo pipefail
@@ -10,7 +10,14 @@ seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_code_table)
-[ $# -gt 1 ] && fuzzers=("${@:2}")
+selected=("${@:2}")
+# True when fuzzer $1 is to run: every fuzzer when none was named.
+wanted() {
+  [ ${#selected[@]} -eq 0 ] && return 0
+  local name
+  for name in "${selected[@]}"; do [ "$name" = "$1" ] && return 0; done
+  return 1
+}
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -40,6 +47,7 @@ printf '\xef\xbb\xbf# \xe6\x80\xaa\xe7\x89\xa9\r\n5: 0 - 700 # x\r\n*: 0 720\r\n
 printf '# \xb9\xd6\xce\xef\n7: 0 0 440\n2: 0 600 360 - 900\n3: - - - - - - - - - - 5\n' >"$table_seeds/gbk_odd_rows"
 
 for fuzzer in "${fuzzers[@]}"; do
+  wanted "$fuzzer" || continue
   corpus="$build/corpus/$fuzzer"
   mkdir -p "$corpus"
   case "$fuzzer" in
@@ -61,6 +69,7 @@ archive_fuzzers=(fuzz_archive_wil fuzz_archive_wzl fuzz_archive_wis)
 cmake --build "$build" --target "${archive_fuzzers[@]}" make_archive_seeds
 "$build/fuzz/make_archive_seeds" "$build/archive_seeds"
 for fuzzer in "${archive_fuzzers[@]}"; do
+  wanted "$fuzzer" || continue
   corpus="$build/corpus/$fuzzer"
   mkdir -p "$corpus"
   echo "== $fuzzer: $seconds s"

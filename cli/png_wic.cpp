@@ -1,0 +1,84 @@
+// PNG files through the Windows Imaging Component.
+#include <wincodec.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <cstring>
+#include <vector>
+
+#include "cli/platform.h"
+
+namespace pelorin::cli {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+std::string Failed(const char* step, HRESULT result) {
+  char code[16];
+  wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
+  return std::string("the PNG writer failed to ") + step + " (" + code + ")";
+}
+
+// COM for the calling thread, for as long as the object lives.
+class ComApartment {
+ public:
+  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+  ~ComApartment() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  HRESULT result_;
+};
+
+}  // namespace
+
+std::optional<std::string> WritePng(const std::filesystem::path& file,
+                                    const archive::Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() != std::size_t(picture.width) * std::size_t(picture.height) * 4) {
+    return "the picture has no pixels to write";
+  }
+  // WIC's PNG encoder takes straight BGRA and stores it as 8-bit RGBA.
+  std::vector<BYTE> bgra(picture.rgba.begin(), picture.rgba.end());
+  for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+
+  ComApartment apartment;
+  ComPtr<IWICImagingFactory> factory;
+  HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&factory));
+  if (FAILED(hr)) return Failed("start", hr);
+  ComPtr<IWICStream> stream;
+  if (FAILED(hr = factory->CreateStream(&stream))) return Failed("make a stream", hr);
+  if (FAILED(hr = stream->InitializeFromFilename(file.c_str(), GENERIC_WRITE))) {
+    return "cannot create the file";
+  }
+  ComPtr<IWICBitmapEncoder> encoder;
+  if (FAILED(hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) ||
+      FAILED(hr = encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache))) {
+    return Failed("start the encoder", hr);
+  }
+  ComPtr<IWICBitmapFrameEncode> frame;
+  ComPtr<IPropertyBag2> options;
+  if (FAILED(hr = encoder->CreateNewFrame(&frame, &options)) ||
+      FAILED(hr = frame->Initialize(options.Get())) ||
+      FAILED(hr = frame->SetSize(UINT(picture.width), UINT(picture.height)))) {
+    return Failed("start the picture", hr);
+  }
+  WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+  if (FAILED(hr = frame->SetPixelFormat(&format))) return Failed("set the pixel format", hr);
+  if (!IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA)) {
+    return "the PNG writer cannot store 8-bit RGBA";
+  }
+  const UINT stride = UINT(picture.width) * 4;
+  if (FAILED(
+          hr = frame->WritePixels(UINT(picture.height), stride, UINT(bgra.size()), bgra.data())) ||
+      FAILED(hr = frame->Commit()) || FAILED(hr = encoder->Commit())) {
+    return Failed("write the pixels", hr);
+  }
+  return std::nullopt;
+}
+
+}  // namespace pelorin::cli
