@@ -25,8 +25,9 @@ if(TARGET pelorin_pictures_qt)
   set_tests_properties(test_browser_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
-# The built Linux picture browser on a virtual display, driven from outside.
-if(TARGET pelorin-pictures)
+# The built Linux picture browser on a virtual display, driven from outside (the Windows one
+# has its own test in browser_win32.cmake).
+if(TARGET pelorin-pictures AND NOT WIN32)
   add_test(NAME linux_pictures_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/linux_pictures.sh
                    $<TARGET_FILE:pelorin-pictures> $<TARGET_FILE:browser_fixture_writer>)

@@ -135,6 +135,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   if (const auto start = browser::StartPath(command_line, remembered_)) {
     OpenPath(*start);
   } else {
+    SetStatus(browser::texts::kDropHint);
     // Asked once the window is on screen, so that the dialog has its owner to sit on.
     PostMessageW(window_, kAskForFolder, 0, 0);
   }
@@ -253,7 +254,7 @@ void PicturesWindow::CreateControls() {
 
   picture_view_.Create(window_, kPictureView, instance_, font_);
   picture_details_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX, kPictureDetailsText);
-  AddControl(WC_STATICW, texts::kCodeCaption, SS_LEFT, kCodeCaption);
+  code_caption_ = AddControl(WC_STATICW, texts::kCodeCaption, SS_LEFT | SS_NOPREFIX, kCodeCaption);
   code_ = AddControl(WC_STATICW, "", SS_CENTER | SS_NOPREFIX | SS_CENTERIMAGE, kCodeText);
   SendMessageW(code_, WM_SETFONT, reinterpret_cast<WPARAM>(code_font_), FALSE);
   block_details_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX, kBlockDetailsText);
@@ -515,6 +516,7 @@ void PicturesWindow::UpdatePicturePane() {
   const auto code = model_->selected_code();
   SetText(picture_details_, selection && header ? texts::PictureDetails(*selection, *header)
                                                 : std::string(texts::kNothingSelected));
+  SetText(code_caption_, texts::CodeCaption(model_->table().name));
   SetText(code_, code ? browser::CodeText(code->code) : selection ? std::string(texts::kNoCode) : "");
   SetText(block_details_,
           code ? texts::BlockDetails(model_->current_archive_number(), code->frame,
@@ -577,6 +579,9 @@ void PicturesWindow::SelectionChanged() {
 
 void PicturesWindow::ScrollTo(std::int64_t index) { grid_.EnsureVisible(index); }
 
-void PicturesWindow::TableChanged() { FillTableCombo(); }
+void PicturesWindow::TableChanged() {
+  FillTableCombo();
+  UpdatePicturePane();
+}
 
 }  // namespace pelorin::win32::pictures

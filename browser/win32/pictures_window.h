@@ -80,7 +80,7 @@ class PicturesWindow : public browser::BrowserView {
 
   HWND open_button_ = nullptr, table_combo_ = nullptr, go_to_edit_ = nullptr;
   HWND archive_list_ = nullptr, slot_count_ = nullptr, picture_details_ = nullptr;
-  HWND code_ = nullptr, block_details_ = nullptr, copy_button_ = nullptr;
+  HWND code_caption_ = nullptr, code_ = nullptr, block_details_ = nullptr, copy_button_ = nullptr;
   HWND play_button_ = nullptr, zoom_combo_ = nullptr, status_ = nullptr;
   PictureGrid grid_;
   PictureView picture_view_;

@@ -48,9 +48,8 @@ std::optional<std::filesystem::path> ChooseFolder(HWND owner) {
 }
 
 std::optional<std::filesystem::path> ChooseTableFile(HWND owner) {
-  // The filter's two parts, as the Qt dialog shows them.
-  static const std::wstring tables_name = Wide("代码表 (*.txt, *.tbl)");
-  static const std::wstring all_name = Wide("所有文件");
+  static const std::wstring tables_name = Wide(browser::texts::kTableFileKind) + L" (*.txt, *.tbl)";
+  static const std::wstring all_name = Wide(browser::texts::kAllFilesKind);
   const COMDLG_FILTERSPEC filters[] = {{tables_name.c_str(), L"*.txt;*.tbl"},
                                        {all_name.c_str(), L"*.*"}};
   return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseTableTitle, filters, 2);

@@ -26,7 +26,7 @@ from win32_program import Checks, Desktop  # noqa: E402
 
 OPEN_BUTTON, TABLE_COMBO, GO_TO_EDIT, GO_TO_BUTTON = "101", "103", "105", "106"
 ARCHIVE_LIST, GRID, SLOT_COUNT = "108", "109", "110"
-DETAILS, CODE, BLOCK, COPY, PLAY, STATUS = "112", "114", "115", "116", "117", "120"
+DETAILS, CODE_CAPTION, CODE, BLOCK, COPY, PLAY, STATUS = "112", "113", "114", "115", "116", "117", "120"
 TITLE = "Pelorin 图库"
 SETTINGS_KEY = r"HKCU\Software\Pelorin\Pictures"
 
@@ -221,6 +221,7 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("choosing classic", text(state, TABLE_COMBO), "classic")
     checks.equal("under classic picture 725 of Mon2 has code 13", text(state, CODE), "13")
     checks.equal("in block 690-919", text(state, BLOCK), "Mon2 第 35 帧，代码块 690–919")
+    checks.equal("the caption names the table", text(state, CODE_CAPTION), "外观代码（classic 表）")
     desktop.choose_table(0)
     state = desktop.until(lambda s: (text(s, TABLE_COMBO), text(s, CODE)) == ("720", "11"),
                           timeout=10)
