@@ -139,6 +139,7 @@ std::int64_t SlotIndex(const std::string& text, const archive::Archive& archive,
                        const std::string& file) {
   std::optional<std::int64_t> index = ParseWholeNumber(text, 0, INT64_MAX / 10);
   if (!index) throw Failure{"the index must be a whole number from 0, not \"" + text + "\""};
+  if (archive.SlotCount() == 0) throw Failure{file + " has no slots"};
   if (*index >= archive.SlotCount()) {
     throw Failure{file + " has " + std::to_string(archive.SlotCount()) + " slots (0 to " +
                   std::to_string(archive.SlotCount() - 1) + "): there is no slot " + text};
@@ -150,7 +151,7 @@ void Save(const std::filesystem::path& file, const archive::Picture& picture) {
   if (auto error = WritePng(file, picture)) throw Failure{PathText(file) + ": " + *error};
 }
 
-int Export(const Request& request, Console& console) {
+int Export(const Request& request, Console&) {
   const std::string& file = request.operands[0];
   auto archive = Open(file);
   std::int64_t index = SlotIndex(request.operands[1], *archive, file);
@@ -163,7 +164,6 @@ int Export(const Request& request, Console& console) {
                   " is damaged: " + OneLine(result.damage)};
   }
   Save(PathFromUtf8(request.operands[2]), result.picture);
-  (void)console;
   return kSuccess;
 }
 
