@@ -333,6 +333,13 @@ def run(desktop, checks, args, log):
     checks.equal("a right press on the banner or a click elsewhere opens nothing",
                  len(launches(log)), before + 1)
 
+    # A double-click: its second press is the double-click event, which opens nothing.
+    desktop.point_at(desktop.state()["controls"][BANNER]["rect"])
+    desktop.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(2.5)
+    checks.equal("a double-click on the banner opens the website once", len(launches(log)),
+                 before + 2)
+
     # Esc closes the window, and the process ends with exit code 0.
     desktop.click(desktop.state(), EDIT1)
     desktop.key("Escape")
