@@ -11,7 +11,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 shift || true
 fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_gbk_round_trip fuzz_input_rules
-  fuzz_compare_text fuzz_arithmetic fuzz_calculate)
+  fuzz_compare_text fuzz_arithmetic fuzz_calculate fuzz_gif_decoder)
 if [ "$#" -gt 0 ]; then fuzzers=("$@"); fi
 
 cmake -S "$root" -B "$build" -G Ninja \
@@ -36,6 +36,7 @@ printf '4.9406564584124654e-324' >"$seeds/subnormal"
 printf '18\0004320' >"$seeds/archive_and_picture"
 printf '\xbc\xc6 \xcb\xe3' >"$seeds/chinese"
 printf '\x00\x00\x00\x00 -0720' >"$seeds/box_text"
+cp "$root/assets/banner.gif" "$seeds/banner.gif"
 
 for fuzzer in "${fuzzers[@]}"; do
   corpus="$build/corpus/$fuzzer"
