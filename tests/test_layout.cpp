@@ -134,19 +134,27 @@ TEST(MakerTexts, DeriveTitleCreditAndAddressFromTheIdentity) {
   EXPECT_EQ(FindControl(StartWindowLayout(), kLabel8)->text, MakerCredit());
 }
 
-// 宋体 at 12 pixels: Latin 6 pixels wide, Chinese 12.
-int SongTi12Width(std::u16string_view text) {
-  int width = 0;
-  for (char16_t c : text) width += c < 0x80 ? 6 : 12;
-  return width;
+// 宋体 at 12 pixels: Latin 6 pixels wide, Chinese 12; the system's bold is one pixel wider per
+// character.
+MeasureText SongTi12Width(int weight) {
+  const int extra = weight >= kBoldWeight ? 1 : 0;
+  return [extra](std::u16string_view text) {
+    int width = 0;
+    for (char16_t c : text) width += (c < 0x80 ? 6 : 12) + extra;
+    return width;
+  };
 }
 
 TEST(MakerTexts, DefaultCreditShowsBothLinesInItsLabel) {
   const ControlRecord& label8 = *FindControl(StartWindowLayout(), kLabel8);
+  ASSERT_EQ(label8.font.face, "宋体");
+  ASSERT_EQ(label8.font.pixelHeight, 12);
+  const MeasureText measure = SongTi12Width(label8.font.weight);
   std::vector<std::u16string> lines =
-      WrapText(GbkToUtf16(GbkFromUtf8(label8.text)), label8.width, SongTi12Width);
+      WrapText(GbkToUtf16(GbkFromUtf8(label8.text)), label8.width, measure);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_LE(SongTi12Width(lines[0]), label8.width);
+  EXPECT_LE(measure(lines[0]), label8.width);
+  EXPECT_LE(measure(lines[1]), label8.width);
   EXPECT_EQ(lines[1].substr(0, 7), u"作 者 QQ：");
   EXPECT_LE(static_cast<int>(lines.size()) * 12, label8.height);
 }

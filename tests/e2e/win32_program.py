@@ -27,7 +27,7 @@ LABEL1 = "0x16010006"
 EDIT2 = "0x16010008"
 EDIT3 = "0x1601000C"
 BANNER = "0x16010011"
-WEBSITE = "http://korbash.test/"
+WEBSITE = "http://korba.test/"
 EMPTY_INPUT_TITLE = "出错了....."
 EMPTY_INPUT_TEXT = "请输入计算的文件名.图片代码"
 
