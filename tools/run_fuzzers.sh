@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the conversion, code table and archive reader fuzzers with clang (address and
-# undefined-behaviour sanitizers) in build/fuzz and runs each for a bounded time. Fails on any
-# crash, sanitizer report, broken invariant or input slower than 10 seconds.
+# Builds every fuzzer with clang (address and undefined-behaviour sanitizers) in build/fuzz and
+# runs each for a bounded time: the number conversions, the GBK boundary, the input boxes' rules,
+# text comparison, the arithmetic, the calculate command, the banner's GIF decoder, the code
+# table parser and the archive readers. Fails on any crash, sanitizer report, broken invariant or
+# input slower than 10 seconds.
 #
 #   tools/run_fuzzers.sh [seconds per fuzzer, default 60] [fuzzer... (default: all)]
 set -euo pipefail
@@ -9,7 +11,10 @@ set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
-fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_code_table)
+text_fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_gbk_round_trip fuzz_input_rules
+  fuzz_compare_text fuzz_arithmetic fuzz_calculate fuzz_gif_decoder)
+archive_fuzzers=(fuzz_archive_wil fuzz_archive_wzl fuzz_archive_wis)
+fuzzers=("${text_fuzzers[@]}" fuzz_code_table "${archive_fuzzers[@]}")
 selected=("${@:2}")
 # True when fuzzer $1 is to run: every fuzzer when none was named.
 wanted() {
@@ -26,7 +31,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DPELORIN_BUILD_TESTS=OFF \
   -DPELORIN_BUILD_FUZZERS=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake --build "$build" --target "${fuzzers[@]}"
+cmake --build "$build" --target "${fuzzers[@]}" make_archive_seeds
 
 # A few texts from the calculator's own world to start from; the corpus grows between runs.
 seeds="$build/seeds"
@@ -38,6 +43,10 @@ printf '897.54254519115' >"$seeds/rounding"
 printf '1.234567890123e+013' >"$seeds/scientific"
 printf '\xa1\xa1\xa3\xb1\xa3\xae\xa3\xb5\xa3\xe5\xa3\xb2' >"$seeds/full_width"
 printf '4.9406564584124654e-324' >"$seeds/subnormal"
+printf '18\0004320' >"$seeds/archive_and_picture"
+printf '\xbc\xc6 \xcb\xe3' >"$seeds/chinese"
+printf '\x00\x00\x00\x00 -0720' >"$seeds/box_text"
+cp "$root/assets/banner.gif" "$seeds/banner.gif"
 
 # The code table fuzzer starts from the built-in tables and a few hand-written ones.
 table_seeds="$build/seeds-tables"
@@ -46,38 +55,23 @@ cp "$root"/tables/*.txt "$table_seeds/"
 printf '\xef\xbb\xbf# \xe6\x80\xaa\xe7\x89\xa9\r\n5: 0 - 700 # x\r\n*: 0 720\r\n' >"$table_seeds/bom_crlf"
 printf '# \xb9\xd6\xce\xef\n7: 0 0 440\n2: 0 600 360 - 900\n3: - - - - - - - - - - 5\n' >"$table_seeds/gbk_odd_rows"
 
+# The archive readers start from small archives the test-side writer makes.
+"$build/fuzz/make_archive_seeds" "$build/archive_seeds"
+
 for fuzzer in "${fuzzers[@]}"; do
   wanted "$fuzzer" || continue
   corpus="$build/corpus/$fuzzer"
   mkdir -p "$corpus"
   case "$fuzzer" in
-    fuzz_code_table) fuzzer_seeds="$table_seeds" dict="$root/fuzz/code_table.dict" ;;
-    *) fuzzer_seeds="$seeds" dict="$root/fuzz/number.dict" ;;
+    fuzz_code_table) options=("$table_seeds" -dict="$root/fuzz/code_table.dict" -max_len=4096) ;;
+    fuzz_archive_*)
+      options=("$build/archive_seeds/${fuzzer#fuzz_archive_}" -max_len=65536 -rss_limit_mb=2048) ;;
+    *) options=("$seeds" -dict="$root/fuzz/number.dict" -max_len=4096) ;;
   esac
   echo "== $fuzzer: $seconds s"
-  "$build/fuzz/$fuzzer" "$corpus" "$fuzzer_seeds" \
-    -dict="$dict" \
+  "$build/fuzz/$fuzzer" "$corpus" "${options[@]}" \
     -max_total_time="$seconds" \
-    -max_len=4096 \
     -timeout=10 \
-    -print_final_stats=1 \
-    -artifact_prefix="$build/$fuzzer-"
-done
-# The archive readers: index and picture bytes from the fuzzer, starting from small archives
-# the test-side writer makes.
-archive_fuzzers=(fuzz_archive_wil fuzz_archive_wzl fuzz_archive_wis)
-cmake --build "$build" --target "${archive_fuzzers[@]}" make_archive_seeds
-"$build/fuzz/make_archive_seeds" "$build/archive_seeds"
-for fuzzer in "${archive_fuzzers[@]}"; do
-  wanted "$fuzzer" || continue
-  corpus="$build/corpus/$fuzzer"
-  mkdir -p "$corpus"
-  echo "== $fuzzer: $seconds s"
-  "$build/fuzz/$fuzzer" "$corpus" "$build/archive_seeds/${fuzzer#fuzz_archive_}" \
-    -max_total_time="$seconds" \
-    -max_len=65536 \
-    -timeout=10 \
-    -rss_limit_mb=2048 \
     -print_final_stats=1 \
     -artifact_prefix="$build/$fuzzer-"
 done
