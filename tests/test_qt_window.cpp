@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -248,6 +250,50 @@ class QtWindowTest : public QObject {
     QTest::keyClick(Control(kEditBox2), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(Control(kEditBox2), Qt::Key_Tab);
     QCOMPARE(Edit(kEditBox2)->text(), QString("7"));
+  }
+
+  void aPasteStopsAtItsFirstLineBreak_data() {
+    QTest::addColumn<quint32>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LF, archive box") << quint32(kEditBox1) << QString("1\n234") << QString("1");
+    QTest::newRow("CR LF, picture box") << quint32(kEditBox2) << QString("12\r\n34") << QString("12");
+    QTest::newRow("line break first") << quint32(kEditBox2) << QString("\n99") << QString();
+    QTest::newRow("long first line") << quint32(kEditBox2) << QString("123456\n7") << QString("1234");
+  }
+
+  void aPasteStopsAtItsFirstLineBreak() {
+    QFETCH(quint32, box);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QApplication::clipboard()->setText(pasted);
+    Control(box)->setFocus();
+    QTest::keyClick(Control(box), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Edit(box)->text(), shown);
+    // The context menu's paste follows the same rule.
+    Edit(box)->clear();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                Control(box)->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(Control(box), &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QAction* paste = menu->findChild<QAction*>("edit-paste");
+    QVERIFY(paste != nullptr);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(Edit(box)->text(), shown);
+  }
+
+  void aPasteIntoTheMiddleKeepsTheTextAroundIt() {
+    TypeInto(kEditBox2, "19");
+    Edit(kEditBox2)->setCursorPosition(1);
+    QApplication::clipboard()->setText("5\n6");
+    QTest::keyClick(Control(kEditBox2), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Edit(kEditBox2)->text(), QString("159"));
+    // The read-only result box takes no paste at all.
+    Control(kEditBox3)->setFocus();
+    QTest::keyClick(Control(kEditBox3), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Edit(kEditBox3)->text(), QString());
   }
 
   void clickingCalculateShowsTheCodeThroughTheBoxes() {

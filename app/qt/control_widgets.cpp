@@ -1,8 +1,14 @@
 #include "app/qt/control_widgets.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 
 #include "app/event.h"
 #include "app/geometry.h"
@@ -25,6 +31,10 @@ int LabelFlags(const ControlRecord& record) {
     return horizontal | Qt::AlignVCenter | Qt::TextSingleLine;
   }
   return horizontal | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+QString FirstLine(const QString& text) {
+  return QString::fromStdU16String(std::u16string(PastedLine(text.toStdU16String())));
 }
 
 QString FilteredTyping(const QString& typed) {
@@ -159,7 +169,60 @@ void EditBox::NormaliseOnFocusLoss() {
   setCursorPosition(edit.caret);
 }
 
+void EditBox::PasteFirstLine(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  QString pasted = QGuiApplication::clipboard()->text(mode);
+  if (pasted.isEmpty() && !hasSelectedText()) return;
+  insert(FirstLine(pasted));
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent* event) {
+  QPointer<QMenu> menu = createStandardContextMenu();
+  if (!menu) return;
+  // The menu's paste entry is the action wired to QLineEdit::paste; it is rewired here.
+  for (QAction* action : menu->actions()) {
+    bool wiredToPaste = disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+                        disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+    if (!wiredToPaste) continue;
+    action->setObjectName(QStringLiteral("edit-paste"));
+    connect(action, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+      !isReadOnly()) {
+    deselect();
+    PasteFirstLine(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void EditBox::dropEvent(QDropEvent* event) {
+  const QMimeData* dropped = event->mimeData();
+  if (dropped == nullptr || !dropped->hasText() || FirstLine(dropped->text()) == dropped->text()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  QMimeData firstLine;
+  firstLine.setText(FirstLine(dropped->text()));
+  QDropEvent cut(event->position(), event->possibleActions(), &firstLine, event->buttons(),
+                 event->modifiers());
+  QLineEdit::dropEvent(&cut);
+  event->setDropAction(cut.dropAction());
+  event->setAccepted(cut.isAccepted());
+}
+
 void EditBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    PasteFirstLine(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
   bool filtered = rule_ == InputRule::ShortInteger || rule_ == InputRule::Integer;
   QString typed = event->text();
   bool isTyping = !typed.isEmpty() && typed.front().unicode() >= 32 &&

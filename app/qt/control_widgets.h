@@ -2,6 +2,7 @@
 // alone; nothing here knows a particular control.
 #pragma once
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -67,9 +68,15 @@ class EditBox : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void FitLimitToText();
+  // Every paste (keyboard, context menu, middle button) inserts the clipboard's first line only,
+  // as a one-line box does; the typing limit still applies.
+  void PasteFirstLine(QClipboard::Mode mode);
 
   ControlNumber number_;
   InputRule rule_;
