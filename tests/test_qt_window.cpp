@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <array>
 #include <optional>
 #include <vector>
@@ -86,6 +87,7 @@ class QtWindowTest : public QObject {
   Layout layout_{};
   std::optional<qt::QtWindowLayer> layer_;
   std::optional<Runtime> runtime_;
+  bool boxHadOwner_ = false;  // whether the last message box had an owner window
 
   QWidget* Control(ControlNumber number) { return layer_->Control(number); }
   QLineEdit* Edit(ControlNumber number) { return qobject_cast<QLineEdit*>(Control(number)); }
@@ -107,11 +109,14 @@ class QtWindowTest : public QObject {
   // Clicks 按钮1 with the mouse and gives the message box that came up, if any (closed by OK).
   std::optional<std::pair<QString, QString>> ClickCalculate() {
     std::optional<std::pair<QString, QString>> shown;
+    boxHadOwner_ = false;
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         shown = std::pair(box->windowTitle(), box->text());
+        boxHadOwner_ = box->parentWidget() != nullptr || box->windowType() != Qt::Window ||
+                       (box->windowHandle() && box->windowHandle()->transientParent() != nullptr);
         box->button(QMessageBox::Ok)->click();
       }
     });
@@ -155,7 +160,8 @@ class QtWindowTest : public QObject {
   void windowHasItsTitleSizeAndEighteenControlsInPlace() {
     QWidget* window = layer_->Window();
     QCOMPARE(window->windowTitle(), qt::FromUtf8(layout_.window.title));
-    QCOMPARE(window->frameGeometry().size(), QSize(451, 410));
+    // The client area of the Windows program inside its classic 451 x 410 frame.
+    QCOMPARE(window->size(), QSize(445, 385));
     QVERIFY(!window->windowIcon().isNull());
     for (const ControlRecord& record : layout_.controls) {
       QWidget* widget = Control(record.number);
@@ -344,6 +350,7 @@ class QtWindowTest : public QObject {
     QCOMPARE(shown->first, QString("出错了....."));
     QCOMPARE(shown->second, QString("请输入计算的文件名.图片代码"));
     QVERIFY(seen_.changes.empty());
+    QVERIFY(!boxHadOwner_);  // the box has no owner window
     QCOMPARE(Edit(kEditBox1)->text(), archive);
     QCOMPARE(Edit(kEditBox2)->text(), picture);
     QCOMPARE(Edit(kEditBox3)->text(), QString("176"));
@@ -375,6 +382,32 @@ class QtWindowTest : public QObject {
     QTest::keyClick(Control(kEditBox3), Qt::Key_Delete);
     QCOMPARE(Edit(kEditBox3)->text(), QString("176"));
     QCOMPARE(Edit(kEditBox3)->palette().color(QPalette::Base), QColor(Qt::white));
+  }
+
+  // Dark pixels of a widget's picture that another picture of it does not have.
+  static int NewDarkPixels(const QImage& with, const QImage& without) {
+    int count = 0;
+    for (int y = 0; y < with.height(); ++y) {
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.pixel(x, y) != without.pixel(x, y) && qGray(with.pixel(x, y)) < 64) ++count;
+      }
+    }
+    return count;
+  }
+
+  void theResultBoxShowsTheTextPointerAndACaretWhenFocused() {
+    for (ControlNumber box : {kEditBox1, kEditBox2, kEditBox3}) {
+      QCOMPARE(Control(box)->cursor().shape(), Qt::IBeamCursor);
+    }
+    QImage unfocused = Control(kEditBox3)->grab().toImage();
+    Control(kEditBox3)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Focused(), Control(kEditBox3));
+    QImage focused = Control(kEditBox3)->grab().toImage();
+    // A caret line as tall as the text, at least.
+    QVERIFY2(NewDarkPixels(focused, unfocused) >= 10,
+             qPrintable(QString::number(NewDarkPixels(focused, unfocused))));
+    Control(kEditBox1)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(NewDarkPixels(Control(kEditBox3)->grab().toImage(), unfocused), 0);
   }
 
   void enterAndF1DoNothingAndSpaceClicksTheFocusedButton() {
@@ -421,13 +454,18 @@ class QtWindowTest : public QObject {
   }
 
   void maximisingLeavesTheControlsInPlace() {
+    // A window manager offers maximising only to a window that may grow.
+    QVERIFY(layer_->Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(layer_->Window()->maximumSize().width() > 445);
+    QVERIFY(layer_->Window()->maximumSize().height() > 385);
     layer_->Window()->showMaximized();
     QTest::qWait(50);
     QCOMPARE(Control(kButton1)->mapTo(layer_->Window(), QPoint(0, 0)), QPoint(98, 146));
     QCOMPARE(Control(kGroupBox2)->geometry(), QRect(15, 232, 416, 128));
+    QVERIFY(layer_->Window()->width() > 445);
     layer_->Window()->showNormal();
     QTest::qWait(50);
-    QCOMPARE(layer_->Window()->frameGeometry().size(), QSize(451, 410));
+    QCOMPARE(layer_->Window()->size(), QSize(445, 385));
   }
 
   void focusComesBackToTheSameControlAfterDeactivation() {

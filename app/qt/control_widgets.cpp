@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleHints>
 
 #include "app/event.h"
 #include "app/geometry.h"
@@ -131,6 +132,14 @@ EditBox::EditBox(const ControlRecord& record, QWidget* parent, EventSink sink)
   setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   setFont(DefaultGuiFont());
   setReadOnly(rule_ == InputRule::ReadOnly);
+  if (isReadOnly()) {
+    setCursor(Qt::IBeamCursor);  // the text pointer, which a read-only line edit would drop
+    caretBlink_.setInterval(std::max(1, QGuiApplication::styleHints()->cursorFlashTime() / 2));
+    connect(&caretBlink_, &QTimer::timeout, this, [this] {
+      caretShown_ = !caretShown_;
+      update();
+    });
+  }
   setMaxLength(limit_);
   setFocusPolicy(record.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
   QPalette colours = palette();
@@ -215,6 +224,30 @@ void EditBox::dropEvent(QDropEvent* event) {
   QLineEdit::dropEvent(&cut);
   event->setDropAction(cut.dropAction());
   event->setAccepted(cut.isAccepted());
+}
+
+void EditBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!isReadOnly()) return;
+  caretShown_ = true;
+  if (QGuiApplication::styleHints()->cursorFlashTime() > 0) caretBlink_.start();
+  update();
+}
+
+void EditBox::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  caretBlink_.stop();
+  caretShown_ = false;
+  update();
+}
+
+void EditBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!isReadOnly() || !caretShown_ || !hasFocus()) return;
+  QPainter painter(this);
+  QRect caret = cursorRect();
+  painter.fillRect(QRect(caret.center().x(), caret.top(), 1, caret.height()),
+                   palette().color(QPalette::Text));
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {

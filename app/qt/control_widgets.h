@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -71,6 +72,9 @@ class EditBox : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void FitLimitToText();
@@ -83,6 +87,9 @@ class EditBox : public QLineEdit {
   int limit_;
   bool programWriting_ = false;
   EventSink sink_;
+  // A read-only box still shows a blinking caret while it has the focus, as every edit box does.
+  QTimer caretBlink_;
+  bool caretShown_ = false;
 };
 
 }  // namespace pelorin::qt

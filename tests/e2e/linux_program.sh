@@ -39,7 +39,7 @@ sleep 0.3
 
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q "Position: 286,179" <<<"$geometry" || fail "not centred on 1024x768: $geometry"
-grep -q "Geometry: 451x410" <<<"$geometry" || fail "wrong size: $geometry"
+grep -q "Geometry: 445x385" <<<"$geometry" || fail "wrong client size: $geometry"
 
 # The caret starts in the archive box: type there, tab twice (past the button) to the picture box.
 xdotool type --delay 20 "18"
