@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -393,6 +394,34 @@ class QtWindowTest : public QObject {
       }
     }
     return count;
+  }
+
+  // The median brightness (0 black, 255 white) of the pixels in a widget's picture that differ
+  // from the background, in the rectangle given (all of it when empty).
+  static int MedianTextBrightness(QWidget* widget, QRect area = {}) {
+    QImage picture = widget->grab().toImage();
+    if (area.isEmpty()) area = picture.rect();
+    const QRgb background = widget->palette().color(QPalette::Button).rgb();
+    std::vector<int> text;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (picture.pixel(x, y) != background) text.push_back(qGray(picture.pixel(x, y)));
+      }
+    }
+    if (text.empty()) return 255;
+    std::nth_element(text.begin(), text.begin() + text.size() / 2, text.end());
+    return text[text.size() / 2];
+  }
+
+  void twelvePixelTextIsDrawnCrispAndBlack() {
+    // Black labels in the default font and in 宋体, and a group box title (its top band, above
+    // the frame line, holds only the title).
+    for (ControlNumber label : {kLabel2, kLabel3, kLabel5, kLabel8, kLabel10}) {
+      int brightness = MedianTextBrightness(Control(label));
+      QVERIFY2(brightness < 40, qPrintable(QString("label %1: %2").arg(label, 0, 16).arg(brightness)));
+    }
+    int title = MedianTextBrightness(Control(kGroupBox1), QRect(0, 0, 80, 5));
+    QVERIFY2(title < 40, qPrintable(QString::number(title)));
   }
 
   void theResultBoxShowsTheTextPointerAndACaretWhenFocused() {

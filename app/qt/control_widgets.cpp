@@ -15,6 +15,7 @@
 #include "app/geometry.h"
 #include "app/input_rules.h"
 #include "app/qt/fonts.h"
+#include "app/qt/images.h"
 #include "app/qt/qt_text.h"
 #include "app/text_wrap.h"
 #include "assets/assets.h"
@@ -104,8 +105,7 @@ void LabelWidget::DrawWrappedText(QPainter& painter) const {
 
 PictureBox::PictureBox(const ControlRecord& record, QWidget* parent) : QWidget(parent) {
   if (record.picture == Picture::Banner) {
-    std::span<const unsigned char> gif = BannerGif();
-    picture_.loadFromData(gif.data(), static_cast<int>(gif.size()), "GIF");
+    picture_ = DecodeImage(BannerGif(), "gif");
   }
   setFocusPolicy(Qt::NoFocus);
 }

@@ -9,6 +9,7 @@
 #include "app/event.h"
 #include "app/geometry.h"
 #include "app/qt/fonts.h"
+#include "app/qt/images.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/window_frame.h"
 #include "assets/assets.h"
@@ -17,10 +18,7 @@ namespace pelorin::qt {
 namespace {
 
 QIcon WindowIcon() {
-  std::span<const unsigned char> png = IconPng();
-  QPixmap pixmap;
-  pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
-  return QIcon(pixmap);
+  return QIcon(QPixmap::fromImage(DecodeImage(IconPng(), "png")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/qt/control_widgets.h"
+#include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/runtime.h"
 
@@ -69,6 +70,9 @@ QtWindowLayer::QtWindowLayer() {
   // sunken edit boxes and plain push buttons.
   if (QStyle* classic = QStyleFactory::create("Windows")) QApplication::setStyle(classic);
   QApplication::setQuitOnLastWindowClosed(false);
+  // Every widget starts in the window's default GUI font, so none loads the toolkit's own
+  // default face first.
+  QApplication::setFont(DefaultGuiFont());
 }
 
 QtWindowLayer::~QtWindowLayer() { ReleaseResources(); }
