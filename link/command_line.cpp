@@ -23,4 +23,26 @@ std::optional<std::string> WindowsApplicationName(std::string_view windowsFolder
   return name;
 }
 
+std::optional<std::string> FindProgramOnSearchPath(
+    std::string_view name, std::string_view searchPath,
+    const std::function<bool(const std::string&)>& isProgram) {
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') != std::string_view::npos) {
+    if (name.front() != '/' || !isProgram(std::string(name))) return std::nullopt;
+    return std::string(name);
+  }
+  while (true) {
+    const std::size_t colon = searchPath.find(':');
+    const std::string_view folder = searchPath.substr(0, colon);
+    if (!folder.empty() && folder.front() == '/') {
+      std::string candidate(folder);
+      if (candidate.back() != '/') candidate += '/';
+      candidate += name;
+      if (isProgram(candidate)) return candidate;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    searchPath.remove_prefix(colon + 1);
+  }
+}
+
 }  // namespace pelorin

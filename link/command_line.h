@@ -1,6 +1,7 @@
 // How a command line names the program to start and what it hands to that program.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,15 @@ ProgramAndArgument SplitAtFirstBlank(std::string_view commandLine);
 // quotes) gives none: Windows then takes the program from the command line, without searching.
 std::optional<std::string> WindowsApplicationName(std::string_view windowsFolder,
                                                   std::string_view commandLine);
+
+// The file to start for a program name on POSIX systems, searched in a PATH-style list of
+// folders separated by colons. Only absolute folders count: an empty entry or a relative one would
+// mean the current folder (which the program sets to its own), so a file placed there could be
+// started in place of the real program. A name with a slash is taken as it is when absolute and
+// refused when relative. `isProgram` says whether a file may be started; none when no folder
+// holds one.
+std::optional<std::string> FindProgramOnSearchPath(
+    std::string_view name, std::string_view searchPath,
+    const std::function<bool(const std::string&)>& isProgram);
 
 }  // namespace pelorin

@@ -1,32 +1,40 @@
 // Starting a program on POSIX systems.
 //
-// The program is started with posix_spawnp: never through a shell, so nothing in the command line
-// can become a command of its own. Its standard input and outputs are /dev/null, it starts with
-// default signal handling and an empty signal mask, and it gets a session of its own, so that a
-// browser it leaves running is not tied to the terminal the calculator was started from.
+// The program is started with posix_spawn: never through a shell, so nothing in the command line
+// can become a command of its own. A bare program name is looked up in the absolute folders of
+// PATH only; an empty or relative entry would mean the current folder, which the calculator sets
+// to its own, so a file of that name placed beside the calculator is never started. Its standard
+// input and outputs are /dev/null, it starts with default signal handling and an empty signal
+// mask, and it gets a session of its own, so that a browser it leaves running is not tied to the
+// terminal the calculator was started from.
 //
 // No zombie is left behind, without a SIGCHLD handler and without a thread. The calculator forks a
 // short-lived intermediate copy of itself, which starts the opener and does the waiting: until the
 // opener ends (wait true), or until it ends or one second has passed (wait false). The
-// intermediate reaps the opener if it ended and exits; the calculator reaps the intermediate
-// before the call returns. An opener that is still running then passes to the system's reaper
-// (init, or an ancestor that made itself a subreaper, such as the user's service manager), which
-// collects it whenever it ends. The calculator itself has no child left once the call returns.
+// intermediate sleeps until the opener's end is signalled or the second is up, so an opener that
+// ends at once costs no more than its own run. The intermediate reaps the opener if it ended and
+// exits; the calculator reaps the intermediate before the call returns. An opener that is still
+// running then passes to the system's reaper (init, or an ancestor that made itself a subreaper,
+// such as the user's service manager), which collects it whenever it ends. The calculator itself
+// has no child left once the call returns.
 //
 // The fork happens while other threads of the window toolkit may exist, so the intermediate makes
-// only async-signal-safe calls, plus posix_spawnp, which in glibc only maps a stack, blocks
-// signals and clones: no allocation, no lock. Everything it needs is prepared before the fork,
-// and every signal stays blocked in the intermediate so that no handler of the calculator can run
-// there.
+// only async-signal-safe calls, plus posix_spawn, which in glibc only maps a stack, blocks
+// signals and clones: no allocation, no lock. Everything it needs, the program's path included, is
+// prepared before the fork, and every signal stays blocked in the intermediate so that no handler
+// of the calculator can run there.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "link/command_line.h"
@@ -38,7 +46,8 @@ namespace pelorin {
 namespace {
 
 constexpr long kSettleMilliseconds = 1000;
-constexpr long kPollMilliseconds = 10;
+// Where programs are looked for when PATH is not set at all.
+constexpr char kDefaultSearchPath[] = "/usr/bin:/bin";
 
 // Exit codes of the intermediate.
 constexpr int kOpenerStarted = 0;
@@ -97,16 +106,21 @@ long MillisecondsSince(const timespec& start) {
   return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
 }
 
-// Waits until the child has ended (and reaps it), or until the time is up.
+// Waits until the child has ended (and reaps it), or until the time is up. SIGCHLD is blocked
+// here, so its arrival stays pending between the look at the child and the sleep.
 void WaitAtMost(pid_t child, long milliseconds) {
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
-  const timespec pause{0, kPollMilliseconds * 1'000'000};
+  sigset_t childEnded;
+  sigemptyset(&childEnded);
+  sigaddset(&childEnded, SIGCHLD);
   for (;;) {
     const pid_t ended = waitpid(child, nullptr, WNOHANG);
     if (ended == child || (ended < 0 && errno != EINTR)) return;
-    if (MillisecondsSince(start) >= milliseconds) return;
-    nanosleep(&pause, nullptr);
+    const long left = milliseconds - MillisecondsSince(start);
+    if (left <= 0) return;
+    const timespec timeout{left / 1000, (left % 1000) * 1'000'000};
+    sigtimedwait(&childEnded, nullptr, &timeout);
   }
 }
 
@@ -116,9 +130,14 @@ void WaitUntilEnded(pid_t child) {
 }
 
 // The body of the intermediate process; it never returns.
-[[noreturn]] void StartAndWait(const SpawnSettings& settings, char* const argv[], bool wait) {
+[[noreturn]] void StartAndWait(const SpawnSettings& settings, const char* program,
+                               char* const argv[], bool wait) {
+  // The opener's end must be signalled even where the calculator ignores SIGCHLD.
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigaction(SIGCHLD, &defaultAction, nullptr);
   pid_t opener = 0;
-  if (posix_spawnp(&opener, argv[0], settings.actions(), settings.attributes(), argv, environ) !=
+  if (posix_spawn(&opener, program, settings.actions(), settings.attributes(), argv, environ) !=
       0) {
     _exit(kOpenerNotStarted);
   }
@@ -130,12 +149,20 @@ void WaitUntilEnded(pid_t child) {
   _exit(kOpenerStarted);
 }
 
+bool IsStartableFile(const std::string& path) {
+  struct stat file {};
+  return stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 bool LaunchCommandLine(std::string_view commandLine, bool wait, std::optional<int>) {
   // The show mode is a Windows notion; a program started here shows itself as it sees fit.
   ProgramAndArgument split = SplitAtFirstBlank(commandLine);
-  if (split.program.empty()) return false;
+  const char* searchPath = std::getenv("PATH");
+  const std::optional<std::string> program = FindProgramOnSearchPath(
+      split.program, searchPath != nullptr ? searchPath : kDefaultSearchPath, IsStartableFile);
+  if (!program) return false;
   char* argv[3] = {split.program.data(), nullptr, nullptr};
   if (split.argument) argv[1] = split.argument->data();
 
@@ -147,7 +174,7 @@ bool LaunchCommandLine(std::string_view commandLine, bool wait, std::optional<in
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   const pid_t intermediate = fork();
-  if (intermediate == 0) StartAndWait(settings, argv, wait);
+  if (intermediate == 0) StartAndWait(settings, program->c_str(), argv, wait);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (intermediate < 0) return false;
 

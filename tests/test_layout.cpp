@@ -4,6 +4,8 @@
 
 #include "app/layout.h"
 #include "app/maker_texts.h"
+#include "app/text.h"
+#include "app/text_wrap.h"
 
 namespace pelorin {
 namespace {
@@ -130,6 +132,28 @@ TEST(MakerTexts, DeriveTitleCreditAndAddressFromTheIdentity) {
   EXPECT_EQ(WebsiteAddressFor("Korbash.Example"), "http://korbash.example/");
   EXPECT_EQ(StartWindowLayout().window.title, WindowTitle());
   EXPECT_EQ(FindControl(StartWindowLayout(), kLabel8)->text, MakerCredit());
+}
+
+// 宋体 at 12 pixels: Latin 6 pixels wide, Chinese 12.
+int SongTi12Width(std::u16string_view text) {
+  int width = 0;
+  for (char16_t c : text) width += c < 0x80 ? 6 : 12;
+  return width;
+}
+
+TEST(MakerTexts, DefaultCreditShowsBothLinesInItsLabel) {
+  const ControlRecord& label8 = *FindControl(StartWindowLayout(), kLabel8);
+  std::vector<std::u16string> lines =
+      WrapText(GbkToUtf16(GbkFromUtf8(label8.text)), label8.width, SongTi12Width);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_LE(SongTi12Width(lines[0]), label8.width);
+  EXPECT_EQ(lines[1].substr(0, 7), u"作 者 QQ：");
+  EXPECT_LE(static_cast<int>(lines.size()) * 12, label8.height);
+}
+
+TEST(MakerTexts, DefaultWebsiteLiesUnderAReservedTopLevelName) {
+  std::string_view address = WebsiteAddress();
+  EXPECT_TRUE(address.ends_with(".test/") || address.ends_with(".example/")) << address;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The pure parts of the website link: show modes, how a command line is read, and the website
-// command itself.
+// The pure parts of the website link: show modes, how a command line is read and where its
+// program is found, and the website command itself.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/maker_texts.h"
@@ -109,6 +110,42 @@ TEST(CommandLine, BareWindowsProgramNamesComeFromTheWindowsFolder) {
   for (const Case& c : cases) {
     EXPECT_EQ(WindowsApplicationName(c.folder, c.commandLine), c.application)
         << "folder \"" << c.folder << "\", command line \"" << c.commandLine << "\"";
+  }
+}
+
+TEST(CommandLine, ProgramsAreSearchedOnlyInAbsoluteFolders) {
+  // Files that could be started: the real opener in /usr/bin and a planted one in every folder
+  // that is not absolute.
+  const std::set<std::string> programs = {"/usr/bin/opener", "/opt/tools/opener", "opener",
+                                          "./opener", "bin/opener", "/home/u/opener"};
+  const auto isProgram = [&](const std::string& path) { return programs.count(path) > 0; };
+  struct Case {
+    const char* name;
+    const char* searchPath;
+    std::optional<std::string> found;
+  };
+  const Case cases[] = {
+      {"opener", "/usr/bin:/bin", "/usr/bin/opener"},
+      {"opener", "/bin:/usr/bin/", "/usr/bin/opener"},
+      {"opener", "/opt/tools:/usr/bin", "/opt/tools/opener"},
+      // Empty entries and relative folders are the current folder: passed over.
+      {"opener", "/usr/local/bin:/bin:", std::nullopt},
+      {"opener", ":/usr/bin", "/usr/bin/opener"},
+      {"opener", "/sbin::/usr/bin", "/usr/bin/opener"},
+      {"opener", ".:/usr/bin", "/usr/bin/opener"},
+      {"opener", "bin:.", std::nullopt},
+      {"opener", "", std::nullopt},
+      {"missing", "/usr/bin:/bin", std::nullopt},
+      {"", "/usr/bin", std::nullopt},
+      // A name that says where the program lies is not searched; only an absolute one is used.
+      {"/home/u/opener", "/usr/bin", "/home/u/opener"},
+      {"/usr/bin/missing", "/usr/bin", std::nullopt},
+      {"./opener", "/usr/bin", std::nullopt},
+      {"bin/opener", "/usr/bin", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindProgramOnSearchPath(c.name, c.searchPath, isProgram), c.found)
+        << "\"" << c.name << "\" on \"" << c.searchPath << "\"";
   }
 }
 

@@ -280,15 +280,33 @@ TEST_F(Launch, WhatCannotBeStartedGivesFalseAndSaysNothing) {
   EXPECT_FALSE(fs::exists(dir_ / "ran"));
 }
 
-TEST_F(Launch, DoesNotLookForTheOpenerInTheCurrentFolder) {
+TEST_F(Launch, NeverStartsAnOpenerPlantedInTheCurrentFolder) {
+  // "planted" lies only in the current folder; "opener" lies there and in the folder on PATH,
+  // where it records that the real one ran.
   const fs::path here = dir_ / "here";
   fs::create_directory(here);
-  std::ofstream(here / "opener") << "#!/bin/sh\n: > '" << (dir_ / "ran").string() << "'\n";
-  fs::permissions(here / "opener", fs::perms::owner_all);
+  for (const char* name : {"planted", "opener"}) {
+    std::ofstream(here / name) << "#!/bin/sh\n: > '" << (dir_ / "planted-ran").string() << "'\n";
+    fs::permissions(here / name, fs::perms::owner_all);
+  }
+  WriteOpener("opener", ": > \"$DIR/real-ran\"");
   fs::current_path(here);
 
-  EXPECT_FALSE(LaunchCommandLine("opener http://a.test/", true));
-  EXPECT_FALSE(fs::exists(dir_ / "ran"));
+  // Every way a PATH can name the current folder: empty entries anywhere, ".", a relative name.
+  const std::string bin = bin_.string();
+  const std::vector<std::string> searchPaths = {
+      bin, bin + ":", ":" + bin, bin + "::/nonexistent", ".:" + bin, "../here:" + bin, "",
+  };
+  for (const std::string& searchPath : searchPaths) {
+    SCOPED_TRACE("PATH=" + searchPath);
+    setenv("PATH", searchPath.c_str(), 1);
+    fs::remove(dir_ / "real-ran");
+    EXPECT_FALSE(LaunchCommandLine("planted http://a.test/", true));
+    const bool realOnPath = searchPath.find(bin) != std::string::npos;
+    EXPECT_EQ(LaunchCommandLine("opener http://a.test/", true), realOnPath);
+    EXPECT_EQ(fs::exists(dir_ / "real-ran"), realOnPath);
+    EXPECT_FALSE(fs::exists(dir_ / "planted-ran"));
+  }
 }
 
 TEST_F(Launch, BothHandlersOpenTheMakersWebsite) {

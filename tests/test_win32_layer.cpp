@@ -31,6 +31,7 @@ std::string NameOf(ControlNumber number) {
     case kEditBox2: return "edit2";
     case kEditBox3: return "edit3";
     case kButton1: return "button";
+    case kPicBox1: return "banner";
     default: return "other";
   }
 }
@@ -55,6 +56,8 @@ constexpr std::array kHandlers{
     NamedHandler{"Changed", [](std::span<const std::uint32_t> a) { return Record("changed", a); }},
     NamedHandler{"Clicked", [](std::span<const std::uint32_t> a) { return Record("clicked", a); }},
     NamedHandler{"Pressed", [](std::span<const std::uint32_t> a) { return Record("pressed", a); }},
+    NamedHandler{"DoubleClick",
+                 [](std::span<const std::uint32_t> a) { return Record("double-click", a); }},
     NamedHandler{"GotFocus", [](std::span<const std::uint32_t> a) { return Record("got-focus", a); }},
     NamedHandler{"LostFocus", [](std::span<const std::uint32_t> a) { return Record("lost-focus", a); }},
 };
@@ -75,6 +78,10 @@ constexpr std::array kButtonBindings{
     BindingRecord{event::kGotFocus, "GotFocus"},
     BindingRecord{event::kLostFocus, "LostFocus"},
 };
+constexpr std::array kBannerBindings{
+    BindingRecord{event::kLeftButtonDown, "Pressed"},
+    BindingRecord{event::kLeftDoubleClick, "DoubleClick"},
+};
 
 // The start window's layout with the recording bindings.
 struct RecordingLayout {
@@ -87,6 +94,7 @@ struct RecordingLayout {
     for (ControlRecord& c : controls) {
       if (c.kind == ControlKind::EditBox) c.bindings = kEditBindings;
       if (c.kind == ControlKind::Button) c.bindings = kButtonBindings;
+      if (c.number == kPicBox1) c.bindings = kBannerBindings;
     }
     layout.window.bindings = kWindowBindings;
     layout.controls = controls;
@@ -221,6 +229,44 @@ TEST_F(Win32LayerTest, APressOnTheButtonIsRaisedFirstThenTheBoxIsNormalisedThenT
   EXPECT_EQ(log, (std::vector<std::string>{"pressed button 7 9 0", "changed edit1",
                                            "lost-focus edit1", "got-focus button",
                                            "clicked button"}));
+}
+
+// Two presses of the real mouse at a point of the screen, as the system's input queue delivers
+// them, not posted messages.
+void PressLeftButtonTwiceAt(POINT point) {
+  const LONG x = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  const LONG y = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  INPUT presses[4]{};
+  const DWORD buttons[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
+                            MOUSEEVENTF_LEFTUP};
+  for (int i = 0; i < 4; ++i) {
+    presses[i].type = INPUT_MOUSE;
+    presses[i].mi.dx = x;
+    presses[i].mi.dy = y;
+    presses[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
+  }
+  SendInput(4, presses, sizeof(INPUT));
+}
+
+TEST_F(Win32LayerTest, ADoubleClickOnTheBannerIsOnePressThenADoubleClick) {
+  HWND banner = Window(kPicBox1);
+  SetForegroundWindow(layer.MainWindow());
+  RECT area;
+  GetClientRect(banner, &area);
+  POINT centre{area.right / 2, area.bottom / 2};
+  ClientToScreen(banner, &centre);
+  layer.ProcessPendingMessages();
+  log.clear();
+
+  PressLeftButtonTwiceAt(centre);
+  const DWORD deadline = GetTickCount() + 5000;
+  while (log.size() < 2 && GetTickCount() < deadline) {
+    layer.ProcessPendingMessages();
+    Sleep(10);
+  }
+  const std::string where =
+      " " + std::to_string(area.right / 2) + " " + std::to_string(area.bottom / 2) + " 0";
+  EXPECT_EQ(log, (std::vector<std::string>{"pressed banner" + where, "double-click banner" + where}));
 }
 
 TEST_F(Win32LayerTest, TabWalksTheTabStopsThroughTheNestedGroupBoxes) {

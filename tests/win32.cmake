@@ -28,6 +28,13 @@ set_tests_properties(test_win32_input PROPERTIES
   ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
   FIXTURES_REQUIRED wine_prefix)
 
+# The banner's decoder against the system's picture loader.
+pelorin_add_gtest(test_win32_banner test_win32_banner.cpp)
+target_link_libraries(test_win32_banner PRIVATE ole32 oleaut32 uuid gdi32 user32)
+set_tests_properties(test_win32_banner PROPERTIES
+  ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix)
+
 # The layer with real windows, which need an X server under Wine.
 add_executable(test_win32_layer test_win32_layer.cpp)
 target_link_libraries(test_win32_layer PRIVATE pelorin_win32 GTest::gtest_main)

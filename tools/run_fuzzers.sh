@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the conversion fuzzers with clang (address and undefined-behaviour sanitizers) in
-# build/fuzz and runs each for a bounded time. Fails on any crash, sanitizer report, broken
-# invariant or input slower than 10 seconds.
+# Builds the fuzzers with clang (address and undefined-behaviour sanitizers) in build/fuzz and
+# runs each for a bounded time. Fails on any crash, sanitizer report, broken invariant or input
+# slower than 10 seconds.
 #
-#   tools/run_fuzzers.sh [seconds per fuzzer, default 60]
+#   tools/run_fuzzers.sh [seconds per fuzzer, default 60] [fuzzer ...]
 set -euo pipefail
 
 seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
-fuzzers=(fuzz_text_to_number fuzz_number_round_trip)
+shift || true
+fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_gbk_round_trip fuzz_input_rules
+  fuzz_compare_text fuzz_arithmetic fuzz_calculate fuzz_gif_decoder)
+if [ "$#" -gt 0 ]; then fuzzers=("$@"); fi
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -30,6 +33,10 @@ printf '897.54254519115' >"$seeds/rounding"
 printf '1.234567890123e+013' >"$seeds/scientific"
 printf '\xa1\xa1\xa3\xb1\xa3\xae\xa3\xb5\xa3\xe5\xa3\xb2' >"$seeds/full_width"
 printf '4.9406564584124654e-324' >"$seeds/subnormal"
+printf '18\0004320' >"$seeds/archive_and_picture"
+printf '\xbc\xc6 \xcb\xe3' >"$seeds/chinese"
+printf '\x00\x00\x00\x00 -0720' >"$seeds/box_text"
+cp "$root/assets/banner.gif" "$seeds/banner.gif"
 
 for fuzzer in "${fuzzers[@]}"; do
   corpus="$build/corpus/$fuzzer"

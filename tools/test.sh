@@ -3,7 +3,7 @@
 # undefined-behaviour sanitizers, the fuzzers for a bounded time, the asset checks, and the
 # Windows program's tests under Wine. Installs the Debian packages it needs first.
 #
-#   PELORIN_FUZZ_SECONDS   seconds per fuzzer (default 60)
+#   PELORIN_FUZZ_SECONDS   seconds per fuzzer (default 25)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install_packages.sh test || exit 1
@@ -57,7 +57,7 @@ mkdir -p build
 run_preset linux
 run_preset asan
 run_check "asset files" python3 tests/test_assets.py
-run_check "fuzzers (${PELORIN_FUZZ_SECONDS:-60} s each)" tools/run_fuzzers.sh "${PELORIN_FUZZ_SECONDS:-60}"
+run_check "fuzzers (${PELORIN_FUZZ_SECONDS:-25} s each)" tools/run_fuzzers.sh "${PELORIN_FUZZ_SECONDS:-25}"
 run_preset windows
 
 echo

@@ -1,9 +1,9 @@
 #include "app/win32/banner_picture.h"
 
-#include <ole2.h>
-#include <olectl.h>
-
 #include <cstring>
+#include <optional>
+
+#include "app/gif_decoder.h"
 
 namespace pelorin::win32 {
 namespace {
@@ -18,36 +18,25 @@ int StretchModeFor(HDC target) {
 
 bool BannerPicture::Load(std::span<const unsigned char> bytes) {
   Release();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (memory == nullptr) return false;
-  if (void* destination = GlobalLock(memory)) {
-    std::memcpy(destination, bytes.data(), bytes.size());
-    GlobalUnlock(memory);
-  }
-  IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-    GlobalFree(memory);
-    return false;
-  }
-  HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                                  reinterpret_cast<void**>(&picture_));
-  stream->Release();
-  if (FAILED(loaded) || picture_ == nullptr) {
-    picture_ = nullptr;
-    return false;
-  }
-  OLE_HANDLE handle = 0;
-  SHORT type = PICTYPE_NONE;
-  BITMAP info{};
-  if (FAILED(picture_->get_Type(&type)) || type != PICTYPE_BITMAP ||
-      FAILED(picture_->get_Handle(&handle)) ||
-      GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof info, &info) ==
-          0) {
+  const std::optional<DecodedPicture> picture = DecodeGif(bytes);
+  if (!picture) return false;
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = picture->width;
+  format.bmiHeader.biHeight = -picture->height;  // rows from the top
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap_ == nullptr || bits == nullptr) {
     Release();
     return false;
   }
-  bitmap_ = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
-  size_ = {info.bmWidth, info.bmHeight};
+  // 0x00RRGGBB is the byte order blue, green, red, unused of a 32-bit bitmap.
+  std::memcpy(bits, picture->pixels.data(), picture->pixels.size() * sizeof picture->pixels[0]);
+  GdiFlush();
+  size_ = {picture->width, picture->height};
   return true;
 }
 
@@ -69,8 +58,7 @@ void BannerPicture::Draw(HDC target, Size box) const {
 }
 
 void BannerPicture::Release() {
-  if (picture_ != nullptr) picture_->Release();
-  picture_ = nullptr;
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
   bitmap_ = nullptr;
   size_ = {0, 0};
 }

@@ -1,5 +1,7 @@
-// A picture decoded from embedded bytes by the system's picture loader (OLE), drawn into a box by
-// the fit rule: natural size when it fits, otherwise scaled down in proportion, centred.
+// The banner decoded from its embedded GIF into a bitmap of the screen's format, drawn into a box
+// by the fit rule: natural size when it fits, otherwise scaled down in proportion, centred. The
+// program's own GIF decoder does the reading: the system's picture loader would bring in the OLE
+// automation and imaging libraries for one small picture.
 #pragma once
 
 #include <windows.h>
@@ -7,8 +9,6 @@
 #include <span>
 
 #include "app/geometry.h"
-
-struct IPicture;
 
 namespace pelorin::win32 {
 
@@ -19,7 +19,7 @@ class BannerPicture {
   BannerPicture(const BannerPicture&) = delete;
   BannerPicture& operator=(const BannerPicture&) = delete;
 
-  // Decodes GIF (or any format the loader knows) bytes; false when they cannot be decoded.
+  // Decodes GIF bytes; false when they cannot be decoded.
   bool Load(std::span<const unsigned char> bytes);
   bool Loaded() const { return bitmap_ != nullptr; }
   Size PixelSize() const { return size_; }
@@ -29,7 +29,6 @@ class BannerPicture {
   void Release();
 
  private:
-  IPicture* picture_ = nullptr;  // owns the bitmap
   HBITMAP bitmap_ = nullptr;
   Size size_{0, 0};
 };

@@ -91,7 +91,6 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 
 bool RegisterMainWindowClass(HINSTANCE instance, HICON largeIcon, HICON smallIcon) {
   WNDCLASSEXW type = WindowClass(instance, MainWindowProcedure, kMainWindowClass);
-  type.style = CS_DBLCLKS;
   type.hIcon = largeIcon;
   type.hIconSm = smallIcon;
   type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);

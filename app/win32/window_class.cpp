@@ -5,6 +5,8 @@ namespace pelorin::win32 {
 WNDCLASSEXW WindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t* name) {
   WNDCLASSEXW type{};
   type.cbSize = sizeof type;
+  // The second press of a double-click comes as a double-click, not as another press.
+  type.style = CS_DBLCLKS;
   type.lpfnWndProc = procedure;
   type.hInstance = instance;
   type.hCursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -27,7 +27,7 @@ LABEL1 = "0x16010006"
 EDIT2 = "0x16010008"
 EDIT3 = "0x1601000C"
 BANNER = "0x16010011"
-WEBSITE = "http://korbash.example/"
+WEBSITE = "http://korbash.test/"
 EMPTY_INPUT_TITLE = "出错了....."
 EMPTY_INPUT_TEXT = "请输入计算的文件名.图片代码"
 
@@ -332,6 +332,13 @@ def run(desktop, checks, args, log):
     time.sleep(1.5)
     checks.equal("a right press on the banner or a click elsewhere opens nothing",
                  len(launches(log)), before + 1)
+
+    # A double-click: its second press is the double-click event, which opens nothing.
+    desktop.point_at(desktop.state()["controls"][BANNER]["rect"])
+    desktop.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(2.5)
+    checks.equal("a double-click on the banner opens the website once", len(launches(log)),
+                 before + 2)
 
     # Esc closes the window, and the process ends with exit code 0.
     desktop.click(desktop.state(), EDIT1)
