@@ -27,7 +27,7 @@ if(TARGET pelorin AND TARGET pelorin_qt_layer)
 endif()
 
 # The built Linux program under bad conditions (no display, no converter, no Chinese font).
-if(TARGET pelorin)
+if(TARGET pelorin AND TARGET pelorin_qt_layer)
   add_library(failing_iconv MODULE e2e/failing_iconv.cpp)
   pelorin_warnings(failing_iconv)
   add_test(NAME linux_bad_conditions_e2e
