@@ -29,8 +29,9 @@ for attempt in 1 2 3; do
     sleep 0.05
   done
   [ -n "$window" ] && break
+  kill "$pid" 2>/dev/null || true  # a program whose window never showed is not left running
   wait "$pid" 2>/dev/null || true
-  grep -q "could not connect to display" "/tmp/pelorin-e2e.$$" || break
+  grep -q "needs a graphical display" "/tmp/pelorin-e2e.$$" || break
   echo "attempt $attempt: the display dropped the program; starting it again"
 done
 rm -f "/tmp/pelorin-e2e.$$"
