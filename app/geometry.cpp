@@ -8,6 +8,10 @@ Point CentredWindowOrigin(Size screen, Size window) {
   return {(screen.width - window.width) / 2, (screen.height - window.height) / 2};
 }
 
+Size ClientSize(Size outer, FrameWidths frame) {
+  return {outer.width - frame.left - frame.right, outer.height - frame.top - frame.bottom};
+}
+
 Rect FitPicture(Size picture, Size box) {
   Size shown = picture;
   if (picture.width > box.width || picture.height > box.height) {

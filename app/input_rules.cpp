@@ -17,6 +17,10 @@ bool AcceptsTypedCharacter(char32_t character) {
   return character < 32 || character == U'-' || (character >= U'0' && character <= U'9');
 }
 
+std::u16string_view PastedLine(std::u16string_view pasted) {
+  return pasted.substr(0, std::min(pasted.find(u'\r'), pasted.find(u'\n')));
+}
+
 long long ReadLeadingInteger(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;

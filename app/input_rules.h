@@ -13,6 +13,9 @@ namespace pelorin {
 // sign and the digits are kept.
 bool AcceptsTypedCharacter(char32_t character);
 
+// What a paste puts into a one-line box: the pasted text up to its first line break (CR or LF).
+std::u16string_view PastedLine(std::u16string_view pasted);
+
 // The integer at the start of a text: blanks (0x09 to 0x0D, 0x20) skipped, an optional sign, then
 // decimal digits up to the first other character; no digits gives 0. Saturates at 64 bits.
 long long ReadLeadingInteger(std::string_view text);

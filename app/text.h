@@ -17,6 +17,10 @@ using MaybeText = std::optional<GbkText>;
 std::u16string GbkToUtf16(std::string_view gbk);
 GbkText Utf16ToGbk(std::u16string_view utf16);
 
+// Why the program's texts cannot be converted on this system (no GBK converter), or "" when
+// they can. The program checks this at start and refuses to run on garbage.
+std::string TextCodecProblem();
+
 // Literals are written as UTF-8 in the sources and become GBK through this.
 GbkText GbkFromUtf8(std::string_view utf8);
 

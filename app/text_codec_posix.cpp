@@ -1,4 +1,6 @@
-// GBK <-> UTF-16 through glibc's iconv.
+// GBK <-> UTF-16 through glibc's iconv. The converters are opened once per thread and kept open
+// for its life (on the program's one thread, for the program's life); each conversion starts
+// from a reset state.
 #include <iconv.h>
 
 #include <algorithm>
@@ -30,12 +32,55 @@ std::size_t SkipUtf16Character(std::string_view rest) {
   return 2;
 }
 
-// Converts between two iconv encodings. Input that cannot be converted is skipped one character
-// at a time, and `replacement` (already in the target encoding) stands for each.
-std::string Convert(const char* to, const char* from, std::string_view input,
+const iconv_t kNotOpen = reinterpret_cast<iconv_t>(-1);
+
+// One converter from `from` to `to`, open from its first use to the end of its thread.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : to_(to), from_(from), cd_(iconv_open(to, from)) {
+    if (cd_ == kNotOpen) openError_ = errno;
+  }
+  ~Converter() {
+    if (cd_ != kNotOpen) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool IsOpen() const { return cd_ != kNotOpen; }
+  iconv_t Handle() const { return cd_; }
+  // Why the converter could not be opened, in words.
+  std::string Problem() const {
+    if (IsOpen()) return {};
+    return std::string("no converter from ") + from_ + " to " + to_ + " (" +
+           std::strerror(openError_) + ")";
+  }
+
+ private:
+  const char* to_;
+  const char* from_;
+  iconv_t cd_;
+  int openError_ = 0;
+};
+
+struct Converters {
+  Converter gbkToUtf16{kUtf16, "GBK"};
+  Converter utf16ToGbk{"GBK", kUtf16};
+  Converter utf8ToUtf16{kUtf16, "UTF-8"};
+};
+
+Converters& ThreadConverters() {
+  thread_local Converters converters;
+  return converters;
+}
+
+// Converts with an open converter. Input that cannot be converted is skipped one character at a
+// time, and `replacement` (already in the target encoding) stands for each. Without a converter
+// (which the start-up check reports before any text is shown) nothing comes out.
+std::string Convert(const Converter& converter, std::string_view input,
                     std::string_view replacement, SkipRule skip) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(replacement);
+  if (input.empty() || !converter.IsOpen()) return {};
+  iconv_t cd = converter.Handle();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start after an earlier conversion
   std::string output;
   output.reserve(input.size() * 2 + 8);
   char buffer[256];
@@ -54,7 +99,6 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     inLeft -= skipped;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return output;
 }
 
@@ -62,8 +106,8 @@ std::string Utf16Bytes(char16_t unit) {
   return std::string(reinterpret_cast<const char*>(&unit), sizeof unit);
 }
 
-std::u16string ToUtf16(const char* from, std::string_view input) {
-  std::string bytes = Convert(kUtf16, from, input, Utf16Bytes(u'\uFFFD'), SkipOneByte);
+std::u16string ToUtf16(const Converter& converter, std::string_view input) {
+  std::string bytes = Convert(converter, input, Utf16Bytes(u'\uFFFD'), SkipOneByte);
   std::u16string result(bytes.size() / 2, u'\0');
   std::memcpy(result.data(), bytes.data(), result.size() * 2);
   return result;
@@ -71,13 +115,26 @@ std::u16string ToUtf16(const char* from, std::string_view input) {
 
 }  // namespace
 
-std::u16string GbkToUtf16(std::string_view gbk) { return ToUtf16("GBK", gbk); }
+std::string TextCodecProblem() {
+  const Converters& converters = ThreadConverters();
+  for (const Converter* converter :
+       {&converters.gbkToUtf16, &converters.utf16ToGbk, &converters.utf8ToUtf16}) {
+    if (!converter->IsOpen()) return converter->Problem();
+  }
+  return {};
+}
+
+std::u16string GbkToUtf16(std::string_view gbk) {
+  return ToUtf16(ThreadConverters().gbkToUtf16, gbk);
+}
 
 GbkText Utf16ToGbk(std::u16string_view utf16) {
   std::string_view bytes(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
-  return Convert("GBK", kUtf16, bytes, "?", SkipUtf16Character);
+  return Convert(ThreadConverters().utf16ToGbk, bytes, "?", SkipUtf16Character);
 }
 
-GbkText GbkFromUtf8(std::string_view utf8) { return Utf16ToGbk(ToUtf16("UTF-8", utf8)); }
+GbkText GbkFromUtf8(std::string_view utf8) {
+  return Utf16ToGbk(ToUtf16(ThreadConverters().utf8ToUtf16, utf8));
+}
 
 }  // namespace pelorin

@@ -38,6 +38,10 @@ std::u16string OnePlaceholderPerPair(std::u16string_view utf16) {
 
 }  // namespace
 
+std::string TextCodecProblem() {
+  return IsValidCodePage(kGbk) ? std::string() : "code page 936 (GBK) is not installed";
+}
+
 std::u16string GbkToUtf16(std::string_view gbk) { return ToUtf16(kGbk, gbk); }
 
 GbkText Utf16ToGbk(std::u16string_view text) {

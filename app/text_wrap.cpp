@@ -6,8 +6,8 @@ namespace {
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsWide(char16_t c) { return c >= 0x80; }
 
-// The pieces that a line may end after: a run of blanks, one wide character, or a word.
-std::vector<std::u16string_view> Pieces(std::u16string_view paragraph) {
+// The smallest units a line may end after: a run of blanks, one wide character, or a word.
+std::vector<std::u16string_view> BreakUnits(std::u16string_view paragraph) {
   std::vector<std::u16string_view> pieces;
   std::size_t i = 0;
   while (i < paragraph.size()) {
@@ -19,6 +19,22 @@ std::vector<std::u16string_view> Pieces(std::u16string_view paragraph) {
     }
     pieces.push_back(paragraph.substr(i, end - i));
     i = end;
+  }
+  return pieces;
+}
+
+// The pieces that a line may end after: break units, with an opening mark joined to what
+// follows it and closing punctuation joined to what precedes it (never across blanks).
+std::vector<std::u16string_view> Pieces(std::u16string_view paragraph) {
+  std::vector<std::u16string_view> pieces;
+  for (std::u16string_view unit : BreakUnits(paragraph)) {
+    if (!pieces.empty() && !IsBlank(unit.front()) && !IsBlank(pieces.back().front()) &&
+        (OpensPunctuation(pieces.back().back()) || ClosesPunctuation(unit.front()))) {
+      // The two views lie next to each other in `paragraph`.
+      pieces.back() = std::u16string_view(pieces.back().data(), pieces.back().size() + unit.size());
+      continue;
+    }
+    pieces.push_back(unit);
   }
   return pieces;
 }
@@ -50,6 +66,17 @@ void WrapParagraph(std::u16string_view paragraph, int width, const MeasureText& 
 }
 
 }  // namespace
+
+bool OpensPunctuation(char16_t c) {
+  static constexpr std::u16string_view kOpening = u"([{“‘（［｛〔【《〈「『〖";
+  return kOpening.find(c) != std::u16string_view::npos;
+}
+
+bool ClosesPunctuation(char16_t c) {
+  static constexpr std::u16string_view kClosing =
+      u")]}!,.:;?”’）］｝〕】》〉」』〗，。、：；！？…";
+  return kClosing.find(c) != std::u16string_view::npos;
+}
 
 std::vector<std::u16string> WrapText(std::u16string_view text, int width,
                                      const MeasureText& measure) {

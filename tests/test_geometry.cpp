@@ -5,6 +5,13 @@
 namespace pelorin {
 namespace {
 
+TEST(WindowPlacement, TheClassicFrameLeavesTheClientAreaOfTheWindowsProgram) {
+  EXPECT_EQ(ClientSize({451, 410}, kClassicDialogFrame), (Size{445, 385}));
+  EXPECT_EQ(ClientSize({451, 410}, {0, 0, 0, 0}), (Size{451, 410}));
+  // The lowest control ends at 360, so the band under it is the same 25 pixels on both programs.
+  EXPECT_EQ(ClientSize({451, 410}, kClassicDialogFrame).height - (232 + 128), 25);
+}
+
 TEST(WindowPlacement, CentresTheOuterRectangleOnTheFullScreen) {
   struct Case {
     Size screen;

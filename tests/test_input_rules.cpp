@@ -14,6 +14,16 @@ TEST(TypedCharacters, OnlyControlCharactersDigitsAndMinusPass) {
   }
 }
 
+TEST(PastedLine, APasteStopsAtItsFirstLineBreak) {
+  const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+      {u"1\n234", u"1"},    {u"12\r\n34", u"12"}, {u"7\r8", u"7"},  {u"\n99", u""},
+      {u"4320", u"4320"}, {u"", u""},            {u"a b\tc", u"a b\tc"}, {u"中\n文", u"中"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(PastedLine(cases[i].first), cases[i].second) << "case " << i;
+  }
+}
+
 struct NormaliseCase {
   InputRule rule;
   const char* before;

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -84,6 +88,7 @@ class QtWindowTest : public QObject {
   Layout layout_{};
   std::optional<qt::QtWindowLayer> layer_;
   std::optional<Runtime> runtime_;
+  bool boxHadOwner_ = false;  // whether the last message box had an owner window
 
   QWidget* Control(ControlNumber number) { return layer_->Control(number); }
   QLineEdit* Edit(ControlNumber number) { return qobject_cast<QLineEdit*>(Control(number)); }
@@ -105,11 +110,14 @@ class QtWindowTest : public QObject {
   // Clicks 按钮1 with the mouse and gives the message box that came up, if any (closed by OK).
   std::optional<std::pair<QString, QString>> ClickCalculate() {
     std::optional<std::pair<QString, QString>> shown;
+    boxHadOwner_ = false;
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         shown = std::pair(box->windowTitle(), box->text());
+        boxHadOwner_ = box->parentWidget() != nullptr || box->windowType() != Qt::Window ||
+                       (box->windowHandle() && box->windowHandle()->transientParent() != nullptr);
         box->button(QMessageBox::Ok)->click();
       }
     });
@@ -153,7 +161,8 @@ class QtWindowTest : public QObject {
   void windowHasItsTitleSizeAndEighteenControlsInPlace() {
     QWidget* window = layer_->Window();
     QCOMPARE(window->windowTitle(), qt::FromUtf8(layout_.window.title));
-    QCOMPARE(window->frameGeometry().size(), QSize(451, 410));
+    // The client area of the Windows program inside its classic 451 x 410 frame.
+    QCOMPARE(window->size(), QSize(445, 385));
     QVERIFY(!window->windowIcon().isNull());
     for (const ControlRecord& record : layout_.controls) {
       QWidget* widget = Control(record.number);
@@ -250,6 +259,50 @@ class QtWindowTest : public QObject {
     QCOMPARE(Edit(kEditBox2)->text(), QString("7"));
   }
 
+  void aPasteStopsAtItsFirstLineBreak_data() {
+    QTest::addColumn<quint32>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LF, archive box") << quint32(kEditBox1) << QString("1\n234") << QString("1");
+    QTest::newRow("CR LF, picture box") << quint32(kEditBox2) << QString("12\r\n34") << QString("12");
+    QTest::newRow("line break first") << quint32(kEditBox2) << QString("\n99") << QString();
+    QTest::newRow("long first line") << quint32(kEditBox2) << QString("123456\n7") << QString("1234");
+  }
+
+  void aPasteStopsAtItsFirstLineBreak() {
+    QFETCH(quint32, box);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QApplication::clipboard()->setText(pasted);
+    Control(box)->setFocus();
+    QTest::keyClick(Control(box), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Edit(box)->text(), shown);
+    // The context menu's paste follows the same rule.
+    Edit(box)->clear();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                Control(box)->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(Control(box), &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QAction* paste = menu->findChild<QAction*>("edit-paste");
+    QVERIFY(paste != nullptr);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(Edit(box)->text(), shown);
+  }
+
+  void aPasteIntoTheMiddleKeepsTheTextAroundIt() {
+    TypeInto(kEditBox2, "19");
+    Edit(kEditBox2)->setCursorPosition(1);
+    QApplication::clipboard()->setText("5\n6");
+    QTest::keyClick(Control(kEditBox2), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Edit(kEditBox2)->text(), QString("159"));
+    // The read-only result box takes no paste at all.
+    Control(kEditBox3)->setFocus();
+    QTest::keyClick(Control(kEditBox3), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Edit(kEditBox3)->text(), QString());
+  }
+
   void clickingCalculateShowsTheCodeThroughTheBoxes() {
     TypeInto(kEditBox1, "18");
     TypeInto(kEditBox2, "4320");
@@ -298,6 +351,7 @@ class QtWindowTest : public QObject {
     QCOMPARE(shown->first, QString("出错了....."));
     QCOMPARE(shown->second, QString("请输入计算的文件名.图片代码"));
     QVERIFY(seen_.changes.empty());
+    QVERIFY(!boxHadOwner_);  // the box has no owner window
     QCOMPARE(Edit(kEditBox1)->text(), archive);
     QCOMPARE(Edit(kEditBox2)->text(), picture);
     QCOMPARE(Edit(kEditBox3)->text(), QString("176"));
@@ -329,6 +383,60 @@ class QtWindowTest : public QObject {
     QTest::keyClick(Control(kEditBox3), Qt::Key_Delete);
     QCOMPARE(Edit(kEditBox3)->text(), QString("176"));
     QCOMPARE(Edit(kEditBox3)->palette().color(QPalette::Base), QColor(Qt::white));
+  }
+
+  // Dark pixels of a widget's picture that another picture of it does not have.
+  static int NewDarkPixels(const QImage& with, const QImage& without) {
+    int count = 0;
+    for (int y = 0; y < with.height(); ++y) {
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.pixel(x, y) != without.pixel(x, y) && qGray(with.pixel(x, y)) < 64) ++count;
+      }
+    }
+    return count;
+  }
+
+  // The median brightness (0 black, 255 white) of the pixels in a widget's picture that differ
+  // from the background, in the rectangle given (all of it when empty).
+  static int MedianTextBrightness(QWidget* widget, QRect area = {}) {
+    QImage picture = widget->grab().toImage();
+    if (area.isEmpty()) area = picture.rect();
+    const QRgb background = widget->palette().color(QPalette::Button).rgb();
+    std::vector<int> text;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (picture.pixel(x, y) != background) text.push_back(qGray(picture.pixel(x, y)));
+      }
+    }
+    if (text.empty()) return 255;
+    std::nth_element(text.begin(), text.begin() + text.size() / 2, text.end());
+    return text[text.size() / 2];
+  }
+
+  void twelvePixelTextIsDrawnCrispAndBlack() {
+    // Black labels in the default font and in 宋体, and a group box title (its top band, above
+    // the frame line, holds only the title).
+    for (ControlNumber label : {kLabel2, kLabel3, kLabel5, kLabel8, kLabel10}) {
+      int brightness = MedianTextBrightness(Control(label));
+      QVERIFY2(brightness < 40, qPrintable(QString("label %1: %2").arg(label, 0, 16).arg(brightness)));
+    }
+    int title = MedianTextBrightness(Control(kGroupBox1), QRect(0, 0, 80, 5));
+    QVERIFY2(title < 40, qPrintable(QString::number(title)));
+  }
+
+  void theResultBoxShowsTheTextPointerAndACaretWhenFocused() {
+    for (ControlNumber box : {kEditBox1, kEditBox2, kEditBox3}) {
+      QCOMPARE(Control(box)->cursor().shape(), Qt::IBeamCursor);
+    }
+    QImage unfocused = Control(kEditBox3)->grab().toImage();
+    Control(kEditBox3)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Focused(), Control(kEditBox3));
+    QImage focused = Control(kEditBox3)->grab().toImage();
+    // A caret line as tall as the text, at least.
+    QVERIFY2(NewDarkPixels(focused, unfocused) >= 10,
+             qPrintable(QString::number(NewDarkPixels(focused, unfocused))));
+    Control(kEditBox1)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(NewDarkPixels(Control(kEditBox3)->grab().toImage(), unfocused), 0);
   }
 
   void enterAndF1DoNothingAndSpaceClicksTheFocusedButton() {
@@ -375,13 +483,18 @@ class QtWindowTest : public QObject {
   }
 
   void maximisingLeavesTheControlsInPlace() {
+    // A window manager offers maximising only to a window that may grow.
+    QVERIFY(layer_->Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(layer_->Window()->maximumSize().width() > 445);
+    QVERIFY(layer_->Window()->maximumSize().height() > 385);
     layer_->Window()->showMaximized();
     QTest::qWait(50);
     QCOMPARE(Control(kButton1)->mapTo(layer_->Window(), QPoint(0, 0)), QPoint(98, 146));
     QCOMPARE(Control(kGroupBox2)->geometry(), QRect(15, 232, 416, 128));
+    QVERIFY(layer_->Window()->width() > 445);
     layer_->Window()->showNormal();
     QTest::qWait(50);
-    QCOMPARE(layer_->Window()->frameGeometry().size(), QSize(451, 410));
+    QCOMPARE(layer_->Window()->size(), QSize(445, 385));
   }
 
   void focusComesBackToTheSameControlAfterDeactivation() {

@@ -177,6 +177,32 @@ TEST_F(Win32LayerTest, TypedCharactersAreFilteredAndEachAcceptedOneIsAChange) {
   EXPECT_EQ(Text(kEditBox3), "");
 }
 
+void PutOnClipboard(HWND owner, std::wstring_view text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  auto* copy = static_cast<wchar_t*>(GlobalLock(data));
+  text.copy(copy, text.size());
+  copy[text.size()] = L'\0';
+  GlobalUnlock(data);
+  SetClipboardData(CF_UNICODETEXT, data);
+  CloseClipboard();
+}
+
+TEST_F(Win32LayerTest, APasteStopsAtItsFirstLineBreakAndKeepsTheTypingLimit) {
+  PutOnClipboard(layer.MainWindow(), L"1\n234");
+  SetFocus(Window(kEditBox1));
+  Type(kEditBox1, L"\x16");  // Ctrl+V
+  EXPECT_EQ(Text(kEditBox1), "1");
+
+  PutOnClipboard(layer.MainWindow(), L"123456\r\n7");
+  SendMessageW(Window(kEditBox2), WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(kEditBox2), "1234");
+
+  SendMessageW(Window(kEditBox3), WM_PASTE, 0, 0);  // read-only for the user
+  EXPECT_EQ(Text(kEditBox3), "");
+}
+
 TEST_F(Win32LayerTest, LeavingAnInputBoxNormalisesItBeforeItsLostFocusEvent) {
   Type(kEditBox1, L"07");
   log.clear();

@@ -4,14 +4,14 @@
 set -euo pipefail
 
 run_packages=(
-  g++ cmake ninja-build pkg-config qt6-base-dev
+  g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth xdotool imagemagick zlib1g-dev
 )
 test_packages=(
   "${run_packages[@]}"
-  libbenchmark-dev
+  libbenchmark-dev valgrind
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 fonts-wine
   xclip x11-utils python3 python3-pil fonts-dejavu-core fonts-dejavu-extra

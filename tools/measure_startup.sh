@@ -1,31 +1,59 @@
 #!/usr/bin/env bash
 # Measures, on a virtual display, the time from start to the first visible window and the peak
 # memory (maximum resident set) of the Linux program and of a minimal Qt window built the same
-# way. Usage: tools/measure_startup.sh [runs]  (default 20 runs each; medians are printed)
+# way (bench/startup/minimal_qt_window.cpp). The programs take turns, run by run, so that a
+# machine busy with other work slows them alike; a start that the display drops is repeated.
+# Usage: tools/measure_startup.sh [runs] [other builds of pelorin to compare...]
+#        (default 20 runs each; medians are printed)
 set -euo pipefail
 
 if [ "${1:-}" = "--on-display" ]; then
-  program=$2 title=$3 runs=$4
-  times=() memories=()
-  for _ in $(seq "$runs"); do
+  runs=$2
+  shift 2
+  programs=("$@")  # each "path|window title"
+  declare -A times memories
+  rss=$(mktemp)
+  # One start: sets elapsed (ms) and peak (KiB), or fails when the program ended without a window.
+  measure_once() {
+    local program=$1 title=$2
+    local start end pid
     start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o /tmp/pelorin-rss "$program" &
+    /usr/bin/time -f '%M' -o "$rss" "$program" 2>/dev/null &
     pid=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+      kill -0 "$pid" 2>/dev/null || return 1
+      sleep 0.005
+    done
     end=$(date +%s%N)
     sleep 0.3
     pkill -P "$pid" 2>/dev/null || true  # the program under /usr/bin/time
     wait "$pid" 2>/dev/null || true
-    times+=($(((end - start) / 1000000)))
-    memories+=("$(tail -n 1 /tmp/pelorin-rss)")
+    elapsed=$(((end - start) / 1000000))
+    peak=$(tail -n 1 "$rss")
+  }
+  for _ in $(seq "$runs"); do
+    for entry in "${programs[@]}"; do
+      for attempt in 1 2 3; do
+        measure_once "${entry%%|*}" "${entry#*|}" && break
+        wait 2>/dev/null || true
+      done
+      times[$entry]+="$elapsed "
+      memories[$entry]+="$peak "
+    done
   done
   median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-  echo "$(basename "$program"): start-up to visible window $(median "${times[@]}") ms, peak RSS $(median "${memories[@]}") KiB (median of $runs)"
+  for entry in "${programs[@]}"; do
+    # shellcheck disable=SC2086
+    echo "${entry%%|*}: start-up to visible window $(median ${times[$entry]}) ms," \
+      "peak RSS $(median ${memories[$entry]}) KiB (median of $runs)"
+  done
+  rm -f "$rss"
   exit 0
 fi
 
 cd "$(dirname "$0")/.."
 runs=${1:-20}
+shift || true
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_BUILD_BENCHMARKS=ON \
   -DPELORIN_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench --target pelorin minimal_qt_window >/dev/null
@@ -33,8 +61,7 @@ opener_dir=$(mktemp -d)
 trap 'rm -rf "$opener_dir"' EXIT
 printf '#!/bin/sh\nexit 0\n' >"$opener_dir/xdg-open"   # the website opener ends at once
 chmod +x "$opener_dir/xdg-open"
-self=$(realpath "$0")
-for target in "minimal_qt_window:PelorinV1.0 minimal" "pelorin:PelorinV1.0   "; do
-  PATH="$opener_dir:$PATH" xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$self" --on-display "build/bench/${target%%:*}" "${target#*:}" "$runs"
-done
+entries=("build/bench/minimal_qt_window|PelorinV1.0 minimal" "build/bench/pelorin|PelorinV1.0   ")
+for other in "$@"; do entries+=("$other|PelorinV1.0   "); done
+PATH="$opener_dir:$PATH" xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$(realpath "$0")" --on-display "$runs" "${entries[@]}"

@@ -51,7 +51,7 @@ measure_once() {  # folder on the program's PATH
     wait "$pid"
     # A virtual X server that has just seen many clients come and go now and then drops a new
     # connection at once; that run is tried again.
-    grep -q "could not connect to display" "$work/output" || break
+    grep -q -e "needs a graphical display" -e "could not connect to display" "$work/output" || break
   done
   echo "the program ended before its window showed: $(cat "$work/output")" >&2
   exit 1

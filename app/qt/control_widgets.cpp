@@ -1,13 +1,21 @@
 #include "app/qt/control_widgets.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleHints>
 
 #include "app/event.h"
 #include "app/geometry.h"
 #include "app/input_rules.h"
 #include "app/qt/fonts.h"
+#include "app/qt/images.h"
 #include "app/qt/qt_text.h"
 #include "app/text_wrap.h"
 #include "assets/assets.h"
@@ -25,6 +33,10 @@ int LabelFlags(const ControlRecord& record) {
     return horizontal | Qt::AlignVCenter | Qt::TextSingleLine;
   }
   return horizontal | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+QString FirstLine(const QString& text) {
+  return QString::fromStdU16String(std::u16string(PastedLine(text.toStdU16String())));
 }
 
 QString FilteredTyping(const QString& typed) {
@@ -93,8 +105,7 @@ void LabelWidget::DrawWrappedText(QPainter& painter) const {
 
 PictureBox::PictureBox(const ControlRecord& record, QWidget* parent) : QWidget(parent) {
   if (record.picture == Picture::Banner) {
-    std::span<const unsigned char> gif = BannerGif();
-    picture_.loadFromData(gif.data(), static_cast<int>(gif.size()), "GIF");
+    picture_ = DecodeImage(BannerGif(), "gif");
   }
   setFocusPolicy(Qt::NoFocus);
 }
@@ -121,6 +132,14 @@ EditBox::EditBox(const ControlRecord& record, QWidget* parent, EventSink sink)
   setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   setFont(DefaultGuiFont());
   setReadOnly(rule_ == InputRule::ReadOnly);
+  if (isReadOnly()) {
+    setCursor(Qt::IBeamCursor);  // the text pointer, which a read-only line edit would drop
+    caretBlink_.setInterval(std::max(1, QGuiApplication::styleHints()->cursorFlashTime() / 2));
+    connect(&caretBlink_, &QTimer::timeout, this, [this] {
+      caretShown_ = !caretShown_;
+      update();
+    });
+  }
   setMaxLength(limit_);
   setFocusPolicy(record.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
   QPalette colours = palette();
@@ -159,7 +178,84 @@ void EditBox::NormaliseOnFocusLoss() {
   setCursorPosition(edit.caret);
 }
 
+void EditBox::PasteFirstLine(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  QString pasted = QGuiApplication::clipboard()->text(mode);
+  if (pasted.isEmpty() && !hasSelectedText()) return;
+  insert(FirstLine(pasted));
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent* event) {
+  QPointer<QMenu> menu = createStandardContextMenu();
+  if (!menu) return;
+  // The menu's paste entry is the action wired to QLineEdit::paste; it is rewired here.
+  for (QAction* action : menu->actions()) {
+    bool wiredToPaste = disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+                        disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+    if (!wiredToPaste) continue;
+    action->setObjectName(QStringLiteral("edit-paste"));
+    connect(action, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+      !isReadOnly()) {
+    deselect();
+    PasteFirstLine(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void EditBox::dropEvent(QDropEvent* event) {
+  const QMimeData* dropped = event->mimeData();
+  if (dropped == nullptr || !dropped->hasText() || FirstLine(dropped->text()) == dropped->text()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  QMimeData firstLine;
+  firstLine.setText(FirstLine(dropped->text()));
+  QDropEvent cut(event->position(), event->possibleActions(), &firstLine, event->buttons(),
+                 event->modifiers());
+  QLineEdit::dropEvent(&cut);
+  event->setDropAction(cut.dropAction());
+  event->setAccepted(cut.isAccepted());
+}
+
+void EditBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!isReadOnly()) return;
+  caretShown_ = true;
+  if (QGuiApplication::styleHints()->cursorFlashTime() > 0) caretBlink_.start();
+  update();
+}
+
+void EditBox::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  caretBlink_.stop();
+  caretShown_ = false;
+  update();
+}
+
+void EditBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!isReadOnly() || !caretShown_ || !hasFocus()) return;
+  QPainter painter(this);
+  QRect caret = cursorRect();
+  painter.fillRect(QRect(caret.center().x(), caret.top(), 1, caret.height()),
+                   palette().color(QPalette::Text));
+}
+
 void EditBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    PasteFirstLine(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
   bool filtered = rule_ == InputRule::ShortInteger || rule_ == InputRule::Integer;
   QString typed = event->text();
   bool isTyping = !typed.isEmpty() && typed.front().unicode() >= 32 &&

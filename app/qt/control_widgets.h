@@ -2,10 +2,12 @@
 // alone; nothing here knows a particular control.
 #pragma once
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -67,15 +69,27 @@ class EditBox : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void FitLimitToText();
+  // Every paste (keyboard, context menu, middle button) inserts the clipboard's first line only,
+  // as a one-line box does; the typing limit still applies.
+  void PasteFirstLine(QClipboard::Mode mode);
 
   ControlNumber number_;
   InputRule rule_;
   int limit_;
   bool programWriting_ = false;
   EventSink sink_;
+  // A read-only box still shows a blinking caret while it has the focus, as every edit box does.
+  QTimer caretBlink_;
+  bool caretShown_ = false;
 };
 
 }  // namespace pelorin::qt

@@ -6,6 +6,18 @@ namespace pelorin::qt {
 namespace {
 
 constexpr int kDefaultGuiPixelHeight = 12;
+// Up to this height text is drawn crisp, one colour per pixel, as the bitmap faces of the layout
+// draw it on Windows; larger text (the button's) stays smooth.
+constexpr int kLargestCrispPixelHeight = 16;
+
+void SetRendering(QFont& font) {
+  if (font.pixelSize() <= kLargestCrispPixelHeight) {
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferBitmap));
+    font.setHintingPreference(QFont::PreferFullHinting);
+  } else {
+    font.setStyleStrategy(QFont::PreferAntialias);
+  }
+}
 
 const QStringList kSongTiFaces{"宋体",           "SimSun",         "NSimSun",
                                "AR PL UMing CN", "AR PL UMing TW", "WenQuanYi Zen Hei"};
@@ -28,7 +40,7 @@ QFont FontFor(const FontSpec& wanted) {
   font.setFamilies(FontFamiliesFor(wanted.face));
   font.setPixelSize(wanted.pixelHeight);
   font.setWeight(wanted.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
-  font.setStyleStrategy(QFont::PreferAntialias);
+  SetRendering(font);
   return font;
 }
 
@@ -36,6 +48,7 @@ QFont DefaultGuiFont() {
   QFont font;
   font.setFamilies(kSongTiFaces);
   font.setPixelSize(kDefaultGuiPixelHeight);
+  SetRendering(font);
   return font;
 }
 

@@ -9,17 +9,16 @@
 #include "app/event.h"
 #include "app/geometry.h"
 #include "app/qt/fonts.h"
+#include "app/qt/images.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/window_frame.h"
 #include "assets/assets.h"
 
 namespace pelorin::qt {
 namespace {
 
 QIcon WindowIcon() {
-  std::span<const unsigned char> png = IconPng();
-  QPixmap pixmap;
-  pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
-  return QIcon(pixmap);
+  return QIcon(QPixmap::fromImage(DecodeImage(IconPng(), "png")));
 }
 
 }  // namespace
@@ -29,19 +28,21 @@ MainWindow::MainWindow(const Layout& layout, Callbacks callbacks)
                            Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint),
       outer_(layout.window.outerWidth, layout.window.outerHeight),
-      normalClient_(outer_),
       callbacks_(std::move(callbacks)) {
+  // The client area is the one the Windows program has inside its classic fixed frame, whatever
+  // frame the window manager draws around it.
+  Size client = ClientSize({outer_.width(), outer_.height()}, kClassicDialogFrame);
+  normalClient_ = QSize(client.width, client.height);
   setWindowTitle(FromUtf8(layout.window.title));
   setWindowIcon(WindowIcon());
   setFont(DefaultGuiFont());
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
-  FixClientSize(outer_);
-}
-
-void MainWindow::FixClientSize(QSize client) {
-  normalClient_ = client;
-  setFixedSize(client);
+  // No maximum size: window managers offer maximising only to a window that may grow. The border
+  // has no resize handles, and restoring gives back the normal size.
+  setMinimumSize(normalClient_);
+  resize(normalClient_);
+  RequestBorderWithoutResizeHandles(this);
 }
 
 void MainWindow::PlaceOnScreen() {
@@ -49,8 +50,6 @@ void MainWindow::PlaceOnScreen() {
   QSize full = screen ? screen->geometry().size() : QSize(outer_);
   Point origin =
       CentredWindowOrigin({full.width(), full.height()}, {outer_.width(), outer_.height()});
-  QSize frame = frameGeometry().size() - geometry().size();
-  if (isVisible() && frame != QSize(0, 0)) FixClientSize(outer_ - frame);
   move(origin.x, origin.y);  // a window's position is that of its frame
 }
 
@@ -79,13 +78,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
-  // The frame cannot be dragged to another size, but the window may be maximised; the controls
-  // stay where they are at the top left.
-  if (isMaximized()) {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  } else if (!isMinimized()) {
-    setFixedSize(normalClient_);
+  // Maximised, the controls stay where they are at the top left; restored, the window takes its
+  // normal size again.
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    resize(normalClient_);
   }
 }
 

@@ -20,10 +20,11 @@ class MainWindow : public QWidget {
 
   MainWindow(const Layout& layout, Callbacks callbacks);
 
-  // Sets the outer rectangle to the layout's size at the centre of the primary screen. Where a
-  // window manager draws a frame, the client area shrinks by the frame so that the outer size
-  // stays the layout's.
+  // Puts the outer rectangle, as large as the layout's outer size, at the centre of the primary
+  // screen.
   void PlaceOnScreen();
+  // The client area in the normal (not maximised) state.
+  QSize NormalClientSize() const { return normalClient_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -32,8 +33,6 @@ class MainWindow : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  void FixClientSize(QSize client);
-
   QSize outer_;
   QSize normalClient_;
   Callbacks callbacks_;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/qt/control_widgets.h"
+#include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/runtime.h"
 
@@ -69,6 +70,9 @@ QtWindowLayer::QtWindowLayer() {
   // sunken edit boxes and plain push buttons.
   if (QStyle* classic = QStyleFactory::create("Windows")) QApplication::setStyle(classic);
   QApplication::setQuitOnLastWindowClosed(false);
+  // Every widget starts in the window's default GUI font, so none loads the toolkit's own
+  // default face first.
+  QApplication::setFont(DefaultGuiFont());
 }
 
 QtWindowLayer::~QtWindowLayer() { ReleaseResources(); }
@@ -176,6 +180,11 @@ int QtWindowLayer::ShowMessageBox(std::string_view gbkMessage, std::uint32_t fla
   // without either (the fatal error box) leaves the window enabled.
   bool modal = (flags & (kTaskModal | kSystemModal)) != 0;
   box.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  // The box has no owner: a top-level window of its own, not a dialog that the window system
+  // would tie to the main window (or, on X11, to the program's window group). Set after the
+  // modality, which makes the box a dialog again.
+  box.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   box.exec();
   auto pressed = static_cast<QMessageBox::StandardButton>(box.standardButton(box.clickedButton()));
   for (const ButtonChoice& choice : choices) {

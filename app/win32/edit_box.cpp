@@ -26,6 +26,30 @@ std::wstring TextOf(HWND edit) {
   return text;
 }
 
+// The clipboard's text, or nothing when it holds none.
+std::wstring ClipboardText(HWND owner) {
+  std::wstring text;
+  if (!OpenClipboard(owner)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = locked;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// A paste puts only the clipboard's first line into the box; the typing limit still applies.
+void PasteFirstLine(HWND edit) {
+  if (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) return;
+  std::wstring pasted = ClipboardText(edit);
+  std::u16string_view line =
+      PastedLine(std::u16string_view(reinterpret_cast<const char16_t*>(pasted.data()), pasted.size()));
+  std::wstring kept(reinterpret_cast<const wchar_t*>(line.data()), line.size());
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+}
+
 // Tidies the text of an input box that has lost the focus; a replaced text raises one change
 // event, with the caret where the selection began.
 void Normalise(Win32Layer& layer, HWND edit, const ControlRecord& control) {
@@ -52,6 +76,9 @@ LRESULT CALLBACK EditBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM
         return 0;
       }
       break;
+    case WM_PASTE:
+      PasteFirstLine(edit);
+      return 0;
     case WM_SETFOCUS: {
       LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
       if (control != nullptr) layer.Raise(control->number, event::kGotFocus);

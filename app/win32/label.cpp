@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "app/text_wrap.h"
 #include "app/win32/window_class.h"
 
 namespace pelorin::win32 {
@@ -10,15 +11,33 @@ namespace {
 
 constexpr int kFontSlot = 0;
 
-UINT DrawTextFormat(const ControlRecord& label) {
-  UINT format = DT_NOPREFIX;
-  if (label.lines == LineMode::Wrapped) {
-    format |= DT_WORDBREAK;  // CR LF starts a new line; lines begin at the top edge
-  } else {
-    format |= DT_SINGLELINE | DT_VCENTER;  // CR and LF do not break the line
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows texts are UTF-16");
+
+UINT AlignFormat(const ControlRecord& label) {
+  return DT_NOPREFIX | DT_SINGLELINE | (label.align == HorizontalAlign::Centre ? DT_CENTER : 0);
+}
+
+// A wrapped label: lines broken by the program's one line-breaking rule, each drawn from the top
+// edge one character height below the last; CR LF starts a new line.
+void DrawWrapped(HDC dc, const ControlRecord& label, const std::wstring& text, RECT area) {
+  auto measure = [dc](std::u16string_view piece) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(piece.data()),
+                          static_cast<int>(piece.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int lineStep = metrics.tmHeight > 0 ? metrics.tmHeight : 1;
+  std::u16string_view whole(reinterpret_cast<const char16_t*>(text.data()), text.size());
+  RECT line = area;
+  for (const std::u16string& piece : WrapText(whole, area.right - area.left, measure)) {
+    if (line.top >= area.bottom) break;
+    line.bottom = line.top + lineStep;
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(piece.c_str()), static_cast<int>(piece.size()),
+              &line, AlignFormat(label));
+    line.top = line.bottom;
   }
-  if (label.align == HorizontalAlign::Centre) format |= DT_CENTER;
-  return format;
 }
 
 void Paint(HWND label) {
@@ -40,7 +59,12 @@ void Paint(HWND label) {
     SetBkMode(dc, TRANSPARENT);
     const Rgb colour = record->textColour;
     SetTextColor(dc, RGB(colour.red, colour.green, colour.blue));
-    DrawTextW(dc, text.c_str(), length, &area, DrawTextFormat(*record));
+    if (record->lines == LineMode::Wrapped) {
+      DrawWrapped(dc, *record, text, area);
+    } else {
+      // One line, vertically centred; CR and LF do not break it.
+      DrawTextW(dc, text.c_str(), length, &area, AlignFormat(*record) | DT_VCENTER);
+    }
     SelectObject(dc, previous);
   }
   EndPaint(label, &paint);

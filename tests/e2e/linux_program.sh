@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Linux program as a person uses it, on a virtual display: the window appears centred with
-# the caret in the archive box, typing and clicking compute the code, and Esc ends the program
+# the caret in the archive box (the toolkit's own command-line options, given here, change
+# nothing), typing and clicking compute the code, and Esc ends the program
 # with exit status 0. Usage: tests/e2e/linux_program.sh PROGRAM
 set -euo pipefail
 
@@ -19,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # started again (up to three times), anything else is a failure.
 window=""
 for attempt in 1 2 3; do
-  "$program" 2>"/tmp/pelorin-e2e.$$" &
+  "$program" -title XYZ -geometry 100x100+0+0 -reverse 2>"/tmp/pelorin-e2e.$$" &
   pid=$!
   for _ in $(seq 200); do
     window=$(xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true)
@@ -28,8 +29,9 @@ for attempt in 1 2 3; do
     sleep 0.05
   done
   [ -n "$window" ] && break
+  kill "$pid" 2>/dev/null || true  # a program whose window never showed is not left running
   wait "$pid" 2>/dev/null || true
-  grep -q "could not connect to display" "/tmp/pelorin-e2e.$$" || break
+  grep -q "needs a graphical display" "/tmp/pelorin-e2e.$$" || break
   echo "attempt $attempt: the display dropped the program; starting it again"
 done
 rm -f "/tmp/pelorin-e2e.$$"
@@ -38,7 +40,7 @@ sleep 0.3
 
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q "Position: 286,179" <<<"$geometry" || fail "not centred on 1024x768: $geometry"
-grep -q "Geometry: 451x410" <<<"$geometry" || fail "wrong size: $geometry"
+grep -q "Geometry: 445x385" <<<"$geometry" || fail "wrong client size: $geometry"
 
 # The caret starts in the archive box: type there, tab twice (past the button) to the picture box.
 xdotool type --delay 20 "18"

@@ -105,7 +105,7 @@ start_program() {  # PATH for the program
     [[ -n $window ]] && return 0
     # A virtual X server that has just seen many clients come and go now and then drops a new
     # connection at once; that is no fault of the program, so it gets another try.
-    grep -q "could not connect to display" "$work/output" || break
+    grep -q -e "needs a graphical display" -e "could not connect to display" "$work/output" || break
   done
   echo "the program ended before its window showed: $(cat "$work/output")" >&2
   pid=
