@@ -33,7 +33,10 @@ struct ArchiveInfo {
   std::filesystem::path index_file;       // empty for .wis, or when the index was missing
   std::int64_t index_count = 0;           // the count the index states
   std::int64_t picture_file_count = 0;    // the count the picture file states
-  std::int64_t slot_count = 0;            // slots actually usable (present in the index, clamped)
+  // Slots shown: every entry the index holds, plus those it states but lacks (each Damaged,
+  // "count mismatch"), as many as the picture file could hold at all. Without an index, the
+  // records found by walking the picture file.
+  std::int64_t slot_count = 0;
   std::vector<std::string> warnings;      // count mismatches and other repairs made on opening
 };
 
@@ -70,7 +73,8 @@ class Archive {
   virtual ~Archive() = default;
   virtual const ArchiveInfo& Info() const = 0;
   std::int64_t SlotCount() const { return Info().slot_count; }
-  // Reads only the slot's record header. Thread-safe.
+  // Reads only the slot's record header. Thread-safe. A slot it reports as a Picture can still
+  // turn out Damaged on decoding (a corrupt zlib stream shows only then).
   virtual SlotHeader Header(std::int64_t index) const = 0;
   // Reads and decodes one picture. Thread-safe; never throws for a bad picture (it is
   // reported as Damaged with the reason); an index outside [0, SlotCount()) is Empty.
@@ -85,6 +89,7 @@ std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file);
 struct FolderEntry {
   int number = 0;                                   // N of MonN
   std::vector<std::filesystem::path> picture_files; // every pair found, preferred first
+                                                    // (.wzl, then .wil, then .wis)
   std::optional<ArchiveInfo> info;                  // of the preferred pair, when it opened
   std::string error;                                // why it could not be opened
 };
