@@ -139,7 +139,7 @@ apt-get install -y -q ./$(basename "$deb")
 echo "--- the installed files"
 dpkg -L pelorin | grep -E 'bin/|applications/|metainfo/|256x256'
 echo "--- every library of the program and of Qt's X11 plugin is found"
-plugin=\$(dpkg -L qt6-qpa-plugins | grep '/platforms/libqxcb.so\$')
+plugin=\$(dpkg -L libqt6gui6 | grep '/platforms/libqxcb.so\$')
 for binary in /usr/bin/pelorin "\$plugin"; do
   if ldd "\$binary" | grep 'not found'; then echo "FAIL: \$binary lacks a library"; exit 1; fi
 done

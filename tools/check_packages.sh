@@ -49,7 +49,7 @@ check_deb() {
 
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  for package in libqt6widgets6 libc6 qt6-qpa-plugins fonts-wqy-zenhei fonts-arphic-uming; do
+  for package in libqt6widgets6 libqt6gui6 libc6 fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
   done
   ok "files, icons and dependencies ($depends)"

@@ -69,11 +69,10 @@ Pelorin works out a monster's appearance code for the monster database of a
 game server of your own: type the number of the client's picture archive and
 the index of one of the monster's pictures, and copy the code from the result
 box into the monster's APPR field.]])
-# The libraries come from dpkg-shlibdeps; Qt's X11 platform plugin and the Chinese fonts the
-# window is drawn in are not linked, so they are named here.
+# The libraries come from dpkg-shlibdeps (Debian's libqt6gui6 brings Qt's X11 platform plugin);
+# the Chinese fonts the window is drawn in are not linked, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-zenhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-zenhei")
 # The website is opened through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
