@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the committed HEAD twice, from two copies at folders of different names and lengths,
 # without the compiler cache, and checks that pelorin.exe and the .deb come out byte for byte
-# the same. SOURCE_DATE_EPOCH is the commit's time, as in any build of a checkout.
+# the same (the Windows zip too). SOURCE_DATE_EPOCH is the commit's time, as in any build of a checkout.
 #
 #   tools/check_reproducible.sh [linux|windows]   (both when no argument is given)
 set -uo pipefail
@@ -54,6 +54,8 @@ fi
 if [ "$which" != linux ]; then
   for copy in "${copies[@]}"; do build "$copy" windows || exit 1; done
   compare pelorin.exe "${copies[0]}/build/windows/pelorin.exe" "${copies[1]}/build/windows/pelorin.exe"
+  zip=$(basename "$(ls "${copies[0]}"/build/windows/pelorin-*-windows-x64.zip)")
+  compare "$zip" "${copies[0]}/build/windows/$zip" "${copies[1]}/build/windows/$zip"
 fi
 [ "$status" -eq 0 ] && echo "reproducible: both builds gave the same bytes"
 exit "$status"
