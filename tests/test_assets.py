@@ -258,5 +258,35 @@ class IconTest(unittest.TestCase):
         self.assertEqual(rows, self.rows)
 
 
+class ThemeIconTest(unittest.TestCase):
+    """The icon at the desktop theme's sizes: the same drawing, scaled, at every size."""
+
+    SIZES = (16, 32, 48, 64, 128, 256)
+
+    def test_every_size_is_the_mark_on_a_rounded_square(self):
+        for size in self.SIZES:
+            with self.subTest(size=size):
+                header, rows = read_png((ASSETS / "hicolor" / f"icon-{size}.png").read_bytes())
+                self.assertEqual((header["width"], header["height"]), (size, size))
+                self.assertEqual((header["depth"], header["colour_type"]), (8, 6))
+                last = size - 1
+                # At 16 pixels the rounding is less than a pixel deep: the corner is nearly clear.
+                for x, y in ((0, 0), (last, 0), (0, last), (last, last)):
+                    self.assertLess(rows[y][x][3], 16, f"corner {x},{y}")
+                for x, y in ((size // 2, 0), (0, size // 2), (last, size // 2)):
+                    self.assertEqual(rows[y][x][3], 255, f"edge {x},{y}")
+                opaque = [p[:3] for row in rows for p in row if p[3] == 255]
+                magenta = sum(r >= 150 and g <= 80 and b >= 120 for r, g, b in opaque)
+                yellow = sum(r >= 220 and g >= 180 and b <= 60 for r, g, b in opaque)
+                # The mark covers about the same share of the square at every size.
+                self.assertGreater(magenta, len(opaque) // 3)
+                self.assertGreater(yellow / (size * size), 0.08)
+                self.assertLess(yellow / (size * size), 0.35)
+
+    def test_the_32_pixel_theme_icon_is_the_window_icon(self):
+        self.assertEqual((ASSETS / "hicolor" / "icon-32.png").read_bytes(),
+                         (ASSETS / "icon.png").read_bytes())
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2,7 +2,8 @@
 """Draws the window icon and the banner picture from the maker's identity.
 
 Writes assets/icon.png and assets/icon.ico (32 x 32 RGBA: the maker's mark in yellow on a
-magenta square with rounded corners) and assets/banner.gif (177 x 55 GIF89a, one frame, a
+magenta square with rounded corners), the same drawing at the sizes of the desktop's icon theme
+as assets/hicolor/icon-<size>.png (16 to 256 pixels, for the Linux package) and assets/banner.gif (177 x 55 GIF89a, one frame, a
 256-colour global palette, no transparency: the maker's credit and website in red on white
 inside a ragged stamp frame). The maker's name and domain come from app/maker.json.
 
@@ -36,7 +37,9 @@ except ImportError:
 
 ROOT = Path(__file__).resolve().parent.parent
 MAKER_FILE = ROOT / "app" / "maker.json"
-ASSET_NAMES = ("icon.png", "icon.ico", "banner.gif")
+THEME_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+ASSET_NAMES = ("icon.png", "icon.ico", "banner.gif",
+               *(f"hicolor/icon-{size}.png" for size in THEME_ICON_SIZES))
 
 FONT_DIRS = ("/usr/share/fonts/truetype",)
 LATIN_BOLD = ("dejavu/DejaVuSans-Bold.ttf", "Debian package fonts-dejavu-core")
@@ -85,10 +88,13 @@ def read_maker():
 # Icon
 
 
-def draw_icon(name):
-    """The maker's mark, bold and yellow, on a magenta square with soft corners (RGBA)."""
-    big = ICON_SIZE * ICON_SUPERSAMPLE
-    ss = ICON_SUPERSAMPLE
+def draw_icon(name, size=ICON_SIZE):
+    """The maker's mark, bold and yellow, on a magenta square with soft corners (RGBA).
+
+    Every length is drawn for 32 pixels and scaled to `size`, so that each size shows the same
+    picture."""
+    big = size * ICON_SUPERSAMPLE
+    ss = ICON_SUPERSAMPLE * size / ICON_SIZE  # large-drawing pixels per 32-pixel-icon pixel
 
     shape = Image.new("L", (big, big), 0)
     ImageDraw.Draw(shape).rounded_rectangle(
@@ -103,7 +109,7 @@ def draw_icon(name):
             round(a + (b - a) * t) for a, b in zip(MAGENTA_TOP, MAGENTA_BOTTOM)))
 
     mark = name[0].upper()
-    font = ImageFont.truetype(font_path(LATIN_BOLD), 30 * ss)
+    font = ImageFont.truetype(font_path(LATIN_BOLD), round(30 * ss))
     left, top, right, bottom = font.getbbox(mark)
     x = (big - (right - left)) / 2 - left
     y = (big - (bottom - top)) / 2 - top
@@ -112,8 +118,8 @@ def draw_icon(name):
 
     # Area averaging turns the sharp large drawing into anti-aliased pixels; the colour of a
     # partly covered corner pixel stays magenta and its coverage goes into alpha.
-    icon = colour.resize((ICON_SIZE, ICON_SIZE), Image.BOX)
-    icon.putalpha(shape.resize((ICON_SIZE, ICON_SIZE), Image.BOX))
+    icon = colour.resize((size, size), Image.BOX)
+    icon.putalpha(shape.resize((size, size), Image.BOX))
     return icon
 
 
@@ -377,8 +383,10 @@ def write_assets(folder):
         "icon.ico": ico_bytes(icon),
         "banner.gif": gif_bytes(draw_banner(name, domain), banner_palette()),
     }
-    folder.mkdir(parents=True, exist_ok=True)
+    for size in THEME_ICON_SIZES:
+        files[f"hicolor/icon-{size}.png"] = png_bytes(draw_icon(name, size))
     for file_name in ASSET_NAMES:
+        (folder / file_name).parent.mkdir(parents=True, exist_ok=True)
         (folder / file_name).write_bytes(files[file_name])
     return [(folder / n, len(files[n])) for n in ASSET_NAMES]
 
@@ -398,9 +406,10 @@ def main():
     with tempfile.TemporaryDirectory() as temp:
         stale = []
         for path, size in write_assets(Path(temp)):
-            committed = assets / path.name
+            committed = assets / path.relative_to(temp)
             same = committed.is_file() and filecmp.cmp(path, committed, shallow=False)
-            print(f"{'same' if same else 'DIFFERS'}: assets/{path.name} ({size} bytes generated)")
+            print(f"{'same' if same else 'DIFFERS'}: assets/{path.relative_to(temp)} "
+                  f"({size} bytes generated)")
             if not same:
                 stale.append(path.name)
     if stale:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux program's tests, the core's tests under the address and
-# undefined-behaviour sanitizers, the fuzzers for a bounded time, the asset checks, and the
-# Windows program's tests under Wine. Installs the Debian packages it needs first.
+# undefined-behaviour sanitizers, the fuzzers for a bounded time, the asset checks, the Windows
+# program's tests under Wine, and the release packages (built, validated, the zip's program run).
+# Installs the Debian packages it needs first.
 #
 #   PELORIN_FUZZ_SECONDS   seconds per fuzzer (default 25)
 set -uo pipefail
@@ -59,6 +60,7 @@ run_preset asan
 run_check "asset files" python3 tests/test_assets.py
 run_check "fuzzers (${PELORIN_FUZZ_SECONDS:-25} s each)" tools/run_fuzzers.sh "${PELORIN_FUZZ_SECONDS:-25}"
 run_preset windows
+run_check "release packages" tools/check_packages.sh
 
 echo
 echo "Summary: $passed passed, $failed failed"
