@@ -6,7 +6,7 @@
 namespace pelorin::cli {
 namespace {
 
-struct CommandSpec {
+struct CommandShape {
   const char* name;
   Command command;
   std::size_t operands;
@@ -14,12 +14,12 @@ struct CommandSpec {
 };
 
 constexpr std::array kCommands{
-    CommandSpec{"info", Command::Info, 1, false},
-    CommandSpec{"list", Command::List, 1, false},
-    CommandSpec{"export", Command::Export, 3, false},
-    CommandSpec{"export-all", Command::ExportAll, 2, false},
-    CommandSpec{"code", Command::Code, 2, true},
-    CommandSpec{"pictures", Command::Pictures, 1, true},
+    CommandShape{"info", Command::Info, 1, false},
+    CommandShape{"list", Command::List, 1, false},
+    CommandShape{"export", Command::Export, 3, false},
+    CommandShape{"export-all", Command::ExportAll, 2, false},
+    CommandShape{"code", Command::Code, 2, true},
+    CommandShape{"pictures", Command::Pictures, 1, true},
 };
 
 std::string Count(std::size_t n, const char* what) {
@@ -35,13 +35,13 @@ std::variant<Request, UsageError> ParseArguments(const std::vector<std::string>&
     if (arguments.size() > 1) return UsageError{"help takes no operand"};
     return Request{};
   }
-  const CommandSpec* spec = nullptr;
-  for (const CommandSpec& candidate : kCommands) {
-    if (name == candidate.name) spec = &candidate;
+  const CommandShape* shape = nullptr;
+  for (const CommandShape& candidate : kCommands) {
+    if (name == candidate.name) shape = &candidate;
   }
-  if (spec == nullptr) return UsageError{"unknown command \"" + name + "\""};
+  if (shape == nullptr) return UsageError{"unknown command \"" + name + "\""};
 
-  Request request{spec->command, {}, "720"};
+  Request request{shape->command, {}, "720"};
   bool options_ended = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -50,18 +50,18 @@ std::variant<Request, UsageError> ParseArguments(const std::vector<std::string>&
       request.operands.push_back(argument);  // negative numbers are operands, for a clear error
     } else if (argument == "--") {
       options_ended = true;
-    } else if (spec->takes_table && argument == "--table") {
+    } else if (shape->takes_table && argument == "--table") {
       if (++i == arguments.size()) return UsageError{"--table needs a table name or file"};
       request.table = arguments[i];
-    } else if (spec->takes_table && argument.starts_with("--table=")) {
+    } else if (shape->takes_table && argument.starts_with("--table=")) {
       request.table = argument.substr(8);
       if (request.table.empty()) return UsageError{"--table needs a table name or file"};
     } else {
       return UsageError{name + ": unknown option \"" + argument + "\""};
     }
   }
-  if (request.operands.size() != spec->operands) {
-    return UsageError{name + " takes " + Count(spec->operands, "operand") + ", not " +
+  if (request.operands.size() != shape->operands) {
+    return UsageError{name + " takes " + Count(shape->operands, "operand") + ", not " +
                       std::to_string(request.operands.size())};
   }
   return request;
