@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/text.h"
+#include "app/text_planes.h"
 
 namespace pelorin {
 namespace {
@@ -21,16 +22,8 @@ using SkipRule = std::size_t (*)(std::string_view rest);
 
 std::size_t SkipOneByte(std::string_view) { return 1; }
 
-std::size_t SkipUtf16Character(std::string_view rest) {
-  // A surrogate pair stands for one character; a lone surrogate is a character of its own.
-  if (rest.size() >= 4) {
-    char16_t first, second;
-    std::memcpy(&first, rest.data(), 2);
-    std::memcpy(&second, rest.data() + 2, 2);
-    if (first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF) return 4;
-  }
-  return 2;
-}
+// In UTF-16 without surrogate pairs every unconvertible character is one 16-bit unit.
+std::size_t SkipOneUtf16Unit(std::string_view) { return 2; }
 
 const iconv_t kNotOpen = reinterpret_cast<iconv_t>(-1);
 
@@ -128,9 +121,10 @@ std::u16string GbkToUtf16(std::string_view gbk) {
   return ToUtf16(ThreadConverters().gbkToUtf16, gbk);
 }
 
-GbkText Utf16ToGbk(std::u16string_view utf16) {
+GbkText Utf16ToGbk(std::u16string_view text) {
+  const std::u16string utf16 = OnePlaceholderPerPair(text);
   std::string_view bytes(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
-  return Convert(ThreadConverters().utf16ToGbk, bytes, "?", SkipUtf16Character);
+  return Convert(ThreadConverters().utf16ToGbk, bytes, "?", SkipOneUtf16Unit);
 }
 
 GbkText GbkFromUtf8(std::string_view utf8) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/text.h"
+#include "app/text_planes.h"
 
 namespace pelorin {
 namespace {
@@ -18,21 +19,6 @@ std::u16string ToUtf16(UINT codePage, std::string_view bytes) {
   std::u16string result(static_cast<std::size_t>(size), u'\0');
   MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
                       reinterpret_cast<wchar_t*>(result.data()), size);
-  return result;
-}
-
-// GBK holds no character beyond the Basic Multilingual Plane. The code page functions would
-// turn each half of a surrogate pair into its own "?"; the pair is one character and becomes one.
-std::u16string OnePlaceholderPerPair(std::u16string_view utf16) {
-  std::u16string result;
-  result.reserve(utf16.size());
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    char16_t unit = utf16[i];
-    bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() &&
-                utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
-    result += pair ? u'?' : unit;
-    if (pair) ++i;
-  }
   return result;
 }
 

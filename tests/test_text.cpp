@@ -19,6 +19,12 @@ TEST(GbkBoundary, CharactersGbkCannotHoldBecomeQuestionMarks) {
             "1?2");  // an emoji is one character
   EXPECT_EQ(Utf16ToGbk(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a?b");
   EXPECT_EQ(GbkFromUtf8("x\xF0\x9F\x98\x80y"), "x?y");
+  // Invisible language-tag characters are characters too: they are not dropped.
+  EXPECT_EQ(Utf16ToGbk(u"A\U000E0042"
+                       u"B"),
+            "A?B");
+  EXPECT_EQ(Utf16ToGbk(std::u16string(u"a") + char16_t(0xDB40) + u"b" + char16_t(0xDC42)),
+            "a?b?");  // lone halves, each its own character
 }
 
 TEST(GbkBoundary, InvalidGbkBytesDoNotLoseTheRest) {

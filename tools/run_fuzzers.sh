@@ -9,6 +9,9 @@
 set -euo pipefail
 
 seconds="${1:-60}"
+# A fixed seed by default, so that a run on the same commit takes the same path; set
+# PELORIN_FUZZ_SEED=0 for a fresh random seed on a longer campaign.
+seed="${PELORIN_FUZZ_SEED:-1}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 text_fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_gbk_round_trip fuzz_input_rules
@@ -68,8 +71,12 @@ for fuzzer in "${fuzzers[@]}"; do
       options=("$build/archive_seeds/${fuzzer#fuzz_archive_}" -max_len=65536 -rss_limit_mb=2048) ;;
     *) options=("$seeds" -dict="$root/fuzz/number.dict" -max_len=4096) ;;
   esac
-  echo "== $fuzzer: $seconds s"
+  # Inputs that once broke a fuzzer are replayed first, every run.
+  regressions="$root/fuzz/regressions/$fuzzer"
+  [ -d "$regressions" ] && options+=("$regressions")
+  echo "== $fuzzer: $seconds s, seed $seed"
   "$build/fuzz/$fuzzer" "$corpus" "${options[@]}" \
+    -seed="$seed" \
     -max_total_time="$seconds" \
     -timeout=10 \
     -print_final_stats=1 \
