@@ -26,22 +26,33 @@ check_deb() {
   ok "$deb"
   dpkg-deb -x "$deb" "$tree"
 
-  local desktop=("$tree"/usr/share/applications/*.desktop)
-  local metainfo=("$tree"/usr/share/metainfo/*.metainfo.xml)
+  # The calculator's entry names the application id; the picture browser's entry extends it.
+  local calculator_entry
+  calculator_entry=$(grep -lx "Exec=pelorin" "$tree"/usr/share/applications/*.desktop)
+  [ -n "$calculator_entry" ] || { fail "the .deb has no desktop entry that starts pelorin"; return; }
   local id
-  id=$(basename "${desktop[0]}" .desktop)
+  id=$(basename "$calculator_entry" .desktop)
+  local desktop=("$calculator_entry" "$tree/usr/share/applications/$id.Pictures.desktop")
+  local metainfo=("$tree/usr/share/metainfo/$id.metainfo.xml")
   for file in usr/bin/pelorin usr/bin/pelorin-pictures usr/bin/pelorin-archive "usr/share/applications/$id.desktop" \
-      "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/pelorin/copyright \
-      usr/share/doc/pelorin/changelog.gz usr/share/man/man1/pelorin.1.gz; do
+      "usr/share/applications/$id.Pictures.desktop" "usr/share/metainfo/$id.metainfo.xml" \
+      usr/share/doc/pelorin/copyright usr/share/doc/pelorin/changelog.gz \
+      usr/share/man/man1/pelorin.1.gz usr/share/man/man1/pelorin-pictures.1.gz \
+      usr/share/man/man1/pelorin-archive.1.gz; do
     [ -f "$tree/$file" ] || fail "the .deb lacks /$file"
   done
+  grep -q "^Exec=pelorin-pictures" "${desktop[1]}" || fail "the picture browser's entry does not start it"
+  grep -q "<launchable type=\"desktop-id\">$id.Pictures.desktop</launchable>" "${metainfo[0]}" ||
+    fail "the metainfo does not launch $id.Pictures.desktop"
   for size in 16 32 48 64 128 256; do
     local icon="$tree/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     file -b "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size," ||
       fail "no $size x $size icon at /${icon#"$tree"/}"
   done
-  grep -qx "Icon=$id" "${desktop[0]}" || fail "the desktop entry does not name the icon $id"
-  grep -q "^Name\[zh_CN\]=" "${desktop[0]}" || fail "the desktop entry has no Name[zh_CN]"
+  for entry in "${desktop[@]}"; do
+    grep -qx "Icon=$id" "$entry" || fail "$(basename "$entry") does not name the icon $id"
+    grep -q "^Name\[zh_CN\]=" "$entry" || fail "$(basename "$entry") has no Name[zh_CN]"
+  done
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "${metainfo[0]}" ||
     fail "the metainfo does not launch $id.desktop"
   grep -q "<screenshot" "${metainfo[0]}" || fail "the metainfo has no screenshot"
@@ -54,7 +65,7 @@ check_deb() {
   done
   ok "files, icons and dependencies ($depends)"
 
-  if desktop-file-validate "${desktop[0]}"; then ok "desktop-file-validate"; else fail "desktop-file-validate"; fi
+  if desktop-file-validate "${desktop[@]}"; then ok "desktop-file-validate"; else fail "desktop-file-validate"; fi
   if appstreamcli validate --no-net "${metainfo[0]}"; then ok "appstreamcli validate --no-net"
   else fail "appstreamcli validate --no-net"; fi
   if lintian --fail-on error --info "$deb"; then ok "lintian: no error"; else fail "lintian"; fi
