@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "app/program.h"
 #include "app/runtime_rules.h"
@@ -16,10 +16,10 @@ Runtime* currentRuntime = nullptr;
 WindowLayer* installedLayer = nullptr;
 
 bool IsWellFormed(const Layout& layout) {
-  std::set<ControlNumber> numbers{layout.window.number};
-  for (const ControlRecord& control : layout.controls) {
-    if (!numbers.insert(control.number).second) return false;
-  }
+  std::vector<ControlNumber> numbers{layout.window.number};
+  for (const ControlRecord& control : layout.controls) numbers.push_back(control.number);
+  std::sort(numbers.begin(), numbers.end());
+  if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end()) return false;
   for (const ControlRecord& control : layout.controls) {
     if (control.parent == 0) continue;
     const ControlRecord* parent = FindControl(layout, control.parent);

@@ -130,25 +130,13 @@ def png_bytes(image):
 
 
 def ico_bytes(image):
-    """An .ico with one 32 x 32 entry in the classic DIB form: 32-bit BGRA plus an AND mask."""
+    """An .ico with one 32 x 32 entry holding the icon's PNG, 32-bit RGBA.
+
+    Windows reads PNG entries since Vista; the entry is a quarter of the classic form's bytes
+    (bottom-up BGRA plus an AND mask), which keeps the program file small.
+    """
     width, height = image.size
-    rgba = image.tobytes()
-    xor = bytearray()
-    for y in reversed(range(height)):  # bottom-up rows
-        for x in range(width):
-            r, g, b, a = rgba[(y * width + x) * 4:(y * width + x) * 4 + 4]
-            xor += bytes((b, g, r, a))
-    mask_stride = ((width + 31) // 32) * 4
-    mask = bytearray()
-    for y in reversed(range(height)):
-        row = bytearray(mask_stride)
-        for x in range(width):
-            if rgba[(y * width + x) * 4 + 3] == 0:
-                row[x // 8] |= 0x80 >> (x % 8)
-        mask += row
-    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0,
-                         len(xor) + len(mask), 0, 0, 0, 0)
-    data = header + xor + mask
+    data = png_bytes(image)
     directory = struct.pack("<HHH", 0, 1, 1)
     entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(data), 6 + 16)
     return directory + entry + data
