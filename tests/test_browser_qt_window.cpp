@@ -3,6 +3,7 @@
 // shown and copied.
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QTemporaryDir>
@@ -46,6 +47,16 @@ class BrowserQtWindowTest : public QObject {
     QTest::mouseClick(window_->grid()->viewport(), Qt::LeftButton, {}, CellCentre(slot));
   }
   QString CodeShown() const { return window_->pane()->codeLabel()->text(); }
+  // Drags `data` over the window and drops it; tells whether the window took the drag.
+  bool DragAndDrop(const QMimeData& data) {
+    const QPoint centre = window_->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+    return drop.isAccepted();
+  }
 
  private slots:
   void initTestCase() {
@@ -148,6 +159,30 @@ class BrowserQtWindowTest : public QObject {
     QVERIFY(width >= 18 && width <= 27);
     QTest::mouseClick(window_->pane()->playButton(), Qt::LeftButton);
     QCOMPARE(window_->pane()->playButton()->text(), QString("播放"));
+  }
+
+  void aDroppedArchiveOrFolderOpens() {
+    QMimeData archive;
+    archive.setUrls({QUrl::fromLocalFile(QPath(folder_ / "Mon2.wzl"))});
+    QVERIFY(DragAndDrop(archive));
+    QCOMPARE(window_->model().opened_path(), folder_ / "Mon2.wzl");
+    QCOMPARE(window_->model().current_archive_number(), 2);
+    QCOMPARE(window_->grid()->model()->rowCount(), 25);
+
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(QPath(folder_))});
+    QVERIFY(DragAndDrop(folder));
+    QCOMPARE(window_->model().opened_path(), folder_);
+    QCOMPARE(window_->archiveList()->count(), 3);
+
+    // Only files on this machine are taken: a web address or plain text is refused.
+    QMimeData web;
+    web.setUrls({QUrl("https://korba.test/Mon1.wil")});
+    QVERIFY(!DragAndDrop(web));
+    QMimeData text;
+    text.setText(QPath(folder_ / "Mon1.wil"));
+    QVERIFY(!DragAndDrop(text));
+    QCOMPARE(window_->model().opened_path(), folder_);
   }
 
   void escapeDoesNothingAndClosingRemembersTheState() {

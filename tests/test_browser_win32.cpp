@@ -1,17 +1,54 @@
 // The Windows picture browser's own rules: its shortcuts, where its panes go, and how a picture
 // is laid over the checkerboard for a DIB.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>  // DROPFILES
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <optional>
 #include <vector>
 
+#include "browser/win32/dropped_files.h"
 #include "browser/win32/pane_layout.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/shortcuts.h"
 
 namespace pelorin::win32::pictures {
 namespace {
+
+// A drop handle as Explorer hands one over: DROPFILES, then the wide names, each ended by a
+// zero, and one more zero.
+HDROP MakeDrop(const std::vector<std::wstring>& names) {
+  std::wstring list;
+  for (const std::wstring& name : names) list += name + L'\0';
+  list += L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(),
+              list.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+TEST(DroppedFiles, TheFirstOfTheDroppedPathsOpensWithItsChineseNameIntact) {
+  const std::wstring data = L"D:\\\u6e38\u620f\\\u5ba2\u6237\u7aef\\Data";  // D:\游戏\客户端\Data
+  HDROP drop = MakeDrop({data, L"C:\\other\\Mon2.wzl"});
+  EXPECT_EQ(FirstDroppedPath(drop), std::optional<std::filesystem::path>(data));
+  DragFinish(drop);
+
+  HDROP one = MakeDrop({L"C:\\Game\\Data\\Mon18.wzl"});
+  EXPECT_EQ(FirstDroppedPath(one), std::optional<std::filesystem::path>(L"C:\\Game\\Data\\Mon18.wzl"));
+  DragFinish(one);
+
+  HDROP none = MakeDrop({});
+  EXPECT_EQ(FirstDroppedPath(none), std::nullopt);
+  DragFinish(none);
+}
 
 struct ShortcutCase {
   const char* name;

@@ -14,6 +14,7 @@
 #include "browser/win32/archive_list_box.h"
 #include "browser/win32/clipboard.h"
 #include "browser/win32/control_ids.h"
+#include "browser/win32/dropped_files.h"
 #include "browser/win32/pane_layout.h"
 #include "browser/win32/posted_tasks.h"
 #include "browser/win32/shell_dialogs.h"
@@ -373,12 +374,7 @@ void PicturesWindow::AskForFolder() {
 }
 
 void PicturesWindow::OnDrop(HDROP drop) {
-  std::optional<std::filesystem::path> dropped;
-  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
-    std::wstring name(static_cast<std::size_t>(DragQueryFileW(drop, 0, nullptr, 0)) + 1, L'\0');
-    name.resize(DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
-    dropped = std::filesystem::path(name);
-  }
+  const std::optional<std::filesystem::path> dropped = FirstDroppedPath(drop);
   DragFinish(drop);
   if (dropped) {
     SetForegroundWindow(window_);
