@@ -65,6 +65,21 @@ target_link_options(win32_minimal_window PRIVATE -static -mwindows
   $<$<CONFIG:MinSizeRel,Release>:-s -Wl,--gc-sections>)
 target_compile_options(win32_minimal_window PRIVATE
   $<$<CONFIG:MinSizeRel,Release>:-ffunction-sections -fdata-sections>)
+# The same window with pelorin.exe's manifest, which asks for the common controls 6 (their
+# library, comctl32, and the theme library load with them), and the common controls set up as
+# pelorin.exe sets them up.
+add_executable(win32_minimal_window_styled WIN32 e2e/win32_minimal_window.cpp
+               e2e/win32_minimal_window_styled.rc)
+target_compile_definitions(win32_minimal_window_styled PRIVATE UNICODE _UNICODE
+                           PELORIN_COMMON_CONTROLS)
+target_include_directories(win32_minimal_window_styled PRIVATE ${CMAKE_BINARY_DIR}/app/win32/generated)
+target_link_libraries(win32_minimal_window_styled PRIVATE comctl32)
+target_link_options(win32_minimal_window_styled PRIVATE -static -mwindows
+  $<$<CONFIG:MinSizeRel,Release>:-s -Wl,--gc-sections>)
+target_compile_options(win32_minimal_window_styled PRIVATE
+  $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:MinSizeRel,Release>>:-ffunction-sections -fdata-sections>)
+set_property(SOURCE e2e/win32_minimal_window_styled.rc APPEND PROPERTY OBJECT_DEPENDS
+  ${CMAKE_BINARY_DIR}/app/win32/generated/pelorin.manifest)
 foreach(helper win32_probe win32_fake_explorer win32_minimal_window)
   pelorin_warnings(${helper})
 endforeach()

@@ -1,8 +1,12 @@
 // The yardstick for the Windows program's start-up time and memory: the smallest Win32 program
 // that shows a window with one Chinese label in 12-pixel "宋体" and one button in bold 29-pixel
 // "楷体_GB2312", so that both faces are loaded as in pelorin.exe. Built with the same compiler,
-// options and static linking.
+// options and static linking. Built a second time with pelorin.exe's manifest and its set-up of
+// the common controls (PELORIN_COMMON_CONTROLS), for the styled yardstick.
 #include <windows.h>
+#ifdef PELORIN_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -23,6 +27,10 @@ HFONT ChineseFont(int pixelHeight, int weight, const wchar_t* face) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+#ifdef PELORIN_COMMON_CONTROLS
+  INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&common);
+#endif
   WNDCLASSEXW type{};
   type.cbSize = sizeof type;
   type.lpfnWndProc = Procedure;
