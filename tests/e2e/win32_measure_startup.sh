@@ -3,9 +3,9 @@
 # same way: the time from starting the program to its first visible window, and the peak memory
 # (maximum resident set of the Wine process that runs it). Not a test: it prints medians for
 # docs/benchmarks.md. Two yardsticks: the window alone, and the same window with pelorin.exe's
-# manifest (common controls 6) and common-controls set-up. The Windows shell in the build's Wine prefix is replaced, for the run, by the
-# stand-in that ends at once, so that the website launch at start costs a process start and no
-# browser.
+# manifest (common controls 6) and common-controls set-up. The Windows shell in the build's Wine
+# prefix is replaced, for the run, by the stand-in that ends at once, so that the website launch
+# at start costs a process start and no browser.
 #   tests/e2e/win32_measure_startup.sh [runs]   (default 20 each; after the windows preset build)
 set -euo pipefail
 
