@@ -195,6 +195,9 @@ std::optional<DecodedPicture> DecodeGif(std::span<const unsigned char> bytes) {
     const int height = static_cast<int>(in.Word());
     const unsigned imageFlags = in.Byte();
     if ((imageFlags & 0x40) != 0) return std::nullopt;  // interlaced
+    // The image's own size bounds the decoding: an image as absurd as the screen could be is
+    // refused the same way, before any memory is taken for it.
+    if (static_cast<std::size_t>(width) * height > kMaxPixels) return std::nullopt;
     ColourTable localTable;
     if ((imageFlags & 0x80) != 0 && !ReadColourTable(in, imageFlags, localTable)) {
       return std::nullopt;

@@ -31,8 +31,9 @@ Bytes Gif(int screenWidth, int screenHeight, int left, int top, int width, int h
   Append(bytes, {unsigned(screenWidth), 0, unsigned(screenHeight), 0, 0x81, 0, 0});
   Append(bytes, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF});
   Append(bytes, {0x21, 0xF9, 4, 0, 0, 0, 0, 0});  // a graphic control block, skipped
-  Append(bytes, {0x2C, unsigned(left), 0, unsigned(top), 0, unsigned(width), 0, unsigned(height),
-                 0, imageFlags, 2, unsigned(codes.size())});
+  Append(bytes, {0x2C, unsigned(left), 0, unsigned(top), 0, unsigned(width) & 0xFF,
+                 unsigned(width) >> 8, unsigned(height) & 0xFF, unsigned(height) >> 8, imageFlags,
+                 2, unsigned(codes.size())});
   bytes.insert(bytes.end(), codes.begin(), codes.end());
   Append(bytes, {0, 0x3B});
   return bytes;
@@ -94,6 +95,7 @@ TEST(GifDecoder, RefusesWhatIsNotASimpleGif) {
       {"interlaced", Gif(2, 2, 0, 0, 2, 2, kFourLiterals, 0x40)},
       {"minimum code size above 8", with(good.size() - 7, 12)},
       {"an unknown block", with(25, 0x99)},
+      {"an image of 65535 x 65535 pixels", Gif(2, 2, 0, 0, 65535, 65535, kFourLiterals)},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(DecodeGif(c.bytes)) << c.name;
