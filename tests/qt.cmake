@@ -24,6 +24,9 @@ if(TARGET pelorin AND TARGET pelorin_qt_layer)
   add_test(NAME linux_program_e2e
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/linux_program.sh $<TARGET_FILE:pelorin>)
   set_tests_properties(linux_program_e2e PROPERTIES TIMEOUT 120)
+  add_test(NAME linux_window_manager_e2e
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/linux_window_manager.sh $<TARGET_FILE:pelorin>)
+  set_tests_properties(linux_window_manager_e2e PROPERTIES TIMEOUT 120)
 endif()
 
 # The built Linux program under bad conditions (no display, no converter, no Chinese font).
