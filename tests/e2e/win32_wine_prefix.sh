@@ -3,7 +3,8 @@
 # slow), then given the classic look (Wine's own visual style draws a push button's title in the
 # style's font instead of the button's), a virtual desktop of 1024 x 768, so that the program's window gets a caption
 # drawn by Wine and a known screen to be centred on, and Chinese fonts in place of those a Chinese
-# Windows has ("宋体", "楷体_GB2312", and CJK glyphs behind the default GUI font).
+# Windows has ("宋体", "楷体_GB2312", and CJK glyphs behind the default GUI font and behind the
+# bold face of the window captions, so that "Pelorin 图库" shows in the title bar).
 # Usage: win32_wine_prefix.sh <prefix folder>
 set -eu
 prefix=$1
@@ -46,6 +47,7 @@ text = r'''Windows Registry Editor Version 5.00
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]
 "Tahoma"=hex(7):75,00,6d,00,69,00,6e,00,67,00,2e,00,74,00,74,00,63,00,2c,00,41,00,52,00,20,00,50,00,4c,00,20,00,55,00,4d,00,69,00,6e,00,67,00,20,00,43,00,4e,00,00,00,00,00
 "MS Shell Dlg"=hex(7):75,00,6d,00,69,00,6e,00,67,00,2e,00,74,00,74,00,63,00,2c,00,41,00,52,00,20,00,50,00,4c,00,20,00,55,00,4d,00,69,00,6e,00,67,00,20,00,43,00,4e,00,00,00,00,00
+"Tahoma Bold"=hex(7):75,00,6d,00,69,00,6e,00,67,00,2e,00,74,00,74,00,63,00,2c,00,41,00,52,00,20,00,50,00,4c,00,20,00,55,00,4d,00,69,00,6e,00,67,00,20,00,43,00,4e,00,00,00,00,00
 '''
 with open(sys.argv[1], 'w', encoding='utf-16', newline='\r\n') as f:
     f.write(text)
