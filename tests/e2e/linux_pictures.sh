@@ -22,13 +22,14 @@ window=""
 for attempt in 1 2 3; do
   "$program" "$data/Mon18.wzl" 2>"/tmp/pelorin-pictures-e2e.$$" &
   pid=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do  # up to 30 s: a first start on a new machine builds the font cache
     window=$(xdotool search --onlyvisible --name 'Pelorin 图库' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
   [ -n "$window" ] && break
+  kill "$pid" 2>/dev/null || true  # a program whose window never showed is not left running
   wait "$pid" 2>/dev/null || true
   grep -q "could not connect to display" "/tmp/pelorin-pictures-e2e.$$" || break
   echo "attempt $attempt: the display dropped the program; starting it again"

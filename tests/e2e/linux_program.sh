@@ -22,7 +22,7 @@ window=""
 for attempt in 1 2 3; do
   "$program" -title XYZ -geometry 100x100+0+0 -reverse 2>"/tmp/pelorin-e2e.$$" &
   pid=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do  # up to 30 s: a first start on a new machine builds the font cache
     window=$(xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break

@@ -31,7 +31,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did 
 "$program" 2>/dev/null &
 pid=$!
 window=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do  # up to 30 s: a first start on a new machine builds the font cache
   window=$(xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended without a window"
