@@ -11,7 +11,11 @@ if [ "${1:-}" = "--on-display" ]; then
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   window=""
   for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Pelorin 图库' 2>/dev/null | head -n 1 || true)
+    # The window told by its full title as UTF-8 bytes: xdotool's pattern would be matched in the
+    # locale's character set, which a bare system's POSIX locale cannot read it in.
+    for id in $(xdotool search --onlyvisible --name '^Pelorin' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = 'Pelorin 图库' ] && window=$id
+    done
     [ -n "$window" ] && break
     sleep 0.1
   done

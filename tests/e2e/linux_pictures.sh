@@ -15,6 +15,15 @@ fi
 program=$2
 data=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The browser's visible window, told by its full title read back as UTF-8 bytes. xdotool's own
+# title pattern is matched in the test's locale against the legacy title property, which a bare
+# system's POSIX locale leaves unreadable; the ASCII start of the title is safe to search for.
+browser_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Pelorin' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = 'Pelorin 图库' ] && { echo "$id"; return; }
+  done
+}
 
 # Xvfb now and then drops a new client at once; a program that could not reach the display is
 # started again (up to three times), anything else is a failure.
@@ -23,7 +32,7 @@ for attempt in 1 2 3; do
   "$program" "$data/Mon18.wzl" 2>"/tmp/pelorin-pictures-e2e.$$" &
   pid=$!
   for _ in $(seq 600); do  # up to 30 s: a first start on a new machine builds the font cache
-    window=$(xdotool search --onlyvisible --name 'Pelorin 图库' 2>/dev/null | head -n 1 || true)
+    window=$(browser_window)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
@@ -62,6 +71,6 @@ sleep 0.3
 # Esc does nothing special: the window stays.
 xdotool key Escape
 sleep 0.3
-xdotool search --onlyvisible --name 'Pelorin 图库' >/dev/null || fail "Esc closed the window"
+[ -n "$(browser_window)" ] || fail "Esc closed the window"
 kill -0 "$pid" || fail "the program ended"
 echo "PASS: a click copies 170, going to #176 copies 176, Esc leaves the window open"
