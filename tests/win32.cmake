@@ -6,7 +6,10 @@ if(NOT (CMAKE_CROSSCOMPILING AND WIN32))
 endif()
 
 set(PELORIN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# Wine writes Windows file names to the disk in the locale's character set; a bare system's POSIX
+# locale cannot hold the Chinese folder names the tests use, so Wine runs in a UTF-8 locale.
 set(PELORIN_WINE_ENVIRONMENT
+  LC_ALL=C.UTF-8
   WINEPREFIX=${PELORIN_WINE_PREFIX}
   WINEDEBUG=-all
   "WINEDLLOVERRIDES=mscoree=\;mshtml=")

@@ -88,7 +88,7 @@ check_zip() {
   local prefix="$root/build/windows/wineprefix"
   sh tests/e2e/win32_wine_prefix.sh "$prefix" || { fail "no Wine prefix"; return; }
   echo "=== the unpacked pelorin.exe under Wine"
-  python3 tests/e2e/win32_unpacked_program.py --program "${program[0]}" \
+  LC_ALL=C.UTF-8 python3 tests/e2e/win32_unpacked_program.py --program "${program[0]}" \
     --probe build/windows/tests/win32_probe.exe \
     --fake-explorer build/windows/tests/win32_fake_explorer.exe --prefix "$prefix" || status=1
 }
