@@ -81,9 +81,17 @@ class Archive {
   virtual DecodeResult Decode(std::int64_t index) const = 0;
 };
 
+// What becomes of the picture file's pages once read through its memory map (Linux): kept in the
+// process's resident memory until the archive is closed, which is fastest when pictures are
+// decoded again and again, or let go every few megabytes read, so that a program that shows
+// an archive of hundreds of megabytes (the picture browser) does not hold all of it. Pages let
+// go stay in the system's file cache.
+enum class PageResidency { KeepRead, Bounded };
+
 // Opens an archive given either of its files (MonN.wil/.wix, MonN.wzl/.wzx in any letter
 // case) or a .wis file. Throws ArchiveError naming the file and the problem.
-std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file);
+std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file,
+                                     PageResidency residency = PageResidency::KeepRead);
 
 // One numbered monster archive found in a folder.
 struct FolderEntry {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "archive/archive.h"
+
 namespace pelorin::archive {
 
 class ByteSource {
@@ -28,7 +30,8 @@ class ByteSource {
 // Opens a file for positional reads (wide-character APIs on Windows; a read-only memory map
 // where the platform gives one, else pread). Throws ArchiveError
 // naming the file when it cannot be opened.
-std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path);
+std::shared_ptr<const ByteSource> OpenFileSource(
+    const std::filesystem::path& path, PageResidency residency = PageResidency::KeepRead);
 
 // A source over bytes held in memory (fuzzers and tests).
 std::shared_ptr<const ByteSource> MemorySource(std::vector<std::uint8_t> bytes);

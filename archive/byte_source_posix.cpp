@@ -18,7 +18,8 @@ namespace {
 // A file read with pread, or through a read-only memory map once something asks to view it.
 class FileByteSource final : public ByteSource {
  public:
-  FileByteSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+  FileByteSource(int fd, std::int64_t size, PageResidency residency)
+      : fd_(fd), size_(size), residency_(residency) {}
   ~FileByteSource() override {
     if (const std::uint8_t* map = map_.load()) {
       ::munmap(const_cast<std::uint8_t*>(map), static_cast<std::size_t>(size_));
@@ -39,7 +40,9 @@ class FileByteSource final : public ByteSource {
       if (map != MAP_FAILED) map_ = static_cast<const std::uint8_t*>(map);
     });
     const std::uint8_t* map = map_.load();
-    return map ? map + offset : nullptr;
+    if (map == nullptr) return nullptr;
+    if (residency_ == PageResidency::Bounded) ForgetViewedPagesNowAndThen(map, size);
+    return map + offset;
   }
 
   bool ReadAt(std::int64_t offset, void* buffer, std::size_t size) const override {
@@ -61,19 +64,36 @@ class FileByteSource final : public ByteSource {
   }
 
  private:
+  // Pages of the map that were read stay in the process's resident set until it unmaps them, so
+  // a browser scrolling through a 300 MB archive would hold all 300 MB. With bounded residency,
+  // every few megabytes viewed the map's pages are let go: they stay in the system's file cache,
+  // and a page read again (by any thread, even one reading right now) comes back from there
+  // unchanged, since the map is read-only.
+  void ForgetViewedPagesNowAndThen(const std::uint8_t* map, std::size_t size) const {
+    const std::uint64_t before = viewed_since_release_.fetch_add(size);
+    if (before + size < kReleaseEveryBytes) return;
+    viewed_since_release_.store(0);
+    ::madvise(const_cast<std::uint8_t*>(map), static_cast<std::size_t>(size_), MADV_DONTNEED);
+  }
+
+  static constexpr std::uint64_t kReleaseEveryBytes = std::uint64_t{8} << 20;
+
   bool Inside(std::int64_t offset, std::size_t size) const {
     return offset >= 0 && offset <= size_ && static_cast<std::int64_t>(size) <= size_ - offset;
   }
 
   int fd_;
   std::int64_t size_;
+  PageResidency residency_;
   mutable std::once_flag map_once_;
   mutable std::atomic<const std::uint8_t*> map_{nullptr};
+  mutable std::atomic<std::uint64_t> viewed_since_release_{0};
 };
 
 }  // namespace
 
-std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path) {
+std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path,
+                                                 PageResidency residency) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     throw ArchiveError(PathText(path) + ": cannot open (" + std::strerror(errno) + ")");
@@ -83,7 +103,7 @@ std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& pa
     ::close(fd);
     throw ArchiveError(PathText(path) + ": not a regular file");
   }
-  return std::make_shared<FileByteSource>(fd, static_cast<std::int64_t>(status.st_size));
+  return std::make_shared<FileByteSource>(fd, static_cast<std::int64_t>(status.st_size), residency);
 }
 
 }  // namespace pelorin::archive

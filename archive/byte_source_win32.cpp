@@ -42,7 +42,9 @@ class FileByteSource final : public ByteSource {
 
 }  // namespace
 
-std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path) {
+// Windows reads with positional ReadFile calls and maps nothing, so no page stays resident.
+std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path,
+                                                 PageResidency /*residency*/) {
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

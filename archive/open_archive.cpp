@@ -32,7 +32,8 @@ std::optional<std::filesystem::path> Companion(const std::filesystem::path& file
 
 std::unique_ptr<Archive> OpenPair(const std::filesystem::path& given, bool given_is_index,
                                   const std::string& picture_ext, const std::string& index_ext,
-                                  std::unique_ptr<Archive> (*open)(const ArchiveSources&)) {
+                                  std::unique_ptr<Archive> (*open)(const ArchiveSources&),
+                                  PageResidency residency) {
   ArchiveSources sources;
   if (given_is_index) {
     const auto picture = Companion(given, picture_ext);
@@ -48,25 +49,26 @@ std::unique_ptr<Archive> OpenPair(const std::filesystem::path& given, bool given
     sources.picture_path = given;
     if (auto index = Companion(given, index_ext)) sources.index_path = *index;
   }
-  sources.pictures = OpenFileSource(sources.picture_path);
+  sources.pictures = OpenFileSource(sources.picture_path, residency);
   if (!sources.index_path.empty()) sources.index = OpenFileSource(sources.index_path);
   return open(sources);
 }
 
 }  // namespace
 
-std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file) {
+std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file,
+                                     PageResidency residency) {
   const std::string ext = LowerExtension(either_file);
   if (ext == "wil" || ext == "wix") {
-    return OpenPair(either_file, ext == "wix", "wil", "wix", &OpenWil);
+    return OpenPair(either_file, ext == "wix", "wil", "wix", &OpenWil, residency);
   }
   if (ext == "wzl" || ext == "wzx") {
-    return OpenPair(either_file, ext == "wzx", "wzl", "wzx", &OpenWzl);
+    return OpenPair(either_file, ext == "wzx", "wzl", "wzx", &OpenWzl, residency);
   }
   if (ext == "wis") {
     ArchiveSources sources;
     sources.picture_path = either_file;
-    sources.pictures = OpenFileSource(either_file);
+    sources.pictures = OpenFileSource(either_file, residency);
     return OpenWis(sources);
   }
   if (ext == "wtl" || ext == "fil" || ext == "lib") {

@@ -50,7 +50,7 @@ std::optional<std::string> BrowserModel::Open(const std::filesystem::path& path)
   }
   std::shared_ptr<const archive::Archive> opened;
   try {
-    opened = archive::OpenArchive(path);
+    opened = archive::OpenArchive(path, archive::PageResidency::Bounded);
   } catch (const std::exception& failure) {
     return texts::OpenFailedText(shown, failure.what());
   }
@@ -70,7 +70,7 @@ std::optional<std::string> BrowserModel::ChooseArchive(std::size_t row, std::siz
   const std::filesystem::path& file = entry.picture_files[file_choice];
   std::shared_ptr<const archive::Archive> opened;
   try {
-    opened = archive::OpenArchive(file);
+    opened = archive::OpenArchive(file, archive::PageResidency::Bounded);
   } catch (const std::exception& failure) {
     entry.info.reset();
     entry.reason = failure.what();

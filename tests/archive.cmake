@@ -4,3 +4,8 @@ foreach(test test_archive_pixels test_archive_formats test_archive_faults test_a
   pelorin_add_gtest(${test} ${test}.cpp)
   target_link_libraries(${test} PRIVATE pelorin_archive_writer)
 endforeach()
+
+# The memory map's resident pages, read from /proc (Linux only).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  pelorin_add_gtest(test_archive_file_memory test_archive_file_memory.cpp)
+endif()
