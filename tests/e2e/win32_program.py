@@ -116,12 +116,16 @@ class Desktop:
                 x, y = line.split("Position:")[1].split()[0].split(",")
                 self.offset = (int(x), int(y))
 
-    def state(self):
-        try:
-            result = self.run(["wine", str(self.args.probe)], timeout=10)
-            return json.loads(result.stdout.decode("utf-8"))
-        except (subprocess.TimeoutExpired, json.JSONDecodeError):
-            return {"window": None}
+    def state(self, attempts=3):
+        """What the probe reads from the window. On a loaded machine a probe can time out or be
+        cut short; that says nothing about the window, so it is asked again before giving up."""
+        for _ in range(attempts):
+            try:
+                result = self.run(["wine", str(self.args.probe)], timeout=20)
+                return json.loads(result.stdout.decode("utf-8"))
+            except (subprocess.TimeoutExpired, json.JSONDecodeError):
+                time.sleep(0.5)
+        return {"window": None}
 
     def until(self, condition, timeout=15.0):
         """Polls the window's state until the condition holds; gives the last state either way."""
