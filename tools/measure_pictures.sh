@@ -2,7 +2,8 @@
 # Measures the Linux picture browser on 10,000-slot synthetic archives, on a virtual display:
 # start to the first screen of thumbnails drawn against decoding those thumbnails alone, the
 # longest UI-thread event and frame gap while scrolling from the first slot to the last, and
-# peak memory (maximum resident set) against an empty window of the same toolkit.
+# peak memory (maximum resident set) against an empty window of the same toolkit. The empty
+# window's own first frame is timed too: the toolkit's share of the first screen.
 # Usage: tools/measure_pictures.sh [runs] [formats...]  (default 5 runs; wil8 wil16 wzl8 wzl16)
 set -euo pipefail
 
@@ -11,16 +12,21 @@ field() { tr ' ' '\n' <<<"$1" | awk -v k="$2" 'prev == k {print; exit} {prev = $
 
 if [ "${1:-}" = "--on-display" ]; then
   bench=$2 runs=$3 archive=$4
-  first=() alone=() cells=""
+  first=() alone=() empty=() cells=""
   for _ in $(seq "$runs"); do
     out=$("$bench" first-screen "$archive" "$(date +%s%N)")
     first+=("$(field "$out" first_screen_ms)")
     cells=$(field "$out" cells)
     out=$("$bench" decode "$archive" "$cells" "$(date +%s%N)")
     alone+=("$(field "$out" decode_alone_ms)")
+    out=$("$bench" empty "$(date +%s%N)")
+    empty+=("$(field "$out" first_paint_ms)")
   done
-  f=$(median "${first[@]}") a=$(median "${alone[@]}")
-  echo "first screen ($cells cells): window ${f} ms, decode alone ${a} ms, ratio $(awk -v f="$f" -v a="$a" 'BEGIN {printf "%.2f", f / a}') (runs: ${first[*]} / ${alone[*]})"
+  f=$(median "${first[@]}") a=$(median "${alone[@]}") e=$(median "${empty[@]}")
+  ratio() { awk -v x="$1" -v y="$2" 'BEGIN {printf "%.2f", x / y}'; }
+  echo "first screen ($cells cells): window ${f} ms, decode alone ${a} ms, ratio $(ratio "$f" "$a") (runs: ${first[*]} / ${alone[*]})"
+  # What the toolkit alone needs before any window of this size draws its first frame.
+  echo "first frame of an empty window of the same size: ${e} ms, $(ratio "$e" "$a") of decode alone (runs: ${empty[*]})"
 
   longest=() cpu=() gaps=() peaks=() empties=()
   for _ in $(seq "$runs"); do

@@ -10,6 +10,8 @@
 //                                                  event and the longest gap between frames
 //   bench_pictures empty                           an empty main window of the same size, shown
 //                                                  for two seconds (the memory yardstick)
+//   bench_pictures empty SINCE_NS                  the same window, ended at its first frame: the
+//                                                  time from SINCE_NS until that frame began
 // Each prints one line of "name value" pairs.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "archive/archive.h"
@@ -219,15 +223,33 @@ int Scroll(int argc, char* argv[], const char* archive) {
   return 0;
 }
 
-int Empty(int argc, char* argv[]) {
+// The yardstick: an empty main window of the browser's size. With SINCE_NS it also reports when
+// its first frame began to be drawn, the toolkit's own share of any window's first screen.
+int Empty(int argc, char* argv[], std::optional<std::int64_t> since_ns) {
   QApplication application(argc, argv);
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("empty"));
   window.resize(1100, 720);
+  double first_paint_ms = 0;
+  struct FirstPaint : QObject {
+    std::function<void()> on_paint;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && on_paint) std::exchange(on_paint, nullptr)();
+      return false;
+    }
+  } first_paint;
+  if (since_ns) {
+    first_paint.on_paint = [&] {
+      first_paint_ms = MillisecondsSince(*since_ns);
+      QTimer::singleShot(0, &application, &QApplication::quit);
+    };
+    window.installEventFilter(&first_paint);
+  } else {
+    QTimer::singleShot(2000, &application, &QApplication::quit);
+  }
   window.show();
-  QTimer::singleShot(2000, &application, &QApplication::quit);
   QApplication::exec();
-  std::printf("empty_window 1\n");
+  std::printf("empty_window 1 first_paint_ms %.1f\n", first_paint_ms);
   return 0;
 }
 
@@ -243,9 +265,10 @@ int main(int argc, char* argv[]) {
     return DecodeAlone(argv[2], std::stoll(argv[3]), std::stoll(argv[4]));
   }
   if (mode == "scroll" && argc == 3) return Scroll(argc, argv, argv[2]);
-  if (mode == "empty") return Empty(argc, argv);
+  if (mode == "empty" && argc == 2) return Empty(argc, argv, std::nullopt);
+  if (mode == "empty" && argc == 3) return Empty(argc, argv, std::stoll(argv[2]));
   std::fprintf(stderr,
                "usage: bench_pictures first-screen ARCHIVE SINCE_NS | decode ARCHIVE COUNT "
-               "SINCE_NS | scroll ARCHIVE | empty\n");
+               "SINCE_NS | scroll ARCHIVE | empty [SINCE_NS]\n");
   return 2;
 }
