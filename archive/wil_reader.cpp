@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/archive_readers.h"
+#include "archive/decode_steps.h"
 #include "archive/little_endian.h"
 #include "archive/offset_table.h"
 #include "archive/path_text.h"
@@ -123,26 +124,12 @@ class WilArchive final : public Archive {
 
   DecodeResult Decode(std::int64_t index) const override {
     const Located located = Locate(index);
-    DecodeResult result;
-    result.state = located.header.state;
-    result.damage = located.header.damage;
-    if (located.header.state != SlotState::Picture) return result;
-    const int width = located.header.width, height = located.header.height;
-    const std::int64_t size = located.stride * height;
-    const std::uint8_t* rows = source_->View(located.data, static_cast<std::size_t>(size));
+    if (auto result = ResultWithoutPicture(located.header)) return std::move(*result);
+    const auto size = static_cast<std::size_t>(located.stride * located.header.height);
     std::optional<ScratchBuffer> read;
-    if (!rows) {
-      read.emplace(0, static_cast<std::size_t>(size));
-      if (!source_->ReadAt(located.data, read->data(), static_cast<std::size_t>(size))) {
-        return DamagedResult("unreadable data (the file could not be read)");
-      }
-      rows = read->data();
-    }
-    result.picture = Picture{width, height, located.header.x, located.header.y, {}};
-    result.picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    RowsToRgba(rows, width, height, located.stride, true, pixels_, palette_,
-               result.picture.rgba.data());
-    return result;
+    const std::uint8_t* rows = ViewOrRead(*source_, located.data, size, 0, read);
+    if (!rows) return DamagedResult("unreadable data (the file could not be read)");
+    return PictureFromRows(located.header, rows, located.stride, true, pixels_, palette_);
   }
 
  private:
@@ -185,15 +172,10 @@ class WilArchive final : public Archive {
       header = DamagedSlot(AbsurdSizeReason(header.width, header.height));
       return located;
     }
-    const int bits = BitsPerPixel(pixels_);
     located.data = offset + layout_.record_header;
-    const std::int64_t end = table_.RecordEnd(offset);
-    const auto stride = ChooseStride(header.width, header.height, bits, end - located.data);
-    if (!stride) {
-      header = DamagedSlot(TruncatedReason(UnpaddedStride(header.width, bits) * header.height,
-                                           end - located.data, end == file_size));
-      return located;
-    }
+    const auto stride = RawRowStride(header, BitsPerPixel(pixels_), located.data,
+                                     table_.RecordEnd(offset), file_size);
+    if (!stride) return located;
     located.stride = *stride;
     header.state = SlotState::Picture;
     return located;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "archive/archive_readers.h"
+#include "archive/decode_steps.h"
 #include "archive/little_endian.h"
 #include "archive/offset_table.h"
 #include "archive/path_text.h"
@@ -67,10 +68,7 @@ class WisArchive final : public Archive {
 
   DecodeResult Decode(std::int64_t index) const override {
     const Located located = Locate(index);
-    DecodeResult result;
-    result.state = located.header.state;
-    result.damage = located.header.damage;
-    if (located.header.state != SlotState::Picture) return result;
+    if (auto result = ResultWithoutPicture(located.header)) return std::move(*result);
     const int width = located.header.width, height = located.header.height;
     const std::size_t pixel_count = static_cast<std::size_t>(width) * height;
     const std::vector<std::uint8_t> data = source_->ReadUpTo(located.data, located.data_size);
@@ -86,11 +84,8 @@ class WisArchive final : public Archive {
       }
       rows = data;
     }
-    result.picture = Picture{width, height, located.header.x, located.header.y, {}};
-    result.picture.rgba.resize(pixel_count * 4);
-    RowsToRgba(rows.data(), width, height, width, false, StoredPixels::Indexed8, palette_,
-               result.picture.rgba.data());
-    return result;
+    return PictureFromRows(located.header, rows.data(), width, false, StoredPixels::Indexed8,
+                           palette_);
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "archive/archive_readers.h"
 #include "archive/bounded_inflate.h"
+#include "archive/decode_steps.h"
 #include "archive/little_endian.h"
 #include "archive/offset_table.h"
 #include "archive/path_text.h"
@@ -84,10 +85,7 @@ class WzlArchive final : public Archive {
 
   DecodeResult Decode(std::int64_t index) const override {
     const Located located = Locate(index);
-    DecodeResult result;
-    result.state = located.header.state;
-    result.damage = located.header.damage;
-    if (located.header.state != SlotState::Picture) return result;
+    if (auto result = ResultWithoutPicture(located.header)) return std::move(*result);
     const int width = located.header.width, height = located.header.height;
     const int bits = BitsPerPixel(located.pixels);
     const std::int64_t padded = PaddedStride(width, bits) * height;
@@ -126,20 +124,10 @@ class WzlArchive final : public Archive {
                              " bytes, the picture needs " + std::to_string(padded) + ")");
       }
     } else {
-      rows = source_->View(located.data, static_cast<std::size_t>(rows_size));
-      if (!rows) {
-        read.emplace(0, static_cast<std::size_t>(rows_size));
-        if (!source_->ReadAt(located.data, read->data(), static_cast<std::size_t>(rows_size))) {
-          return DamagedResult("unreadable data (the file could not be read)");
-        }
-        rows = read->data();
-      }
+      rows = ViewOrRead(*source_, located.data, static_cast<std::size_t>(rows_size), 0, read);
+      if (!rows) return DamagedResult("unreadable data (the file could not be read)");
     }
-    result.picture = Picture{width, height, located.header.x, located.header.y, {}};
-    result.picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    RowsToRgba(rows, width, height, stride, true, located.pixels, palette_,
-               result.picture.rgba.data());
-    return result;
+    return PictureFromRows(located.header, rows, stride, true, located.pixels, palette_);
   }
 
  private:
@@ -206,14 +194,9 @@ class WzlArchive final : public Archive {
       const std::int64_t padded = PaddedStride(r.width, bits) * r.height;
       located.compressed_size = std::min<std::int64_t>(r.length, padded + padded / 8 + 1024);
     } else {
-      const int bits = BitsPerPixel(*pixels);
-      const std::int64_t end = table_.RecordEnd(offset);
-      const auto stride = ChooseStride(r.width, r.height, bits, end - located.data);
-      if (!stride) {
-        header = DamagedSlot(TruncatedReason(UnpaddedStride(r.width, bits) * r.height,
-                                             end - located.data, end == file_size));
-        return located;
-      }
+      const auto stride = RawRowStride(header, BitsPerPixel(*pixels), located.data,
+                                       table_.RecordEnd(offset), file_size);
+      if (!stride) return located;
       located.raw_stride = *stride;
     }
     header.state = SlotState::Picture;
