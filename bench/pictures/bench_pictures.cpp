@@ -28,11 +28,10 @@
 #include <utility>
 #include <string>
 
-#include "archive/archive.h"
+#include "bench/pictures/bench_support.h"
 #include "browser/qt/heap_setup.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
-#include "browser/thumbnail.h"
 
 namespace {
 
@@ -96,15 +95,6 @@ class NoSettings : public pelorin::browser::SettingsStore {
   void Write(std::string_view, std::string_view) override {}
 };
 
-bool VisibleCellsDecoded(PicturesWindow& window) {
-  const pelorin::browser::IndexRange visible = window.model().visible_range();
-  if (visible.empty()) return false;
-  for (std::int64_t i = visible.first; i < visible.end; ++i) {
-    if (!window.model().cache().Contains({1, i})) return false;
-  }
-  return true;
-}
-
 // Calls `then` at the start of the first paint of the grid whose visible cells are all decoded:
 // that paint draws every one of them.
 class FirstFullPaint : public QObject {
@@ -114,7 +104,7 @@ class FirstFullPaint : public QObject {
     window_.grid()->viewport()->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !done_ && VisibleCellsDecoded(window_)) {
+    if (event->type() == QEvent::Paint && !done_ && pelorin::bench::VisibleCellsDecoded(window_.model())) {
       done_ = true;
       QTimer::singleShot(0, this, then_);
     }
@@ -152,17 +142,11 @@ int FirstScreen(int argc, char* argv[], const char* archive, std::int64_t since_
 }
 
 int DecodeAlone(const char* archive_file, std::int64_t count, std::int64_t since_ns) {
-  const auto archive = pelorin::archive::OpenArchive(archive_file);
   const std::int64_t start = NowNs();
-  std::size_t pixels = 0;
-  for (std::int64_t i = 0; i < count; ++i) {
-    const auto thumbnail =
-        pelorin::browser::MakeThumbnail(archive->Decode(i), pelorin::browser::kThumbnailSide);
-    pixels += thumbnail.rgba.size();
-  }
+  const std::size_t bytes = pelorin::bench::DecodeThumbnailsAlone(archive_file, count);
   std::printf("decode_alone_ms %.1f decode_only_ms %.1f cells %lld bytes %zu\n",
               MillisecondsSince(since_ns), (NowNs() - start) / 1e6,
-              static_cast<long long>(count), pixels);
+              static_cast<long long>(count), bytes);
   return 0;
 }
 
@@ -201,7 +185,7 @@ int Scroll(int argc, char* argv[], const char* archive) {
       // The last screen: wait for its thumbnails, then stop.
       auto* last = new QTimer(&window);
       QObject::connect(last, &QTimer::timeout, [&] {
-        if (VisibleCellsDecoded(window)) QApplication::quit();
+        if (pelorin::bench::VisibleCellsDecoded(window.model())) QApplication::quit();
       });
       last->start(5);
       return;

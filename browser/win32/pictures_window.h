@@ -28,6 +28,9 @@ class PicturesWindow : public browser::BrowserView {
   // folder, else asks for a folder. False when the window could not be made.
   bool Start(const std::optional<std::filesystem::path>& command_line, int show);
   HWND handle() const { return window_; }
+  // For the benchmark.
+  const browser::BrowserModel& model() const { return *model_; }
+  HWND grid_handle() const { return grid_.handle(); }
 
   // A queued message of this thread, before it is dispatched: true when it was used up here.
   bool PreTranslate(MSG& message);
