@@ -63,6 +63,8 @@ mkdir -p "$data"
 export WINEPREFIX=$PWD/build/bench-windows/wineprefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=" LC_ALL=C.UTF-8
 sh tests/e2e/win32_wine_prefix.sh "$WINEPREFIX"
+# A Wine server left from setting the prefix up has no display; the runs start their own.
+wineserver -k 2>/dev/null || true
 self=$(realpath "$0")
 bench=$(realpath build/bench-windows/bench_pictures_win32.exe)
 for format in "${formats[@]}"; do
@@ -74,7 +76,7 @@ for format in "${formats[@]}"; do
   xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c "
     wineserver -p >/dev/null 2>&1 </dev/null
     wine $(printf '%q' "$bench") empty 0 >/dev/null 2>&1
-    $(printf '%q' "$self") --on-display $(printf '%q' "$bench") $runs $(printf '%q' "$(winepath -w "$archive" 2>/dev/null)")
+    $(printf '%q' "$self") --on-display $(printf '%q' "$bench") $runs $(printf '%q' "Z:$(realpath "$archive" | tr / '\\')")
     wineserver -k
   "
 done
