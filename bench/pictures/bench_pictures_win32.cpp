@@ -181,9 +181,14 @@ int Empty(HINSTANCE instance, std::optional<std::int64_t> since_ns) {
   WNDCLASSEXW type = pelorin::win32::WindowClass(instance, EmptyProcedure, L"PelorinBenchEmpty");
   type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   pelorin::win32::RegisterWindowClass(type);
-  const HWND window = CreateWindowExW(0, type.lpszClassName, L"empty", WS_OVERLAPPEDWINDOW,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, 1100, 760, nullptr, nullptr,
-                                      instance, nullptr);
+  // The browser's first size: 1100 x 760, or less on a small screen.
+  RECT work{0, 0, 1024, 768};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = std::min<int>(1100, (work.right - work.left) * 19 / 20);
+  const int height = std::min<int>(760, (work.bottom - work.top) * 19 / 20);
+  const HWND window =
+      CreateWindowExW(0, type.lpszClassName, L"empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNORMAL);
   double first_paint_ms = 0;
