@@ -51,17 +51,11 @@ runs=${1:-5}
 shift || true
 formats=("$@")
 [ ${#formats[@]} -gt 0 ] || formats=(wil8 wil16 wzl8 wzl16)
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_BUILD_BENCHMARKS=ON \
-  -DPELORIN_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target bench_pictures write_synthetic_archive >/dev/null
-data=build/bench/synthetic
-mkdir -p "$data"
+archives=$(tools/synthetic_archives.sh "${formats[@]}")
+cmake --build build/bench --target bench_pictures >/dev/null
 self=$(realpath "$0")
-for format in "${formats[@]}"; do
-  stem="Mon-$format"
-  archive=$(ls "$data/$stem".wil "$data/$stem".wzl 2>/dev/null | head -n 1 || true)
-  [ -n "$archive" ] || archive=$(build/bench/write_synthetic_archive "$data" "$stem" "$format")
-  echo "=== $format: $archive"
+for archive in $archives; do
+  echo "=== $archive"
   XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 1280x800x24" \
-    "$self" --on-display "$(realpath build/bench/bench_pictures)" "$runs" "$(realpath "$archive")"
+    "$self" --on-display "$(realpath build/bench/bench_pictures)" "$runs" "$archive"
 done

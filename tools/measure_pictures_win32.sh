@@ -50,15 +50,11 @@ shift || true
 formats=("$@")
 [ ${#formats[@]} -gt 0 ] || formats=(wil8 wil16 wzl8 wzl16)
 # The archive writer is a Linux program; the benchmark is built like pelorin-pictures.exe.
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_BUILD_BENCHMARKS=ON \
-  -DPELORIN_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target write_synthetic_archive >/dev/null
+archives=$(tools/synthetic_archives.sh "${formats[@]}")
 [ -f build/bench-windows/CMakeCache.txt ] ||
   cmake -S . -B build/bench-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DPELORIN_BUILD_BENCHMARKS=ON -DPELORIN_BUILD_TESTS=OFF >/dev/null
 LC_ALL=C.UTF-8 cmake --build build/bench-windows --target bench_pictures_win32 >/dev/null
-data=build/bench/synthetic
-mkdir -p "$data"
 
 export WINEPREFIX=$PWD/build/bench-windows/wineprefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=" LC_ALL=C.UTF-8
@@ -67,16 +63,13 @@ sh tests/e2e/win32_wine_prefix.sh "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 self=$(realpath "$0")
 bench=$(realpath build/bench-windows/bench_pictures_win32.exe)
-for format in "${formats[@]}"; do
-  stem="Mon-$format"
-  archive=$(ls "$data/$stem".wil "$data/$stem".wzl 2>/dev/null | head -n 1 || true)
-  [ -n "$archive" ] || archive=$(build/bench/write_synthetic_archive "$data" "$stem" "$format")
-  echo "=== $format: $archive"
+for archive in $archives; do
+  echo "=== $archive"
   # One X server and one Wine server (with its desktop) for all runs, started and warmed up first.
   xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c "
     wineserver -p >/dev/null 2>&1 </dev/null
     wine $(printf '%q' "$bench") empty 0 >/dev/null 2>&1
-    $(printf '%q' "$self") --on-display $(printf '%q' "$bench") $runs $(printf '%q' "Z:$(realpath "$archive" | tr / '\\')")
+    $(printf '%q' "$self") --on-display $(printf '%q' "$bench") $runs $(printf '%q' "Z:$(tr / '\\' <<<"$archive")")
     wineserver -k
   "
 done
