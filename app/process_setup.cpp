@@ -1,5 +1,5 @@
 #include "app/platform.h"
-#include "app/program.h"
+#include "app/process_setup.h"
 
 namespace pelorin {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/program.h"
+#include "app/process_setup.h"
 
 namespace pelorin {
 

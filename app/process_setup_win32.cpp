@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/program.h"
+#include "app/process_setup.h"
 
 namespace pelorin {
 

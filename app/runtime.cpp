@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/program.h"
+#include "app/process_setup.h"
 #include "app/runtime_rules.h"
 
 namespace pelorin {
@@ -231,14 +231,14 @@ int Runtime::ShowMessageBox(std::string_view gbkMessage, std::uint32_t flags,
 
 void InstallWindowLayer(WindowLayer& layer) { installedLayer = &layer; }
 
-void InitializeRuntime() {
+void InitializeRuntime(std::span<const NamedHandler> handlers) {
   static std::unique_ptr<Runtime> programRuntime;
   if (installedLayer == nullptr) {
     std::fputs("Pelorin: no window layer is installed\n", stderr);
     std::abort();
   }
   SetCurrentDirectoryToProgramFolder();
-  programRuntime = std::make_unique<Runtime>(*installedLayer, AllLayouts(), ProgramHandlers());
+  programRuntime = std::make_unique<Runtime>(*installedLayer, AllLayouts(), handlers);
 }
 
 void RegisterExitRoutine(ExitRoutine routine) { Require().RegisterExitRoutine(routine); }

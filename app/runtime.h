@@ -110,7 +110,9 @@ inline constexpr std::int32_t kWholeValue = -1;
 void InstallWindowLayer(WindowLayer& layer);
 
 // The operations that the program calls; each works on the current run time.
-void InitializeRuntime();
+// InitializeRuntime builds the run time over the installed layer, with the program's handlers
+// that layouts name.
+void InitializeRuntime(std::span<const NamedHandler> handlers);
 void RegisterExitRoutine(ExitRoutine routine);
 void LoadStartWindow(WindowNumber window);
 void RunMessageLoop();

@@ -7,3 +7,11 @@ pelorin_add_gtest(test_calculate test_calculate.cpp)
 pelorin_add_gtest(test_text_wrap test_text_wrap.cpp)
 pelorin_add_gtest(test_program test_program.cpp)
 pelorin_add_gtest(test_gif_decoder test_gif_decoder.cpp)
+
+# The source folders' includes form no loop (app/ is used by calc/ and link/ and uses neither).
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME folder_graph
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_folder_graph.py
+                   ${CMAKE_SOURCE_DIR})
+endif()

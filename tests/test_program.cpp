@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/platform.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "app/runtime.h"
 #include "support/fake_window_layer.h"
 

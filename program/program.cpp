@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "program/program.h"
 
 #include <array>
 
@@ -45,7 +45,7 @@ void OnProgramExit() {
 }
 
 int ProgramMain() {
-  InitializeRuntime();
+  InitializeRuntime(ProgramHandlers());
   ResetFloatingPointUnit();
   InitGlobals();
   RegisterExitRoutine(OnProgramExit);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/qt_window_layer.h"
 #include "app/qt/start_checks.h"

@@ -3,7 +3,7 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/runtime.h"
 #include "app/win32/win32_layer.h"
 
