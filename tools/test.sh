@@ -2,6 +2,7 @@
 # Builds and runs every test: the Linux program's tests, the core's tests under the address and
 # undefined-behaviour sanitizers, the fuzzers for a bounded time, the asset checks, the Windows
 # program's tests under Wine, and the release packages (built, validated, the zip's program run).
+# Every benchmark is built too (not timed).
 # Installs the Debian packages it needs first.
 #
 #   PELORIN_FUZZ_SECONDS   seconds per fuzzer (default 25)
@@ -10,15 +11,20 @@ cd "$(dirname "$0")/.."
 tools/install_packages.sh test || exit 1
 
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# The compiler cache (used by the build when installed) names files relative to the checkout, so
+# a second run, or another checkout on the same machine, compiles only what changed.
+export CCACHE_BASEDIR="$PWD"
 passed=0
 failed=0
 status=0
 
-# Runs one CTest preset after building it, and adds its counts to the totals.
+# Runs one CTest preset after building it, and adds its counts to the totals. Further arguments
+# go to the configure step.
 run_preset() {
   local preset=$1
+  shift
   echo "=== $preset: configure and build"
-  if ! cmake --preset "$preset" >"build/$preset.log" 2>&1 ||
+  if ! cmake --preset "$preset" "$@" >"build/$preset.log" 2>&1 ||
      ! cmake --build --preset "$preset" >>"build/$preset.log" 2>&1; then
     tail -n 60 "build/$preset.log"
     echo "=== $preset: the build failed"
@@ -55,11 +61,12 @@ run_check() {
 }
 
 mkdir -p build
-run_preset linux
+# The benchmarks are built with the programs (so that a change cannot break one unseen), not run.
+run_preset linux -DPELORIN_BUILD_BENCHMARKS=ON
 run_preset asan
 run_check "asset files" python3 tests/test_assets.py
 run_check "fuzzers (${PELORIN_FUZZ_SECONDS:-25} s each)" tools/run_fuzzers.sh "${PELORIN_FUZZ_SECONDS:-25}"
-run_preset windows
+run_preset windows -DPELORIN_BUILD_BENCHMARKS=ON
 run_check "release packages" tools/check_packages.sh
 
 echo

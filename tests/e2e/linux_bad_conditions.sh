@@ -4,7 +4,7 @@
 # Usage: tests/e2e/linux_bad_conditions.sh PROGRAM FAILING_ICONV_LIBRARY
 set -uo pipefail
 program=$1 failing_iconv=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/linux_harness.sh"
 err=$(mktemp)
 trap 'rm -rf "$err" "${fonts_dir:-}"' EXIT
 
@@ -43,8 +43,7 @@ cat >"$fonts_dir/fonts.conf" <<CONF
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$fonts_dir/cache</cachedir></fontconfig>
 CONF
-printf '#!/bin/sh\nexit 0\n' >"$fonts_dir/xdg-open"  # the website opener ends at once
-chmod +x "$fonts_dir/xdg-open"
+e2e_stand_in_opener "$fonts_dir"
 FONTCONFIG_FILE="$fonts_dir/fonts.conf" QT_QPA_PLATFORM=offscreen PATH="$fonts_dir:$PATH" \
   timeout 10 "$program" 2>"$err" >/dev/null
 grep -q "no font for 宋体 is installed (looked for 宋体, SimSun" "$err" ||

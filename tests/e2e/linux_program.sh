@@ -5,37 +5,12 @@
 # with exit status 0. Usage: tests/e2e/linux_program.sh PROGRAM
 set -euo pipefail
 
-if [ "${1:-}" != "--on-display" ]; then
-  opener_dir=$(mktemp -d)
-  trap 'rm -rf "$opener_dir"' EXIT
-  printf '#!/bin/sh\nexit 0\n' >"$opener_dir/xdg-open"
-  chmod +x "$opener_dir/xdg-open"
-  PATH="$opener_dir:$PATH" exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$(realpath "$0")" --on-display "$(realpath "$1")"
-fi
+source "$(dirname "$0")/linux_harness.sh"
+[ "${1:-}" = --on-display ] || e2e_on_display 1024x768x24 "$0" "$(realpath "$1")"
 program=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Xvfb now and then drops a new client at once; a program that could not reach the display is
-# started again (up to three times), anything else is a failure.
-window=""
-for attempt in 1 2 3; do
-  "$program" -title XYZ -geometry 100x100+0+0 -reverse 2>"/tmp/pelorin-e2e.$$" &
-  pid=$!
-  for _ in $(seq 600); do  # up to 30 s: a first start on a new machine builds the font cache
-    window=$(xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$window" ] && break
-  kill "$pid" 2>/dev/null || true  # a program whose window never showed is not left running
-  wait "$pid" 2>/dev/null || true
-  grep -q "needs a graphical display" "/tmp/pelorin-e2e.$$" || break
-  echo "attempt $attempt: the display dropped the program; starting it again"
-done
-rm -f "/tmp/pelorin-e2e.$$"
-[ -n "$window" ] || fail "the window did not appear"
+calculator_window() { xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true; }
+e2e_start_window calculator_window -- "$program" -title XYZ -geometry 100x100+0+0 -reverse
 sleep 0.3
 
 geometry=$(xdotool getwindowgeometry "$window")

@@ -5,17 +5,9 @@
 # size. Usage: tests/e2e/linux_window_manager.sh PROGRAM
 set -euo pipefail
 
-if [ "${1:-}" != "--on-display" ]; then
-  opener_dir=$(mktemp -d)
-  trap 'rm -rf "$opener_dir"' EXIT
-  printf '#!/bin/sh\nexit 0\n' >"$opener_dir/xdg-open"
-  chmod +x "$opener_dir/xdg-open"
-  PATH="$opener_dir:$PATH" exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$(realpath "$0")" --on-display "$(realpath "$1")"
-fi
+source "$(dirname "$0")/linux_harness.sh"
+[ "${1:-}" = --on-display ] || e2e_on_display 1024x768x24 "$0" "$(realpath "$1")"
 program=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
-ok() { echo "ok    $*"; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 manager=$!
@@ -28,16 +20,8 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
 
-"$program" 2>/dev/null &
-pid=$!
-window=""
-for _ in $(seq 600); do  # up to 30 s: a first start on a new machine builds the font cache
-  window=$(xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended without a window"
-  sleep 0.05
-done
-[ -n "$window" ] || fail "the window did not appear"
+calculator_window() { xdotool search --onlyvisible --name 'PelorinV1.0' 2>/dev/null | head -n 1 || true; }
+e2e_start_window calculator_window -- "$program"
 # Wait until the manager has framed the window.
 for _ in $(seq 100); do
   xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "=" && break
