@@ -15,7 +15,7 @@ set_tests_properties(test_browser_win32 PROPERTIES
 add_executable(picture_fixture_folder e2e/picture_fixture_folder.cpp)
 target_link_libraries(picture_fixture_folder PRIVATE pelorin_archive_writer)
 target_link_options(picture_fixture_folder PRIVATE -static)
-add_executable(win32_pictures_probe e2e/win32_pictures_probe.cpp)
+add_executable(win32_pictures_probe e2e/win32_pictures_probe.cpp e2e/win32_probe_support.cpp)
 target_include_directories(win32_pictures_probe PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(win32_pictures_probe PRIVATE UNICODE _UNICODE)
 target_link_options(win32_pictures_probe PRIVATE -static)

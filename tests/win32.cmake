@@ -54,7 +54,7 @@ set_tests_properties(test_win32_layer PROPERTIES
 
 # Helpers of the end-to-end test: a probe that reads the calculator's window from outside, and a
 # stand-in for the Windows shell that records the command lines it is started with.
-add_executable(win32_probe e2e/win32_probe.cpp)
+add_executable(win32_probe e2e/win32_probe.cpp e2e/win32_probe_support.cpp)
 target_compile_definitions(win32_probe PRIVATE UNICODE _UNICODE)
 target_link_options(win32_probe PRIVATE -static)
 add_executable(win32_fake_explorer WIN32 e2e/win32_fake_explorer.cpp)

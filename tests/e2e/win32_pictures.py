@@ -22,7 +22,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from win32_program import Checks, Desktop  # noqa: E402
+from win32_harness import Checks, Desktop  # noqa: E402
 
 OPEN_BUTTON, TABLE_COMBO, GO_TO_EDIT, GO_TO_BUTTON = "101", "103", "105", "106"
 ARCHIVE_LIST, GRID, SLOT_COUNT = "108", "109", "110"
@@ -32,25 +32,6 @@ SETTINGS_KEY = r"HKCU\Software\Pelorin\Pictures"
 
 
 class PicturesDesktop(Desktop):
-    def start_program(self, *arguments):
-        self.wine_log = open(self.args.prefix / "pelorin-pictures-e2e-wine.log", "wb")
-        self.program = subprocess.Popen(["wine", str(self.args.program), *arguments],
-                                        env=self.env, stdin=subprocess.DEVNULL,
-                                        stdout=self.wine_log, stderr=subprocess.STDOUT)
-
-    def wine_output(self):
-        self.wine_log.flush()
-        return (self.args.prefix / "pelorin-pictures-e2e-wine.log").read_text(
-            errors="replace")[-2000:]
-
-    def probe(self, *arguments):
-        return self.run(["wine", str(self.args.probe), *arguments], timeout=20)
-
-    def click_at(self, x, y):
-        self.xdotool("mousemove", str(x + self.offset[0]), str(y + self.offset[1]))
-        self.xdotool("click", "1")
-        time.sleep(0.2)
-
     def click_cell(self, index):
         state = self.state()
         cell = state["grid"]["cells"][str(index)]

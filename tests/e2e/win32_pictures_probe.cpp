@@ -18,112 +18,17 @@
 #include <vector>
 
 #include "browser/win32/control_ids.h"
+#include "win32_probe_support.h"
 
 namespace ids = pelorin::win32::pictures;
 
 namespace {
 
+using namespace pelorin::e2e;
+
 constexpr wchar_t kWindowClass[] = L"PelorinPicturesWindow";
 
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                      nullptr, nullptr);
-  return text;
-}
-
-std::string Quoted(const std::wstring& wide) {
-  std::string out = "\"";
-  for (unsigned char c : Utf8(wide)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
-LRESULT Ask(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-  DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 2000, &answer)) {
-    return -2;
-  }
-  return static_cast<LRESULT>(answer);
-}
-
-std::wstring TextOf(HWND window) {
-  LRESULT length = Ask(window, WM_GETTEXTLENGTH);
-  if (length < 0) return L"<no answer>";
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  LRESULT copied = Ask(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
-                       reinterpret_cast<LPARAM>(text.data()));
-  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return text;
-}
-
-std::wstring ClassOf(HWND window) {
-  wchar_t name[128] = {};
-  GetClassNameW(window, name, 128);
-  return name;
-}
-
-std::string Rect(const RECT& r) {
-  char text[96];
-  std::snprintf(text, sizeof text, "[%ld, %ld, %ld, %ld]", r.left, r.top, r.right, r.bottom);
-  return text;
-}
-
-std::string WindowRect(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return Rect(r);
-}
-
-struct Found {
-  HWND main = nullptr;
-  DWORD process = 0;
-  std::vector<HWND> dialogs;
-};
-
-BOOL CALLBACK FindMain(HWND window, LPARAM data) {
-  auto& found = *reinterpret_cast<Found*>(data);
-  if (ClassOf(window) == kWindowClass) {
-    found.main = window;
-    GetWindowThreadProcessId(window, &found.process);
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindDialogs(HWND window, LPARAM data) {
-  auto& found = *reinterpret_cast<Found*>(data);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process == found.process && IsWindowVisible(window) && ClassOf(window) == L"#32770") {
-    found.dialogs.push_back(window);
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK CollectChildren(HWND window, LPARAM data) {
-  reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> ChildrenOf(HWND window) {
-  std::vector<HWND> children;
-  EnumChildWindows(window, CollectChildren, reinterpret_cast<LPARAM>(&children));
-  return children;
-}
+bool IsBrowserWindow(HWND window) { return ClassOf(window) == kWindowClass; }
 
 std::string ControlsJson(HWND main) {
   std::string json = "{";
@@ -133,8 +38,8 @@ std::string ControlsJson(HWND main) {
     json += first ? "" : ", ";
     first = false;
     json += "\"" + std::to_string(GetDlgCtrlID(child)) + "\": {\"class\": " +
-            Quoted(ClassOf(child)) + ", \"text\": " + Quoted(TextOf(child)) +
-            ", \"rect\": " + WindowRect(child) + ", \"enabled\": " +
+            JsonQuoted(ClassOf(child)) + ", \"text\": " + JsonQuoted(TextOf(child)) +
+            ", \"rect\": " + WindowRectJson(child) + ", \"enabled\": " +
             (IsWindowEnabled(child) ? "true" : "false") + "}";
   }
   return json + "}";
@@ -148,7 +53,7 @@ std::string ListJson(HWND list) {
     std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
     Ask(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
     text.resize(wcslen(text.c_str()));
-    items += (i ? ", " : "") + Quoted(text);
+    items += (i ? ", " : "") + JsonQuoted(text);
   }
   items += "]";
   return "{\"items\": " + items + ", \"selected\": " + std::to_string(Ask(list, LB_GETCURSEL)) +
@@ -164,7 +69,7 @@ std::string ComboJson(HWND combo) {
     std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
     Ask(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
     text.resize(wcslen(text.c_str()));
-    items += (i ? ", " : "") + Quoted(text);
+    items += (i ? ", " : "") + JsonQuoted(text);
   }
   return "{\"items\": " + items + "], \"selected\": " + std::to_string(Ask(combo, CB_GETCURSEL)) +
          ", \"dropped\": " + std::to_string(Ask(combo, CB_GETDROPPEDSTATE)) +
@@ -203,7 +108,7 @@ std::string ClipboardJson() {
   std::string json = "null";
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-      json = Quoted(text);
+      json = JsonQuoted(text);
       GlobalUnlock(data);
     }
   }
@@ -214,44 +119,40 @@ std::string ClipboardJson() {
 std::string DialogsJson(const std::vector<HWND>& dialogs) {
   std::string json = "[";
   for (std::size_t i = 0; i < dialogs.size(); ++i) {
-    std::wstring message;
-    for (HWND child : ChildrenOf(dialogs[i])) {
-      if (ClassOf(child) == L"Static" && GetDlgCtrlID(child) != 0x0014) message += TextOf(child);
-    }
     json += (i ? ", " : "");
-    json += "{\"title\": " + Quoted(TextOf(dialogs[i])) + ", \"text\": " + Quoted(message) + "}";
+    json += "{\"title\": " + JsonQuoted(TextOf(dialogs[i])) + ", \"text\": " +
+            JsonQuoted(DialogMessage(dialogs[i])) + "}";
   }
   return json + "]";
 }
 
 std::string StateJson() {
-  Found found;
-  EnumWindows(FindMain, reinterpret_cast<LPARAM>(&found));
-  if (found.main == nullptr) return "{\"window\": null}";
-  if (!IsWindowVisible(found.main)) {
-    return "{\"window\": " + WindowRect(found.main) + ", \"visible\": false}";
+  const TopWindow found = FindTopWindow(IsBrowserWindow);
+  if (found.window == nullptr) return "{\"window\": null}";
+  if (!IsWindowVisible(found.window)) {
+    return "{\"window\": " + WindowRectJson(found.window) + ", \"visible\": false}";
   }
-  EnumWindows(FindDialogs, reinterpret_cast<LPARAM>(&found));
+  const std::vector<HWND> dialogs = VisibleDialogsOf(found.process);
   GUITHREADINFO thread{};
   thread.cbSize = sizeof thread;
-  GetGUIThreadInfo(GetWindowThreadProcessId(found.main, nullptr), &thread);
+  GetGUIThreadInfo(GetWindowThreadProcessId(found.window, nullptr), &thread);
   std::string focus = "null";
-  if (thread.hwndFocus != nullptr && IsChild(found.main, thread.hwndFocus)) {
+  if (thread.hwndFocus != nullptr && IsChild(found.window, thread.hwndFocus)) {
     HWND control = thread.hwndFocus;
-    while (GetParent(control) != found.main) control = GetParent(control);
+    while (GetParent(control) != found.window) control = GetParent(control);
     focus = "\"" + std::to_string(GetDlgCtrlID(control)) + "\"";
   }
   RECT client{};
-  GetClientRect(found.main, &client);
-  MapWindowPoints(found.main, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  return "{\"window\": " + WindowRect(found.main) + ", \"client\": " + Rect(client) +
-         ", \"title\": " + Quoted(TextOf(found.main)) + ", \"visible\": true" +
-         ", \"maximized\": " + (IsZoomed(found.main) ? "true" : "false") +
-         ", \"focus\": " + focus + ", \"controls\": " + ControlsJson(found.main) +
-         ", \"list\": " + ListJson(GetDlgItem(found.main, ids::kArchiveList)) +
-         ", \"tables\": " + ComboJson(GetDlgItem(found.main, ids::kTableCombo)) +
-         ", \"grid\": " + GridJson(GetDlgItem(found.main, ids::kPictureGrid)) +
-         ", \"clipboard\": " + ClipboardJson() + ", \"dialogs\": " + DialogsJson(found.dialogs) + "}";
+  GetClientRect(found.window, &client);
+  MapWindowPoints(found.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return "{\"window\": " + WindowRectJson(found.window) + ", \"client\": " + RectJson(client) +
+         ", \"title\": " + JsonQuoted(TextOf(found.window)) + ", \"visible\": true" +
+         ", \"maximized\": " + (IsZoomed(found.window) ? "true" : "false") +
+         ", \"focus\": " + focus + ", \"controls\": " + ControlsJson(found.window) +
+         ", \"list\": " + ListJson(GetDlgItem(found.window, ids::kArchiveList)) +
+         ", \"tables\": " + ComboJson(GetDlgItem(found.window, ids::kTableCombo)) +
+         ", \"grid\": " + GridJson(GetDlgItem(found.window, ids::kPictureGrid)) +
+         ", \"clipboard\": " + ClipboardJson() + ", \"dialogs\": " + DialogsJson(dialogs) + "}";
 }
 
 std::string SettingsJson() {
@@ -272,7 +173,7 @@ std::string SettingsJson() {
       break;
     }
     if (type != REG_SZ) continue;
-    json += std::string(json.size() > 1 ? ", " : "") + Quoted(name) + ": " + Quoted(value);
+    json += std::string(json.size() > 1 ? ", " : "") + JsonQuoted(name) + ": " + JsonQuoted(value);
   }
   RegCloseKey(key);
   return json + "}";
@@ -283,19 +184,15 @@ std::string SettingsJson() {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "close" || command == "move") {
-    Found found;
-    EnumWindows(FindMain, reinterpret_cast<LPARAM>(&found));
-    if (found.main == nullptr) return 1;
-    if (command == "close") return PostMessageW(found.main, WM_CLOSE, 0, 0) ? 0 : 1;
+    const TopWindow found = FindTopWindow(IsBrowserWindow);
+    if (found.window == nullptr) return 1;
+    if (command == "close") return PostMessageW(found.window, WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc != 6) return 2;
-    return SetWindowPos(found.main, nullptr, std::atoi(argv[2]), std::atoi(argv[3]),
+    return SetWindowPos(found.window, nullptr, std::atoi(argv[2]), std::atoi(argv[3]),
                         std::atoi(argv[4]), std::atoi(argv[5]), SWP_NOZORDER | SWP_NOACTIVATE)
                ? 0
                : 1;
   }
-  std::string json = (command == "settings" ? SettingsJson() : StateJson()) + "\n";
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), json.data(), static_cast<DWORD>(json.size()), &written,
-            nullptr);
+  WriteToStandardOutput((command == "settings" ? SettingsJson() : StateJson()) + "\n");
   return 0;
 }

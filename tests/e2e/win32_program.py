@@ -14,12 +14,14 @@ Prints one line per check and a closing "N passed, N failed" line; exits 1 on an
 """
 import argparse
 import json
-import os
 import shutil
 import subprocess
 import sys
 import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from win32_harness import Checks, Desktop  # noqa: E402
 
 EDIT1 = "0x16010004"
 BUTTON1 = "0x16010005"
@@ -30,173 +32,6 @@ BANNER = "0x16010011"
 WEBSITE = "http://korba.test/"
 EMPTY_INPUT_TITLE = "出错了....."
 EMPTY_INPUT_TEXT = "请输入计算的文件名.图片代码"
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, name, ok, detail=""):
-        if ok:
-            self.passed += 1
-            print(f"ok    {name}")
-        else:
-            self.failed += 1
-            print(f"FAIL  {name}  {detail}")
-        sys.stdout.flush()
-        return ok
-
-    def equal(self, name, actual, expected):
-        return self.check(name, actual == expected, f"got {actual!r}, expected {expected!r}")
-
-
-class Desktop:
-    """An Xvfb screen with the calculator running in the Wine prefix's virtual desktop."""
-
-    def __init__(self, args):
-        self.args = args
-        self.env = dict(os.environ)
-        self.env.update(WINEPREFIX=str(args.prefix), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree=;mshtml=")
-        self.xvfb = None
-        self.program = None
-        self.offset = (0, 0)
-
-    # The X server, on the first free display.
-    def start_x(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp"], pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            number = display.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
-
-    def run(self, command, timeout=60):
-        return subprocess.run(command, env=self.env, capture_output=True, timeout=timeout,
-                              stdin=subprocess.DEVNULL)
-
-    def xdotool(self, *arguments):
-        self.run(["xdotool", *arguments])
-        time.sleep(0.15)
-
-    def end_wine(self):
-        # Wine processes of this prefix still tied to an X server that an earlier test ran
-        # would keep the desktop from coming up on this one.
-        self.run(["wineserver", "-k"])
-        self.run(["wineserver", "-w"])
-
-    def start_wine(self):
-        # Wine's first process in a prefix starts its services and the desktop; the calculator
-        # and the probe starting at the same moment can stall each other, so that is done first.
-        self.run(["wine", str(self.args.probe)], timeout=120)
-
-    def start_program(self):
-        self.wine_log = open(self.args.prefix / "pelorin-e2e-wine.log", "wb")
-        self.program = subprocess.Popen(["wine", str(self.args.program)], env=self.env,
-                                        stdin=subprocess.DEVNULL, stdout=self.wine_log,
-                                        stderr=subprocess.STDOUT)
-
-    def wine_output(self):
-        self.wine_log.flush()
-        return (self.args.prefix / "pelorin-e2e-wine.log").read_text(errors="replace")[-2000:]
-
-    def find_desktop_offset(self):
-        found = self.run(["xdotool", "search", "--name", "Wine desktop"]).stdout.split()
-        if not found:
-            return
-        geometry = self.run(["xdotool", "getwindowgeometry", found[0]]).stdout.decode()
-        for line in geometry.splitlines():
-            if "Position:" in line:
-                x, y = line.split("Position:")[1].split()[0].split(",")
-                self.offset = (int(x), int(y))
-
-    def state(self, attempts=3):
-        """What the probe reads from the window. On a loaded machine a probe can time out or be
-        cut short; that says nothing about the window, so it is asked again before giving up."""
-        for _ in range(attempts):
-            try:
-                result = self.run(["wine", str(self.args.probe)], timeout=20)
-                return json.loads(result.stdout.decode("utf-8"))
-            except (subprocess.TimeoutExpired, json.JSONDecodeError):
-                time.sleep(0.5)
-        return {"window": None}
-
-    def until(self, condition, timeout=15.0):
-        """Polls the window's state until the condition holds; gives the last state either way."""
-        deadline = time.monotonic() + timeout
-        while True:
-            state = self.state()
-            try:
-                if condition(state):
-                    return state
-            except (KeyError, TypeError):
-                pass
-            if time.monotonic() > deadline:
-                return state
-            time.sleep(0.2)
-
-    # Input, as a person gives it.
-    def point_at(self, rect):
-        x = (rect[0] + rect[2]) // 2 + self.offset[0]
-        y = (rect[1] + rect[3]) // 2 + self.offset[1]
-        self.xdotool("mousemove", str(x), str(y))
-
-    def click(self, state, control, button="1"):
-        self.point_at(state["controls"][control]["rect"])
-        self.xdotool("click", button)
-        time.sleep(0.2)
-
-    def key(self, *keys):
-        self.xdotool("key", "--delay", "60", *keys)
-
-    def type(self, text):
-        if text:
-            self.xdotool("type", "--delay", "60", "--", text)
-
-    def fill(self, control, text):
-        """Clicks into a box, empties it and types the text."""
-        self.click(self.state(), control)
-        self.key("End")
-        self.xdotool("key", "--repeat", "12", "--delay", "30", "BackSpace")
-        self.type(text)
-
-    def paste(self, control, text):
-        """Clicks into a box, empties it and pastes the text from the clipboard."""
-        clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "1"],
-                                stdin=subprocess.PIPE, env=self.env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        clip.stdin.write(text.encode())
-        clip.stdin.close()
-        time.sleep(0.3)
-        self.click(self.state(), control)
-        self.key("End")
-        self.xdotool("key", "--repeat", "12", "--delay", "30", "BackSpace")
-        self.key("ctrl+v")
-        try:
-            clip.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            clip.kill()
-
-    def screenshot(self, state, path):
-        left, top, right, bottom = state["window"]
-        margin = 8
-        crop = (f"{right - left + 2 * margin}x{bottom - top + 2 * margin}"
-                f"+{left - margin + self.offset[0]}+{top - margin + self.offset[1]}")
-        self.run(["import", "-window", "root", "-crop", crop, "+repage", str(path)])
-
-    def stop(self):
-        if self.program is not None and self.program.poll() is None:
-            self.program.kill()
-        self.run(["wineserver", "-k"])
-        if self.xvfb is not None:
-            self.xvfb.terminate()
-            self.xvfb.wait(timeout=10)
 
 
 def texts(state):

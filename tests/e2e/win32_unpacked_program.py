@@ -16,7 +16,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from win32_program import BUTTON1, EDIT1, EDIT2, Checks, Desktop, texts, window_shown  # noqa: E402
+from win32_harness import Checks, Desktop  # noqa: E402
+from win32_program import BUTTON1, EDIT1, EDIT2, texts, window_shown  # noqa: E402
 
 
 def run(desktop, checks):

@@ -1,0 +1,132 @@
+#include "win32_probe_support.h"
+
+#include <cstdio>
+
+namespace pelorin::e2e {
+namespace {
+
+constexpr wchar_t kDialogClass[] = L"#32770";
+constexpr int kDialogIconId = 0x0014;
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+  reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> TopWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+}  // namespace
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                      nullptr, nullptr);
+  return text;
+}
+
+std::string JsonQuoted(const std::wstring& wide) {
+  std::string out = "\"";
+  for (unsigned char c : Utf8(wide)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string RectJson(const RECT& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "[%ld, %ld, %ld, %ld]", r.left, r.top, r.right, r.bottom);
+  return text;
+}
+
+std::string WindowRectJson(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return RectJson(r);
+}
+
+LRESULT Ask(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 2000, &answer)) {
+    return -2;
+  }
+  return static_cast<LRESULT>(answer);
+}
+
+std::wstring TextOf(HWND window) {
+  LRESULT length = Ask(window, WM_GETTEXTLENGTH);
+  if (length < 0) return L"<no answer>";
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  LRESULT copied = Ask(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                       reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[128] = {};
+  GetClassNameW(window, name, 128);
+  return name;
+}
+
+TopWindow FindTopWindow(const std::function<bool(HWND)>& matches) {
+  for (HWND window : TopWindows()) {
+    if (matches(window)) {
+      TopWindow found{window, 0};
+      GetWindowThreadProcessId(window, &found.process);
+      return found;
+    }
+  }
+  return {};
+}
+
+std::vector<HWND> VisibleDialogsOf(DWORD process) {
+  std::vector<HWND> dialogs;
+  for (HWND window : TopWindows()) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == process && IsWindowVisible(window) && ClassOf(window) == kDialogClass) {
+      dialogs.push_back(window);
+    }
+  }
+  return dialogs;
+}
+
+std::vector<HWND> ChildrenOf(HWND window) {
+  std::vector<HWND> children;
+  EnumChildWindows(window, CollectWindow, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+std::wstring DialogMessage(HWND dialog) {
+  std::wstring message;
+  for (HWND child : ChildrenOf(dialog)) {
+    if (ClassOf(child) == L"Static" && GetDlgCtrlID(child) != kDialogIconId) {
+      message += TextOf(child);
+    }
+  }
+  return message;
+}
+
+void WriteToStandardOutput(const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
+}
+
+}  // namespace pelorin::e2e
