@@ -127,7 +127,7 @@ install_and_run() {
   local root="$work/installer"
   fresh_root "$root"
   cp "$deb" "$root/tmp/"
-  cp "$repo/tests/e2e/linux_program.sh" "$root/tmp/"
+  cp "$repo/tests/e2e/linux_program.sh" "$repo/tests/e2e/linux_harness.sh" "$root/tmp/"
   echo "=== apt-get install ./$(basename "$deb") in an untouched minimal Debian 12 (log: $work/install.log)"
   local script
   script=$(cat <<SCRIPT
