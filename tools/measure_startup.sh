@@ -43,7 +43,8 @@ if [ "${1:-}" = "--on-display" ]; then
       memories[$entry]+="$peak "
     done
   done
-  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+  # The median, with the lowest and highest in brackets.
+  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)] " (" a[1] "-" a[NR] ")"}'; }
   for entry in "${programs[@]}"; do
     # shellcheck disable=SC2086
     echo "${entry%%|*}: start-up to visible window $(median ${times[$entry]}) ms," \

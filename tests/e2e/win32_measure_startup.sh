@@ -4,7 +4,8 @@
 # makes the same website launch (tests/e2e/win32_yardstick_window.cpp): the time from starting the
 # program to its first visible window, and the peak memory (maximum resident set of the Wine
 # process that runs it). Not a test: it prints medians for docs/benchmarks.md, with the load
-# averages before and after. The programs take turns, run by run, so that a machine busy with
+# averages before and after. A start that ends without a window is repeated (twice at most), and
+# said on standard error. The programs take turns, run by run, so that a machine busy with
 # other work slows them alike. The Windows shell in the build's Wine prefix is replaced, for the
 # run, by the stand-in that ends at once, so that the website launch at start costs a process
 # start and no browser.
@@ -38,12 +39,18 @@ if [ "${1:-}" = "--on-display" ]; then
   }
   for _ in $(seq "$runs"); do
     for entry in "${programs[@]}"; do
-      measure_once "${entry%%|*}" "${entry#*|}" || { echo "no window: ${entry%%|*}" >&2; exit 1; }
+      for attempt in 1 2 3; do
+        measure_once "${entry%%|*}" "${entry#*|}" && break
+        echo "$(basename "${entry%%|*}") ended without a window (attempt $attempt)" >&2
+        wait 2>/dev/null || true
+        [ "$attempt" -lt 3 ] || exit 1
+      done
       times[$entry]+="$elapsed "
       memories[$entry]+="$peak "
     done
   done
-  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+  # The median, with the lowest and highest in brackets.
+  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)] " (" a[1] "-" a[NR] ")"}'; }
   for entry in "${programs[@]}"; do
     # shellcheck disable=SC2086
     echo "$(basename "${entry%%|*}"): start-up to visible window $(median ${times[$entry]}) ms," \
@@ -75,5 +82,5 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c "
   $(printf '%q' "$self") --on-display 2 $(printf '%q ' "$yardstick" "$program") >/dev/null
   $(printf '%q' "$self") --on-display $runs $(printf '%q ' "$yardstick" "$program")
   wineserver -k
-" 2>/dev/null
+"
 echo "after: $(uptime)"
