@@ -4,7 +4,7 @@
 # makes the same website launch (tests/e2e/win32_yardstick_window.cpp): the time from starting the
 # program to its first visible window, and the peak memory (maximum resident set of the Wine
 # process that runs it). Not a test: it prints medians for docs/benchmarks.md, with the load
-# averages before and after. A start that ends without a window is repeated (twice at most), and
+# averages before and after. A start that ends or hangs without a window is repeated (twice at most), and
 # said on standard error. The programs take turns, run by run, so that a machine busy with
 # other work slows them alike. The Windows shell in the build's Wine prefix is replaced, for the
 # run, by the stand-in that ends at once, so that the website launch at start costs a process
@@ -18,7 +18,9 @@ if [ "${1:-}" = "--on-display" ]; then
   programs=("$@")  # each "path|window title"
   declare -A times memories
   rss=$(mktemp)
-  # One start: sets elapsed (ms) and peak (KiB), or fails when Wine ended without a window.
+  give_up_after_ns=60000000000
+  # One start: sets elapsed (ms) and peak (KiB), or fails when Wine ended without a window or
+  # showed none within a minute.
   measure_once() {
     local program=$1 title=$2
     local start end pid
@@ -28,6 +30,10 @@ if [ "${1:-}" = "--on-display" ]; then
     # Wine makes the X window of a top-level window when the window is first shown.
     until xdotool search --name "$title" >/dev/null 2>&1; do
       kill -0 "$pid" 2>/dev/null || return 1
+      if (($(date +%s%N) - start > give_up_after_ns)); then  # a start that hangs in Wine
+        pkill -P "$pid" 2>/dev/null || true
+        return 1
+      fi
       sleep 0.005
     done
     end=$(date +%s%N)
