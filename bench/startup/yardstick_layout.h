@@ -39,8 +39,8 @@ inline constexpr std::array<Control, 18> kControls{{
     {Kind::GroupBox, 15, 232, 416, 128, "使用说明"},
     {Kind::EditBox, 80, 48, 29, 24, "", Font::DefaultGui, false, true, true, 2},
     {Kind::Button, 98, 146, 240, 48, "计 算", Font::KaiTi29Bold, false, true, true},
-    {Kind::Label, 32, 96, 95, 48, "输入客户端内mon后的数字如 “mon1.wzl” 请输入 “1”",
-     Font::SongTi12, true},
+    {Kind::Label, 32, 96, 95, 48, "输入客户端内mon后的数字如 “mon1.wzl” 请输入 “1”", Font::SongTi12,
+     true},
     {Kind::EditBox, 207, 52, 56, 24, "", Font::DefaultGui, false, true, true, 4},
     {Kind::Label, 168, 48, 36, 32, "图片号", Font::DefaultGui, false, true},
     {Kind::Label, 25, 49, 53, 24, "文件名MON.", Font::DefaultGui, false, true},
@@ -62,7 +62,9 @@ inline constexpr std::array<Control, 18> kControls{{
      Font::DefaultGui, false, true},
 }};
 
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The maker's credit as the start window shows it: the domain's top-level part in lower case.
 inline std::string MakerCredit() {

@@ -5,9 +5,10 @@
 // before it shows, as the program's window does when it is created: the Windows shell, named by
 // its full path in the system's Windows folder, waited for until it is idle or a second has
 // passed. The window does not clip its children, so that its own background shows inside the
-// group boxes, which draw only their frames and titles. Built with the same compiler, options and static linking as pelorin.exe.
+// group boxes, which draw only their frames and titles. Built with the same compiler, options and
+// static linking as pelorin.exe.
 #include <windows.h>
-
+// The common controls' declarations need the Windows types first.
 #include <commctrl.h>
 
 #include <string>
@@ -153,11 +154,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   RegisterClassExW(&type);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - pelorin::yardstick::kOuterWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - pelorin::yardstick::kOuterHeight) / 2;
-  HWND window = CreateWindowExW(
-      0, L"YardstickWindow", L"PelorinV1.0 yardstick",
-      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-      left, top, pelorin::yardstick::kOuterWidth, pelorin::yardstick::kOuterHeight, nullptr, nullptr,
-      instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"YardstickWindow", L"PelorinV1.0 yardstick",
+                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                      left, top, pelorin::yardstick::kOuterWidth, pelorin::yardstick::kOuterHeight,
+                      nullptr, nullptr, instance, nullptr);
 
   const Fonts fonts;
   // From the last control to the first, so that the group boxes lie beneath what they hold.
@@ -165,11 +166,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
     const WindowKind kind = KindOf(*control);
     const auto number = static_cast<UINT_PTR>(control.base() - controls.begin());
-    HWND created = CreateWindowExW(
-        kind.extendedStyle, kind.windowClass, Wide(pelorin::yardstick::TextOf(*control)).c_str(),
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style, control->left, control->top,
-        control->width, control->height, window, reinterpret_cast<HMENU>(number), instance,
-        nullptr);
+    HWND created = CreateWindowExW(kind.extendedStyle, kind.windowClass,
+                                   Wide(pelorin::yardstick::TextOf(*control)).c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style,
+                                   control->left, control->top, control->width, control->height,
+                                   window, reinterpret_cast<HMENU>(number), instance, nullptr);
     SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.For(control->font)), FALSE);
     if (control->maxLength > 0) SendMessageW(created, EM_LIMITTEXT, control->maxLength, 0);
   }
