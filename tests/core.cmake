@@ -1,5 +1,6 @@
 pelorin_add_gtest(test_runtime test_runtime.cpp)
 pelorin_add_gtest(test_layout test_layout.cpp)
+pelorin_add_gtest(test_yardstick_layout test_yardstick_layout.cpp)
 pelorin_add_gtest(test_input_rules test_input_rules.cpp)
 pelorin_add_gtest(test_geometry test_geometry.cpp)
 pelorin_add_gtest(test_text test_text.cpp)

@@ -60,30 +60,24 @@ target_link_options(win32_probe PRIVATE -static)
 add_executable(win32_fake_explorer WIN32 e2e/win32_fake_explorer.cpp)
 target_compile_definitions(win32_fake_explorer PRIVATE UNICODE _UNICODE)
 target_link_options(win32_fake_explorer PRIVATE -static -mwindows)
-# The yardstick of the start-up and memory figures (tests/e2e/win32_measure_startup.sh), built
-# the way pelorin.exe is.
-add_executable(win32_minimal_window WIN32 e2e/win32_minimal_window.cpp)
-target_compile_definitions(win32_minimal_window PRIVATE UNICODE _UNICODE)
-target_link_options(win32_minimal_window PRIVATE -static -mwindows
+# The yardstick of the start-up and memory figures (tests/e2e/win32_measure_startup.sh): the
+# start window's controls in plain Win32 controls with pelorin.exe's manifest (common controls 6),
+# and its website launch; built the way pelorin.exe is.
+add_executable(win32_yardstick_window WIN32 e2e/win32_yardstick_window.cpp
+               e2e/win32_yardstick_window.rc)
+target_compile_definitions(win32_yardstick_window PRIVATE UNICODE _UNICODE)
+target_include_directories(win32_yardstick_window PRIVATE ${CMAKE_SOURCE_DIR} ${PELORIN_GENERATED_DIR}
+                           ${CMAKE_BINARY_DIR}/app/win32/generated)
+target_link_libraries(win32_yardstick_window PRIVATE comctl32)
+target_link_options(win32_yardstick_window PRIVATE -static -mwindows
   $<$<CONFIG:MinSizeRel,Release>:-s -Wl,--gc-sections>)
-target_compile_options(win32_minimal_window PRIVATE
-  $<$<CONFIG:MinSizeRel,Release>:-ffunction-sections -fdata-sections>)
-# The same window with pelorin.exe's manifest, which asks for the common controls 6 (their
-# library, comctl32, and the theme library load with them), and the common controls set up as
-# pelorin.exe sets them up.
-add_executable(win32_minimal_window_styled WIN32 e2e/win32_minimal_window.cpp
-               e2e/win32_minimal_window_styled.rc)
-target_compile_definitions(win32_minimal_window_styled PRIVATE UNICODE _UNICODE
-                           PELORIN_COMMON_CONTROLS)
-target_include_directories(win32_minimal_window_styled PRIVATE ${CMAKE_BINARY_DIR}/app/win32/generated)
-target_link_libraries(win32_minimal_window_styled PRIVATE comctl32)
-target_link_options(win32_minimal_window_styled PRIVATE -static -mwindows
-  $<$<CONFIG:MinSizeRel,Release>:-s -Wl,--gc-sections>)
-target_compile_options(win32_minimal_window_styled PRIVATE
+target_compile_options(win32_yardstick_window PRIVATE
   $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:MinSizeRel,Release>>:-ffunction-sections -fdata-sections>)
-set_property(SOURCE e2e/win32_minimal_window_styled.rc APPEND PROPERTY OBJECT_DEPENDS
+target_compile_options(win32_yardstick_window PRIVATE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra $<$<BOOL:${PELORIN_WERROR}>:-Werror>>)
+set_property(SOURCE e2e/win32_yardstick_window.rc APPEND PROPERTY OBJECT_DEPENDS
   ${CMAKE_BINARY_DIR}/app/win32/generated/pelorin.manifest)
-foreach(helper win32_probe win32_fake_explorer win32_minimal_window)
+foreach(helper win32_probe win32_fake_explorer)
   pelorin_warnings(${helper})
 endforeach()
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures, on a virtual display, the time from start to the first visible window and the peak
-# memory (maximum resident set) of the Linux program and of a minimal Qt window built the same
-# way (bench/startup/minimal_qt_window.cpp). The programs take turns, run by run, so that a
-# machine busy with other work slows them alike; a start that the display drops is repeated.
+# memory (maximum resident set) of the Linux program and of its yardstick, a plain Qt window built
+# the same way that shows the same controls, texts and fonts and makes the same website launch
+# (bench/startup/yardstick_qt_window.cpp). The programs take turns, run by run, so that a machine
+# busy with other work slows them alike; a start that the display drops is repeated. The load
+# averages before and after are printed with the figures.
 # Usage: tools/measure_startup.sh [runs] [other builds of pelorin to compare...]
 #        (default 20 runs each; medians are printed)
 set -euo pipefail
@@ -41,7 +43,8 @@ if [ "${1:-}" = "--on-display" ]; then
       memories[$entry]+="$peak "
     done
   done
-  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+  # The median, with the lowest and highest in brackets.
+  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)] " (" a[1] "-" a[NR] ")"}'; }
   for entry in "${programs[@]}"; do
     # shellcheck disable=SC2086
     echo "${entry%%|*}: start-up to visible window $(median ${times[$entry]}) ms," \
@@ -56,12 +59,14 @@ runs=${1:-20}
 shift || true
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_BUILD_BENCHMARKS=ON \
   -DPELORIN_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target pelorin minimal_qt_window >/dev/null
+cmake --build build/bench --target pelorin yardstick_qt_window >/dev/null
 opener_dir=$(mktemp -d)
 trap 'rm -rf "$opener_dir"' EXIT
 printf '#!/bin/sh\nexit 0\n' >"$opener_dir/xdg-open"   # the website opener ends at once
 chmod +x "$opener_dir/xdg-open"
-entries=("build/bench/minimal_qt_window|PelorinV1.0 minimal" "build/bench/pelorin|PelorinV1.0   ")
+entries=("build/bench/yardstick_qt_window|PelorinV1.0 yardstick" "build/bench/pelorin|PelorinV1.0   ")
 for other in "$@"; do entries+=("$other|PelorinV1.0   "); done
+echo "before: $(uptime)"
 PATH="$opener_dir:$PATH" xvfb-run -a -s "-screen 0 1024x768x24" \
   "$(realpath "$0")" --on-display "$runs" "${entries[@]}"
+echo "after: $(uptime)"
