@@ -32,10 +32,13 @@ bool IsBusy(int code) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-[[noreturn]] void RefuseFor(const fs::path& file, sqlite3* db, int code) {
+// A failed call: locked, read-only, or else `otherwise` (a damaged table when reading, a failed
+// write when writing).
+[[noreturn]] void RefuseFor(const fs::path& file, sqlite3* db, int code,
+                            RefusalKind otherwise = RefusalKind::Damaged) {
   if (IsBusy(code)) Refuse(RefusalKind::Locked, file, "database is locked");
   if ((code & 0xFF) == SQLITE_READONLY) Refuse(RefusalKind::ReadOnly, file, sqlite3_errmsg(db));
-  Refuse(RefusalKind::Damaged, file, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  Refuse(otherwise, file, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
 Database Open(const fs::path& file, int flags) {
@@ -63,7 +66,7 @@ Statement Prepare(const fs::path& file, sqlite3* db, const char* sql) {
 
 void Execute(const fs::path& file, sqlite3* db, const char* sql) {
   const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) RefuseFor(file, db, code);
+  if (code != SQLITE_OK) RefuseFor(file, db, code, RefusalKind::WriteFailed);
 }
 
 // A row's record; refuses an Appr that is not a whole number.
@@ -109,16 +112,24 @@ class Transaction {
   bool open_ = true;
 };
 
-// Copies the whole database, as the connection sees it inside its transaction, into the new
-// (empty) backup file.
-void CopyDatabase(const fs::path& table, sqlite3* source, const fs::path& backup,
-                  FileOperations& files) {
+// Copies the whole database into the new (empty) backup file through SQLite's backup
+// interface, over a reading connection of its own: the writing connection's transaction
+// (BEGIN IMMEDIATE) keeps every other writer out, so the copy is the table as it is before the
+// change.
+void CopyDatabase(const fs::path& table, const fs::path& backup, FileOperations& files) {
   const std::string name = archive::PathText(backup);
+  Database source;
+  try {
+    source = Open(table, SQLITE_OPEN_READONLY);
+  } catch (const TableRefused&) {
+    files.Remove(backup);
+    throw;
+  }
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   Database target(raw);
   if (code == SQLITE_OK) {
-    sqlite3_backup* copy = sqlite3_backup_init(target.get(), "main", source, "main");
+    sqlite3_backup* copy = sqlite3_backup_init(target.get(), "main", source.get(), "main");
     code = copy == nullptr ? sqlite3_errcode(target.get()) : sqlite3_backup_step(copy, -1);
     if (copy != nullptr) {
       const int finished = sqlite3_backup_finish(copy);
@@ -180,7 +191,7 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
   change.old_code = record.code;
   change.new_code = write.value;
   change.backup = WriteBackup(file, {}, moment, files);
-  CopyDatabase(file, db.get(), change.backup, files);
+  CopyDatabase(file, change.backup, files);
 
   Statement update = Prepare(file, db.get(),
                              "UPDATE Monster SET Appr = ?1 WHERE rowid = ?2 AND Appr IS ?3");
@@ -196,7 +207,7 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
     sqlite3_bind_null(update.get(), 3);
   }
   const int updated = sqlite3_step(update.get());
-  if (updated != SQLITE_DONE) RefuseFor(file, db.get(), updated);
+  if (updated != SQLITE_DONE) RefuseFor(file, db.get(), updated, RefusalKind::WriteFailed);
   if (sqlite3_changes(db.get()) != 1) {
     Refuse(RefusalKind::WriteFailed, file,
            "the update changed " + std::to_string(sqlite3_changes(db.get())) +
