@@ -103,7 +103,9 @@ BENCHMARK(BM_ListParadox)->Unit(benchmark::kMillisecond);
 
 template <const fs::path Fixture::*kTable>
 void BM_WriteWithBackup(benchmark::State& state) {
-  std::int64_t code = 1;
+  // Alternates between two codes across every run of the benchmark, so that each write changes
+  // the field.
+  static std::int64_t code = 0;
   const fs::path& table = Files().*kTable;
   for (auto _ : state) {
     pm::SetMonsterCode(table, {5000, 500 + (code++ % 2), std::nullopt});
