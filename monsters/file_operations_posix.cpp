@@ -22,18 +22,19 @@ class PosixFileOperations final : public FileOperations {
       error = SystemError();
       return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
     struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-      bytes.reserve(static_cast<std::size_t>(info.st_size));
-    } else {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
       error = "not a regular file";
       close(fd);
       return std::nullopt;
     }
-    std::uint8_t chunk[1 << 16];
+    // Read straight into a buffer of the file's size; a file that grows meanwhile is read on
+    // to its end.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t done = 0;
     for (;;) {
-      const ssize_t got = read(fd, chunk, sizeof chunk);
+      if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+      const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         error = SystemError();
@@ -41,8 +42,9 @@ class PosixFileOperations final : public FileOperations {
         return std::nullopt;
       }
       if (got == 0) break;
-      bytes.insert(bytes.end(), chunk, chunk + got);
+      done += static_cast<std::size_t>(got);
     }
+    bytes.resize(done);
     close(fd);
     return bytes;
   }
