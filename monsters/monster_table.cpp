@@ -69,6 +69,10 @@ fs::path JournalPath(const fs::path& table) {
   return journal;
 }
 
+std::vector<CodeChange> JournalChanges(const fs::path& table) {
+  return detail::ReadJournal(table, SystemFileOperations()).changes;
+}
+
 MonsterTable OpenMonsterTable(const fs::path& file) {
   return ReadTable(file, SystemFileOperations());
 }

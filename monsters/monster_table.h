@@ -72,6 +72,10 @@ CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeReques
 CodeChange UndoLastChange(const std::filesystem::path& file, FileOperations& files,
                           std::chrono::system_clock::time_point now);
 
+// The changes the journal lists, oldest first (none when there is no journal). Throws
+// TableRefused (JournalDamaged).
+std::vector<CodeChange> JournalChanges(const std::filesystem::path& table);
+
 // Where the journal of a table lives.
 std::filesystem::path JournalPath(const std::filesystem::path& table);
 

@@ -158,6 +158,10 @@ TEST_P(ParadoxWrite, OnlyTheFieldChangesAndUndoRestoresTheTableExactly) {
 
   // The journal is all undo needs: a later call, as after a restart.
   ASSERT_EQ(JournalLines(table()).size(), 1u);
+  const auto listed = JournalChanges(table());
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].backup, change.backup);
+  EXPECT_EQ(listed[0].old_code, 176);
   const CodeChange undone = UndoLastChange(table(), files, kNoon + std::chrono::seconds(5));
   EXPECT_EQ(undone.old_code, 4321);
   EXPECT_EQ(undone.new_code, 176);
