@@ -10,6 +10,9 @@ endforeach()
 if(NOT TARGET pelorin-archive)
   return()
 endif()
+pelorin_add_gtest(test_cli_monster_arguments test_cli_monster_arguments.cpp)
+target_link_libraries(test_cli_monster_arguments PRIVATE pelorin_cli)
+
 add_executable(monster_fixtures monster_fixtures.cpp)
 target_link_libraries(monster_fixtures PRIVATE pelorin_paradox_writer pelorin_archive_writer
                       SQLite::SQLite3)
