@@ -46,8 +46,9 @@ Fixture& Files() {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     sqlite3* db = nullptr;
     sqlite3_open(f.sqlite.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE Monster (Name TEXT(14), Race INTEGER, Appr INTEGER, Lvl "
-                     "INTEGER, HP INTEGER, Exp INTEGER); BEGIN",
+    sqlite3_exec(db,
+                 "CREATE TABLE Monster (Name TEXT(14), Race INTEGER, Appr INTEGER, Lvl "
+                 "INTEGER, HP INTEGER, Exp INTEGER); BEGIN",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Monster VALUES (?1, 1, ?2, 10, 100, 1000)", -1, &insert,
@@ -83,7 +84,8 @@ void CopyFlushed(const fs::path& from, const fs::path& to) {
 }
 
 void BM_CopyParadox(benchmark::State& state) {
-  for (auto _ : state) fs::copy_file(Files().paradox, Files().copy, fs::copy_options::overwrite_existing);
+  for (auto _ : state)
+    fs::copy_file(Files().paradox, Files().copy, fs::copy_options::overwrite_existing);
 }
 BENCHMARK(BM_CopyParadox)->Unit(benchmark::kMillisecond);
 
@@ -119,7 +121,8 @@ BENCHMARK_TEMPLATE(BM_WriteWithBackup, &Fixture::paradox)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CopySqlite(benchmark::State& state) {
-  for (auto _ : state) fs::copy_file(Files().sqlite, Files().copy, fs::copy_options::overwrite_existing);
+  for (auto _ : state)
+    fs::copy_file(Files().sqlite, Files().copy, fs::copy_options::overwrite_existing);
 }
 BENCHMARK(BM_CopySqlite)->Unit(benchmark::kMillisecond);
 

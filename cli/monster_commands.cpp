@@ -49,8 +49,9 @@ archive::CodeTable LoadCodeTable(const std::string& name_or_file) {
   if (auto builtin = archive::BuiltinTable(name_or_file)) return *builtin;
   std::ifstream in(PathFromUtf8(name_or_file), std::ios::binary);
   if (!in) {
-    throw Failure{name_or_file + ": no such table file (the built-in tables are 720, 1000 and "
-                                 "classic)"};
+    throw Failure{name_or_file +
+                  ": no such table file (the built-in tables are 720, 1000 and "
+                  "classic)"};
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
@@ -169,9 +170,7 @@ int Undo(const MonsterRequest& request, Console& console) {
   return kSuccess;
 }
 
-std::string Count(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " operand" : " operands");
-}
+std::string Count(std::size_t n) { return std::to_string(n) + (n == 1 ? " operand" : " operands"); }
 
 }  // namespace
 

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = paradox::EncodeInteger(value, code.size);
     Check(std::equal(again.begin(), again.end(), field.begin(), field.end()));
     if (value) Check(*value >= -(std::int64_t{1} << (8 * code.size - 1)));
-    pelorin::monsters::GbkToUtf8(paradox::AlphaBytes(bytes.subspan(start + name.offset, name.size)));
+    pelorin::monsters::GbkToUtf8(
+        paradox::AlphaBytes(bytes.subspan(start + name.offset, name.size)));
   }
   // Records never overlap: sorted starts lie a record apart at least.
   std::size_t previous_end = 0;

@@ -20,7 +20,8 @@ void Write(const std::filesystem::path& path, const pw::TableOptions& options) {
 // Small enough for the fuzzer: 1 KiB blocks and header, a few fields.
 pw::TableOptions Small(std::uint8_t code_type) {
   pw::TableOptions options;
-  options.fields = {{"Name", pw::kAlpha, 14}, {"Race", pw::kShort, 2},
+  options.fields = {{"Name", pw::kAlpha, 14},
+                    {"Race", pw::kShort, 2},
                     {"APPR", code_type, static_cast<std::uint8_t>(code_type == pw::kLong ? 4 : 2)},
                     {"HP", pw::kLong, 4}};
   options.header_size = 1024;

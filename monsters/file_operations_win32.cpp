@@ -12,9 +12,9 @@ namespace {
 
 std::string WindowsError(DWORD code = GetLastError()) {
   wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string result = "Windows error " + std::to_string(code);
   if (text != nullptr) {
     std::wstring wide(text);
@@ -112,8 +112,8 @@ class Win32FileOperations final : public FileOperations {
   bool Replace(const std::filesystem::path& replacement, const std::filesystem::path& target,
                std::string& error) override {
     // ReplaceFileW keeps the old table's attributes and permissions on the new one.
-    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
       return true;
     }
     const DWORD code = GetLastError();

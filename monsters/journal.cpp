@@ -11,11 +11,20 @@ std::string Escape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -30,11 +39,20 @@ std::string Unescape(std::string_view text, std::size_t line) {
     }
     if (++i == text.size()) throw JournalError("line " + std::to_string(line) + ": a lone '\\'");
     switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: throw JournalError("line " + std::to_string(line) + ": an unknown escape");
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        throw JournalError("line " + std::to_string(line) + ": an unknown escape");
     }
   }
   return out;
@@ -88,8 +106,8 @@ std::string Heading(const std::filesystem::path& table) {
 }
 
 std::string FormatLine(const CodeChange& change) {
-  return change.time + "\t" + std::to_string(change.position) + "\t" + Escape(change.name) +
-         "\t" + CodeText(change.old_code) + "\t" + CodeText(change.new_code) + "\t" +
+  return change.time + "\t" + std::to_string(change.position) + "\t" + Escape(change.name) + "\t" +
+         CodeText(change.old_code) + "\t" + CodeText(change.new_code) + "\t" +
          Escape(archive::PathText(change.backup.filename())) + "\n";
 }
 
@@ -102,8 +120,8 @@ std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path
     if (!IsChangeLine(line)) continue;
     const std::vector<std::string_view> parts = Split(line, '\t');
     if (parts.size() != 6) {
-      throw JournalError("line " + std::to_string(number) + ": " +
-                         std::to_string(parts.size()) + " columns, not 6");
+      throw JournalError("line " + std::to_string(number) + ": " + std::to_string(parts.size()) +
+                         " columns, not 6");
     }
     CodeChange change;
     change.time = std::string(parts[0]);
@@ -127,8 +145,8 @@ std::string WithoutChange(std::string_view text, std::size_t index) {
     std::size_t end = text.find('\n', start);
     end = end == std::string_view::npos ? text.size() : end + 1;
     const std::string_view line = text.substr(start, end - start);
-    const bool change = IsChangeLine(WithoutCarriageReturn(
-        line.ends_with('\n') ? line.substr(0, line.size() - 1) : line));
+    const bool change = IsChangeLine(
+        WithoutCarriageReturn(line.ends_with('\n') ? line.substr(0, line.size() - 1) : line));
     if (!(change && seen == index)) out += line;
     if (change) ++seen;
     start = end;

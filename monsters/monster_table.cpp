@@ -124,8 +124,8 @@ CodeChange UndoLastChange(const fs::path& file, FileOperations& files,
   write.expected_current = change.new_code;
   write.journal = false;
   CodeChange undone = Write(file, write, files, now);
-  if (auto problem = detail::WriteJournal(file, journal::WithoutChange(journal.text, index),
-                                          files)) {
+  if (auto problem =
+          detail::WriteJournal(file, journal::WithoutChange(journal.text, index), files)) {
     Refuse(RefusalKind::JournalFailed, file, "the change was undone, but " + *problem);
   }
   return undone;

@@ -23,9 +23,9 @@ class FileOperations;
 enum class TableKind { Paradox, Sqlite };
 
 struct MonsterRecord {
-  std::int64_t position = 0;        // Paradox: 1, 2, ... in the table's order; SQLite: rowid
-  std::string name;                 // UTF-8 (Paradox names are GBK on disk)
-  std::optional<std::int64_t> code; // the appearance code (Appr); none when NULL
+  std::int64_t position = 0;         // Paradox: 1, 2, ... in the table's order; SQLite: rowid
+  std::string name;                  // UTF-8 (Paradox names are GBK on disk)
+  std::optional<std::int64_t> code;  // the appearance code (Appr); none when NULL
 };
 
 struct MonsterTable {
@@ -40,12 +40,12 @@ struct MonsterTable {
 
 // One change as the journal records it.
 struct CodeChange {
-  std::string time;                 // UTC, "2026-12-13T11:52:03Z"
+  std::string time;  // UTC, "2026-12-13T11:52:03Z"
   std::int64_t position = 0;
-  std::string name;                 // UTF-8
+  std::string name;  // UTF-8
   std::optional<std::int64_t> old_code;
   std::optional<std::int64_t> new_code;
-  std::filesystem::path backup;     // the copy of the whole table taken before the change
+  std::filesystem::path backup;  // the copy of the whole table taken before the change
 };
 
 // Opens and validates a table, reading it whole. Throws TableRefused.
@@ -53,8 +53,8 @@ MonsterTable OpenMonsterTable(const std::filesystem::path& file);
 
 struct SetCodeRequest {
   std::int64_t position = 0;
-  std::int64_t code = 0;                    // 0 .. highest_code
-  std::optional<std::string> expected_name; // UTF-8: refuse when the record is named otherwise
+  std::int64_t code = 0;                     // 0 .. highest_code
+  std::optional<std::string> expected_name;  // UTF-8: refuse when the record is named otherwise
 };
 
 // Sets one record's code, after a backup; appends the change to the journal and returns it.

@@ -52,8 +52,7 @@ void CheckFieldSize(const Field& field) {
 std::vector<Field> ReadFields(std::span<const std::uint8_t> bytes, const Layout& layout,
                               std::size_t count) {
   const std::size_t descriptors_end = kFieldListOffset + 2 * count;
-  const std::size_t names_at =
-      descriptors_end + 4 + 4 * count + TableNameArea(layout.version);
+  const std::size_t names_at = descriptors_end + 4 + 4 * count + TableNameArea(layout.version);
   if (names_at > layout.header_size) {
     throw FormatError("the header of " + std::to_string(layout.header_size) +
                       " bytes cannot hold " + std::to_string(count) + " fields");
@@ -69,8 +68,7 @@ std::vector<Field> ReadFields(std::span<const std::uint8_t> bytes, const Layout&
     const auto* end = bytes.data() + layout.header_size;
     const auto* nul = std::find(begin, end, std::uint8_t{0});
     if (nul == end) {
-      throw FormatError("the name of field " + std::to_string(i + 1) +
-                        " runs past the header");
+      throw FormatError("the name of field " + std::to_string(i + 1) + " runs past the header");
     }
     field.name.assign(begin, nul);
     at += field.name.size() + 1;
@@ -79,8 +77,8 @@ std::vector<Field> ReadFields(std::span<const std::uint8_t> bytes, const Layout&
     offset += field.size;
   }
   if (offset != layout.record_size) {
-    throw FormatError("the fields take " + std::to_string(offset) +
-                      " bytes, but a record is " + std::to_string(layout.record_size));
+    throw FormatError("the fields take " + std::to_string(offset) + " bytes, but a record is " +
+                      std::to_string(layout.record_size));
   }
   return fields;
 }
@@ -108,10 +106,9 @@ std::vector<std::size_t> FollowBlocks(std::span<const std::uint8_t> bytes, const
     }
     return records;
   }
-  const std::size_t blocks_in_file = (bytes.size() - layout.header_size) / layout.block_size +
-                                     ((bytes.size() - layout.header_size) % layout.block_size
-                                          ? 1
-                                          : 0);
+  const std::size_t blocks_in_file =
+      (bytes.size() - layout.header_size) / layout.block_size +
+      ((bytes.size() - layout.header_size) % layout.block_size ? 1 : 0);
   std::vector<bool> visited(blocks_in_file + 1, false);
   const std::size_t per_block = (layout.block_size - kBlockHeader) / layout.record_size;
   for (std::size_t block = first; block != 0;) {

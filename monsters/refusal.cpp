@@ -41,8 +41,9 @@ std::string Refusal::Message() const {
       return where + "the table has an index on its code field (" + detail +
              "), which a change would leave wrong: nothing written";
     case RefusalKind::ChangedMeanwhile:
-      return where + "another program changed the table while it was being written: nothing "
-                     "written, try again";
+      return where +
+             "another program changed the table while it was being written: nothing "
+             "written, try again";
     case RefusalKind::WriteFailed:
       return where + detail + ": the table is unchanged";
     case RefusalKind::JournalFailed:

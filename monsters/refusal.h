@@ -11,21 +11,21 @@
 namespace pelorin::monsters {
 
 enum class RefusalKind {
-  CannotRead,       // the file cannot be opened or read (detail: the system's words)
-  UnsupportedKind,  // not a Paradox or SQLite table (detail: what it is, when known)
-  Damaged,          // the table's structure is not sound (detail: what is wrong)
-  NoSuchRecord,     // position: no record there
-  NameDiffers,      // position, expected_name, actual_name
-  CodeOutOfRange,   // code, low, high: the value does not fit the field
-  SameCode,         // position, actual_name, code: the record holds that code already
-  ReadOnly,         // file: the table or its folder cannot be written
-  Locked,           // file: another program holds the table or a lock file (detail: which)
-  IndexOnCode,      // file: an index on the code field would go stale (detail: its file)
-  ChangedMeanwhile, // another program changed the table while it was being written
-  WriteFailed,      // a step of the write failed (detail: which and why); the table is as it was
-  JournalFailed,    // the change was made but the journal could not record it (detail)
-  NothingToUndo,    // the journal holds no change that is still in place
-  JournalDamaged,   // the journal cannot be read (detail: which line)
+  CannotRead,        // the file cannot be opened or read (detail: the system's words)
+  UnsupportedKind,   // not a Paradox or SQLite table (detail: what it is, when known)
+  Damaged,           // the table's structure is not sound (detail: what is wrong)
+  NoSuchRecord,      // position: no record there
+  NameDiffers,       // position, expected_name, actual_name
+  CodeOutOfRange,    // code, low, high: the value does not fit the field
+  SameCode,          // position, actual_name, code: the record holds that code already
+  ReadOnly,          // file: the table or its folder cannot be written
+  Locked,            // file: another program holds the table or a lock file (detail: which)
+  IndexOnCode,       // file: an index on the code field would go stale (detail: its file)
+  ChangedMeanwhile,  // another program changed the table while it was being written
+  WriteFailed,       // a step of the write failed (detail: which and why); the table is as it was
+  JournalFailed,     // the change was made but the journal could not record it (detail)
+  NothingToUndo,     // the journal holds no change that is still in place
+  JournalDamaged,    // the journal cannot be read (detail: which line)
 };
 
 struct Refusal {

@@ -94,9 +94,7 @@ MonsterRecord RowRecord(const fs::path& file, sqlite3_stmt* row, std::int64_t po
 // Ends the transaction when a write stops half-way.
 class Transaction {
  public:
-  Transaction(const fs::path& file, sqlite3* db) : db_(db) {
-    Execute(file, db, "BEGIN IMMEDIATE");
-  }
+  Transaction(const fs::path& file, sqlite3* db) : db_(db) { Execute(file, db, "BEGIN IMMEDIATE"); }
   ~Transaction() {
     if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
@@ -140,8 +138,7 @@ void CopyDatabase(const fs::path& table, const fs::path& backup, FileOperations&
     const std::string why = target ? sqlite3_errmsg(target.get()) : sqlite3_errstr(code);
     target.reset();
     files.Remove(backup);
-    Refuse(RefusalKind::WriteFailed, table,
-           "cannot write the backup " + name + " (" + why + ")");
+    Refuse(RefusalKind::WriteFailed, table, "cannot write the backup " + name + " (" + why + ")");
   }
 }
 
@@ -156,8 +153,7 @@ MonsterTable ReadSqliteTable(const fs::path& file) {
   table.highest_code = std::numeric_limits<std::int32_t>::max();
   int code = SQLITE_OK;
   while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    table.records.push_back(
-        RowRecord(file, rows.get(), sqlite3_column_int64(rows.get(), 0), 1, 2));
+    table.records.push_back(RowRecord(file, rows.get(), sqlite3_column_int64(rows.get(), 0), 1, 2));
   }
   if (code != SQLITE_DONE) RefuseFor(file, db.get(), code);
   return table;
@@ -193,8 +189,8 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
   change.backup = WriteBackup(file, {}, moment, files);
   CopyDatabase(file, change.backup, files);
 
-  Statement update = Prepare(file, db.get(),
-                             "UPDATE Monster SET Appr = ?1 WHERE rowid = ?2 AND Appr IS ?3");
+  Statement update =
+      Prepare(file, db.get(), "UPDATE Monster SET Appr = ?1 WHERE rowid = ?2 AND Appr IS ?3");
   if (write.value) {
     sqlite3_bind_int64(update.get(), 1, *write.value);
   } else {
@@ -209,9 +205,9 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
   const int updated = sqlite3_step(update.get());
   if (updated != SQLITE_DONE) RefuseFor(file, db.get(), updated, RefusalKind::WriteFailed);
   if (sqlite3_changes(db.get()) != 1) {
-    Refuse(RefusalKind::WriteFailed, file,
-           "the update changed " + std::to_string(sqlite3_changes(db.get())) +
-               " rows instead of one");
+    Refuse(
+        RefusalKind::WriteFailed, file,
+        "the update changed " + std::to_string(sqlite3_changes(db.get())) + " rows instead of one");
   }
   update.reset();
   // The journal is written before the commit: when it cannot be, the change is rolled back.

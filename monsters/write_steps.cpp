@@ -94,8 +94,8 @@ JournalContents ReadJournal(const std::filesystem::path& table, FileOperations& 
   return contents;
 }
 
-std::optional<std::string> WriteJournal(const std::filesystem::path& table,
-                                        const std::string& text, FileOperations& files) {
+std::optional<std::string> WriteJournal(const std::filesystem::path& table, const std::string& text,
+                                        FileOperations& files) {
   const std::filesystem::path path = JournalPath(table);
   std::filesystem::path fresh = path;
   fresh += ".new";

@@ -56,8 +56,8 @@ struct JournalContents {
 JournalContents ReadJournal(const std::filesystem::path& table, FileOperations& files);
 
 // Writes the journal's new text in one step. Returns why it could not, or none.
-std::optional<std::string> WriteJournal(const std::filesystem::path& table,
-                                        const std::string& text, FileOperations& files);
+std::optional<std::string> WriteJournal(const std::filesystem::path& table, const std::string& text,
+                                        FileOperations& files);
 
 // Adds a change to the journal. Returns why it could not, or none.
 std::optional<std::string> AppendToJournal(const std::filesystem::path& table,

@@ -18,8 +18,8 @@ namespace pelorin::monsters::testing {
 using Bytes = std::vector<std::uint8_t>;
 
 // GBK bytes of a few names, spelled out so that the tests need no converter of their own.
-inline const std::string kChickenGbk = "\xBC\xA6";                 // 鸡
-inline const std::string kDeerGbk = "\xC2\xB9";                    // 鹿
+inline const std::string kChickenGbk = "\xBC\xA6";  // 鸡
+inline const std::string kDeerGbk = "\xC2\xB9";     // 鹿
 // 7 characters, all 14 bytes of the field, no terminator: 半兽人战士之王
 inline const std::string kFullNameGbk = "\xB0\xEB\xCA\xDE\xC8\xCB\xD5\xBD\xCA\xBF\xD6\xAE\xCD\xF5";
 inline const std::string kFullNameUtf8 = "半兽人战士之王";
@@ -28,8 +28,8 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& what) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pelorin-") + what + "-" + test->test_suite_name() + "-" +
-                       test->name();
+    std::string name =
+        std::string("pelorin-") + what + "-" + test->test_suite_name() + "-" + test->name();
     for (char& c : name) {
       if (c == '/') c = '_';
     }
@@ -57,7 +57,8 @@ class TempFolder {
 
 inline void WriteBytes(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << file;
 }
 
@@ -96,11 +97,13 @@ inline void MakeSqliteTable(const std::filesystem::path& file, const std::vector
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(reinterpret_cast<const char*>(name.c_str()), &db), SQLITE_OK);
   Exec(db, "PRAGMA journal_mode=" + journal_mode);
-  Exec(db, "CREATE TABLE Monster (\"Name\" TEXT(14), \"Race\" INTEGER, \"Appr\" INTEGER, "
-           "\"Lvl\" INTEGER)");
+  Exec(db,
+       "CREATE TABLE Monster (\"Name\" TEXT(14), \"Race\" INTEGER, \"Appr\" INTEGER, "
+       "\"Lvl\" INTEGER)");
   sqlite3_stmt* insert = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO Monster (rowid, Name, Race, Appr, Lvl) "
-                                   "VALUES (?1, ?2, 7, ?3, 9)",
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "INSERT INTO Monster (rowid, Name, Race, Appr, Lvl) "
+                               "VALUES (?1, ?2, 7, ?3, 9)",
                                -1, &insert, nullptr),
             SQLITE_OK);
   for (const SqliteRow& row : rows) {

@@ -34,14 +34,11 @@ pw::TableOptions QuirkyTable(std::uint8_t code_type) {
   options.records_per_block = 3;
   options.block_numbers = {5, 2, 7};
   options.free_blocks = {3};
-  options.records = {{"\xBC\xA6", 10},
-                     {"\xB0\xEB\xCA\xDE\xC8\xCB\xD5\xBD\xCA\xBF\xD6\xAE\xCD\xF5", 176},
-                     {"\xC2\xB9", 11},
-                     {"\xBC\xA6", 10},
-                     {"Hen", std::nullopt},
-                     {"\xBC\xA6", 12},
-                     {"\xC2\xB9", 0},
-                     {"Skeleton", code_type == pw::kLong ? 2000000 : 32767}};
+  options.records = {
+      {"\xBC\xA6", 10},      {"\xB0\xEB\xCA\xDE\xC8\xCB\xD5\xBD\xCA\xBF\xD6\xAE\xCD\xF5", 176},
+      {"\xC2\xB9", 11},      {"\xBC\xA6", 10},
+      {"Hen", std::nullopt}, {"\xBC\xA6", 12},
+      {"\xC2\xB9", 0},       {"Skeleton", code_type == pw::kLong ? 2000000 : 32767}};
   return options;
 }
 

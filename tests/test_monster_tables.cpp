@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "monster_fixture.h"
 #include "archive/path_text.h"
+#include "monster_fixture.h"
 #include "monsters/journal.h"
 #include "monsters/monster_table.h"
 #include "monsters/paradox_format.h"
@@ -43,15 +43,15 @@ pw::TableOptions QuirkyTable(std::uint8_t code_type = pw::kShort, bool extra = f
   options.records_per_block = 3;
   options.block_numbers = {5, 2, 7};
   options.free_blocks = {3};
-  options.records = {{kChickenGbk, 10},   {kFullNameGbk, 176}, {kDeerGbk, 11},
-                     {kChickenGbk, 10},   {"Hen", std::nullopt}, {kChickenGbk, 12},
-                     {kDeerGbk, 0},       {"Skeleton", 32767}};
+  options.records = {{kChickenGbk, 10}, {kFullNameGbk, 176},   {kDeerGbk, 11},
+                     {kChickenGbk, 10}, {"Hen", std::nullopt}, {kChickenGbk, 12},
+                     {kDeerGbk, 0},     {"Skeleton", 32767}};
   return options;
 }
 
-const std::vector<Expected> kQuirkyRecords{
-    {1, "鸡", 10}, {2, kFullNameUtf8, 176}, {3, "鹿", 11},       {4, "鸡", 10},
-    {5, "Hen", std::nullopt}, {6, "鸡", 12},  {7, "鹿", 0}, {8, "Skeleton", 32767}};
+const std::vector<Expected> kQuirkyRecords{{1, "鸡", 10}, {2, kFullNameUtf8, 176},  {3, "鹿", 11},
+                                           {4, "鸡", 10}, {5, "Hen", std::nullopt}, {6, "鸡", 12},
+                                           {7, "鹿", 0},  {8, "Skeleton", 32767}};
 
 TEST(ParadoxTable, ReadsEveryQuirkInChainOrder) {
   TempFolder folder("monsters");
@@ -130,32 +130,34 @@ TEST_P(Damage, RefusedWithWhatIsWrong) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::Damaged);
     EXPECT_NE(refused.refusal().detail.find(c.fragment), std::string::npos)
         << refused.refusal().detail;
-    EXPECT_NE(std::string(refused.what()).find("Monster.DB: damaged table: "),
-              std::string::npos);
+    EXPECT_NE(std::string(refused.what()).find("Monster.DB: damaged table: "), std::string::npos);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, Damage,
     ::testing::Values(
-        DamageCase{"HeaderLongerThanFile", nullptr,
-                   [](Bytes& b) { b.resize(1500); }, "longer than the file"},
-        DamageCase{"RecordSizeNotTheFields", nullptr,
-                   [](Bytes& b) { SetU16(b, 0, b[0] + 2); }, "but a record is"},
+        DamageCase{"HeaderLongerThanFile", nullptr, [](Bytes& b) { b.resize(1500); },
+                   "longer than the file"},
+        DamageCase{"RecordSizeNotTheFields", nullptr, [](Bytes& b) { SetU16(b, 0, b[0] + 2); },
+                   "but a record is"},
         DamageCase{"FieldNameRunsOut", nullptr,
                    [](Bytes& b) { std::fill(b.begin() + 0x200, b.begin() + 2048, 'x'); },
                    "runs past the header"},
-        DamageCase{"TooManyFieldsForTheHeader",
-                   nullptr, [](Bytes& b) { SetU16(b, 2, 0x200); }, "cannot hold"},
-        DamageCase{"NoAppr",
-                   [](pw::TableOptions& o) { o.fields[3].name = "Look"; }, nullptr,
+        DamageCase{"TooManyFieldsForTheHeader", nullptr, [](Bytes& b) { SetU16(b, 2, 0x200); },
+                   "cannot hold"},
+        DamageCase{"NoAppr", [](pw::TableOptions& o) { o.fields[3].name = "Look"; }, nullptr,
                    "no field named Appr"},
         DamageCase{"TwoNames",
-                   [](pw::TableOptions& o) { o.fields[1] = {"NAME", pw::kAlpha, 14}; }, nullptr,
-                   "two fields named Name"},
+                   [](pw::TableOptions& o) {
+                     o.fields[1] = {"NAME", pw::kAlpha, 14};
+                   },
+                   nullptr, "two fields named Name"},
         DamageCase{"ApprAsText",
-                   [](pw::TableOptions& o) { o.fields[3] = {"Appr", pw::kAlpha, 2}; }, nullptr,
-                   "not a short or long"},
+                   [](pw::TableOptions& o) {
+                     o.fields[3] = {"Appr", pw::kAlpha, 2};
+                   },
+                   nullptr, "not a short or long"},
         DamageCase{"ShortOfFourBytes", nullptr,
                    [](Bytes& b) {
                      b[0x78 + 2 * 3 + 1] = 4;  // Appr's size
@@ -166,16 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "block 5 comes twice"},
         DamageCase{"BlockPastTheEnd", nullptr, [](Bytes& b) { SetU16(b, kBlock5, 40); },
                    "block 40 lies past the end"},
-        DamageCase{"MoreRecordsThanStated",
-                   [](pw::TableOptions& o) { o.stated_records = 7; }, nullptr,
-                   "more than the 7 records stated"},
-        DamageCase{"FewerRecordsThanStated",
-                   [](pw::TableOptions& o) { o.stated_records = 9; }, nullptr,
-                   "hold 8 records, not the 9 stated"},
-        DamageCase{"AddedSizeNotWholeRecords", nullptr,
-                   [](Bytes& b) { SetU16(b, kBlock5 + 4, 7); }, "not a whole number of records"},
-        DamageCase{"BlockOverfull", nullptr,
-                   [](Bytes& b) { SetU16(b, kBlock5 + 4, 56 * 40); },
+        DamageCase{"MoreRecordsThanStated", [](pw::TableOptions& o) { o.stated_records = 7; },
+                   nullptr, "more than the 7 records stated"},
+        DamageCase{"FewerRecordsThanStated", [](pw::TableOptions& o) { o.stated_records = 9; },
+                   nullptr, "hold 8 records, not the 9 stated"},
+        DamageCase{"AddedSizeNotWholeRecords", nullptr, [](Bytes& b) { SetU16(b, kBlock5 + 4, 7); },
+                   "not a whole number of records"},
+        DamageCase{"BlockOverfull", nullptr, [](Bytes& b) { SetU16(b, kBlock5 + 4, 56 * 40); },
                    "more than a block holds"},
         DamageCase{"NoBlockButRecords", nullptr, [](Bytes& b) { SetU16(b, 0x0E, 0); },
                    "no data block"}),
@@ -275,10 +274,14 @@ TEST(ParadoxFields, IntegersAsStored) {
     Bytes stored;
   };
   const Case cases[] = {
-      {std::nullopt, 2, {0x00, 0x00}}, {0, 2, {0x80, 0x00}},
-      {176, 2, {0x80, 0xB0}},          {32767, 2, {0xFF, 0xFF}},
-      {-1, 2, {0x7F, 0xFF}},           {std::nullopt, 4, {0, 0, 0, 0}},
-      {1, 4, {0x80, 0, 0, 1}},         {2147483647, 4, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {std::nullopt, 2, {0x00, 0x00}},
+      {0, 2, {0x80, 0x00}},
+      {176, 2, {0x80, 0xB0}},
+      {32767, 2, {0xFF, 0xFF}},
+      {-1, 2, {0x7F, 0xFF}},
+      {std::nullopt, 4, {0, 0, 0, 0}},
+      {1, 4, {0x80, 0, 0, 1}},
+      {2147483647, 4, {0xFF, 0xFF, 0xFF, 0xFF}},
       {-2, 4, {0x7F, 0xFF, 0xFF, 0xFE}},
   };
   for (const Case& c : cases) {
@@ -297,7 +300,8 @@ TEST(Journal, LinesRoundTripWithAwkwardNames) {
   change.new_code = 176;
   change.backup = std::filesystem::path("/srv") / "Monster.DB.20261213-195203.bak";
   const std::string line = journal::FormatLine(change);
-  EXPECT_EQ(line, "2026-12-13T11:52:03Z\t7\ta\\tb\\\\c\\nd\t\t176\tMonster.DB.20261213-195203.bak\n");
+  EXPECT_EQ(line,
+            "2026-12-13T11:52:03Z\t7\ta\\tb\\\\c\\nd\t\t176\tMonster.DB.20261213-195203.bak\n");
   const std::string text = journal::Heading("Monster.DB") + line + line;
   const auto changes = journal::Parse(text, "/data");
   ASSERT_EQ(changes.size(), 2u);
@@ -312,11 +316,10 @@ TEST(Journal, LinesRoundTripWithAwkwardNames) {
 
 TEST(Journal, BackupNames) {
   std::tm local{};
-  local.tm_year = 126, local.tm_mon = 11, local.tm_mday = 3, local.tm_hour = 9,
-  local.tm_min = 5, local.tm_sec = 7;
+  local.tm_year = 126, local.tm_mon = 11, local.tm_mday = 3, local.tm_hour = 9, local.tm_min = 5,
+  local.tm_sec = 7;
   EXPECT_EQ(journal::BackupName("/srv/Monster.DB", local, 1), "Monster.DB.20261203-090507.bak");
-  EXPECT_EQ(journal::BackupName("/srv/Monster.DB", local, 3),
-            "Monster.DB.20261203-090507-3.bak");
+  EXPECT_EQ(journal::BackupName("/srv/Monster.DB", local, 3), "Monster.DB.20261203-090507-3.bak");
 }
 
 TEST(Refusals, MessagesNameTheFileAndTheFacts) {
@@ -326,8 +329,7 @@ TEST(Refusals, MessagesNameTheFileAndTheFacts) {
   refusal.position = 7;
   refusal.expected_name = "鸡";
   refusal.actual_name = "鹿";
-  EXPECT_EQ(refusal.Message(),
-            "Monster.DB: record 7 is named \"鹿\", not \"鸡\": nothing written");
+  EXPECT_EQ(refusal.Message(), "Monster.DB: record 7 is named \"鹿\", not \"鸡\": nothing written");
   refusal.kind = RefusalKind::CodeOutOfRange;
   refusal.code = 40000, refusal.low = 0, refusal.high = 32767;
   EXPECT_EQ(refusal.Message(),

@@ -189,8 +189,8 @@ TEST_P(ParadoxWrite, TwoWritesInOneSecondKeepBothBackups) {
   EXPECT_EQ(ReadBytes(second.backup), OldWith(0, 11));
   const auto lines = JournalLines(table());
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "2026-12-13T12:00:00Z\t1\t鸡\t10\t11\t" +
-                          archive::PathText(first.backup.filename()));
+  EXPECT_EQ(lines[0],
+            "2026-12-13T12:00:00Z\t1\t鸡\t10\t11\t" + archive::PathText(first.backup.filename()));
   // Undone in the reverse order, back to the first table.
   UndoLastChange(table(), files, kNoon);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 11));
@@ -233,7 +233,9 @@ TEST_P(ParadoxFailure, LeavesTheOldTableUntouched) {
   WriteBytes(table, old);
   FailingFiles files;
   GetParam().inject(files);
-  EXPECT_EQ(KindOf([&] { SetMonsterCode(table, {3, 4321, std::nullopt}, files, kNoon); }),
+  EXPECT_EQ(KindOf([&] {
+              SetMonsterCode(table, {3, 4321, std::nullopt}, files, kNoon);
+            }),
             GetParam().kind);
   EXPECT_EQ(ReadBytes(table), old);
   EXPECT_FALSE(fs::exists(folder / "Monster.DB.pelorin-new"));
@@ -242,17 +244,18 @@ TEST_P(ParadoxFailure, LeavesTheOldTableUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ParadoxFailure,
-    ::testing::Values(
-        FailureCase{"Backup", [](FailingFiles& f) { f.fail_create = ".bak"; },
-                    RefusalKind::WriteFailed},
-        FailureCase{"TemporaryWrite", [](FailingFiles& f) { f.fail_create = "pelorin-new"; },
-                    RefusalKind::WriteFailed},
-        FailureCase{"ReadBack", [](FailingFiles& f) { f.fail_read = "pelorin-new"; },
-                    RefusalKind::WriteFailed},
-        FailureCase{"ReadBackDiffers", [](FailingFiles& f) { f.corrupt_read = "pelorin-new"; },
-                    RefusalKind::WriteFailed},
-        FailureCase{"Replace", [](FailingFiles& f) { f.fail_replace = true; },
-                    RefusalKind::WriteFailed}),
+    ::testing::Values(FailureCase{"Backup", [](FailingFiles& f) { f.fail_create = ".bak"; },
+                                  RefusalKind::WriteFailed},
+                      FailureCase{"TemporaryWrite",
+                                  [](FailingFiles& f) { f.fail_create = "pelorin-new"; },
+                                  RefusalKind::WriteFailed},
+                      FailureCase{"ReadBack", [](FailingFiles& f) { f.fail_read = "pelorin-new"; },
+                                  RefusalKind::WriteFailed},
+                      FailureCase{"ReadBackDiffers",
+                                  [](FailingFiles& f) { f.corrupt_read = "pelorin-new"; },
+                                  RefusalKind::WriteFailed},
+                      FailureCase{"Replace", [](FailingFiles& f) { f.fail_replace = true; },
+                                  RefusalKind::WriteFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(ParadoxWrite, RefusalsWriteNothing) {
@@ -285,7 +288,9 @@ TEST_P(ParadoxWrite, RefusalsWriteNothing) {
 TEST_P(ParadoxWrite, ReadOnlyTableRefused) {
   fs::permissions(table(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   FailingFiles files;
-  EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon); }),
+  EXPECT_EQ(KindOf([&] {
+              SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+            }),
             RefusalKind::ReadOnly);
   fs::permissions(table(), fs::perms::owner_write, fs::perm_options::add);
   ExpectUntouched();
@@ -296,11 +301,13 @@ TEST_P(ParadoxWrite, SecondaryIndexOnTheCodeRefused) {
   FailingFiles files;
   // Appr is field 4 of the short table and field 5 of the long one (Color comes first).
   const std::string appr_field = GetParam() == pw::kLong ? "05" : "04";
-  for (const std::string& index : {"Monster.X" + appr_field, "MONSTER.y" + appr_field,
-                                  std::string("Monster.XG0")}) {
+  for (const std::string& index :
+       {"Monster.X" + appr_field, "MONSTER.y" + appr_field, std::string("Monster.XG0")}) {
     SCOPED_TRACE(index);
     WriteBytes(folder_ / index, {1});
-    EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon); }),
+    EXPECT_EQ(KindOf([&] {
+                SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+              }),
               RefusalKind::IndexOnCode);
     EXPECT_EQ(ReadBytes(table()), old_);
     fs::remove(folder_ / index);
@@ -318,7 +325,9 @@ TEST_P(ParadoxWrite, PrimaryKeyHoldingTheCodeRefused) {
   old_ = pw::WriteTable(options_);
   WriteBytes(table(), old_);
   FailingFiles files;
-  EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon); }),
+  EXPECT_EQ(KindOf([&] {
+              SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+            }),
             RefusalKind::IndexOnCode);
   ExpectUntouched();
 }
@@ -333,7 +342,9 @@ TEST_P(ParadoxWrite, HeldOpenByAnotherProgramRefused) {
     const HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon); }),
+    EXPECT_EQ(KindOf([&] {
+                SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+              }),
               RefusalKind::Locked);
     CloseHandle(handle);
     ExpectUntouched();
@@ -360,9 +371,7 @@ INSTANTIATE_TEST_SUITE_P(CodeTypes, ParadoxWrite, ::testing::Values(pw::kShort, 
 
 class SqliteWrite : public ::testing::TestWithParam<const char*> {
  protected:
-  SqliteWrite() : folder_("monster-sqlite") {
-    MakeSqliteTable(table(), kRows, GetParam());
-  }
+  SqliteWrite() : folder_("monster-sqlite") { MakeSqliteTable(table(), kRows, GetParam()); }
   fs::path table() const { return folder_ / "Mir.DB"; }
   std::string JournalMode() {
     sqlite3* db = nullptr;
@@ -443,7 +452,9 @@ TEST_P(SqliteWrite, LockedDatabaseRefused) {
 TEST_P(SqliteWrite, ReadOnlyFileRefused) {
   fs::permissions(table(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   FailingFiles files;
-  EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon); }),
+  EXPECT_EQ(KindOf([&] {
+              SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon);
+            }),
             RefusalKind::ReadOnly);
   fs::permissions(table(), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(SqliteRows(table()), kRows);
@@ -454,7 +465,9 @@ TEST_P(SqliteWrite, JournalOrBackupFailureRollsBack) {
     SCOPED_TRACE(step);
     FailingFiles files;
     files.fail_create = step;
-    EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon); }),
+    EXPECT_EQ(KindOf([&] {
+                SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon);
+              }),
               RefusalKind::WriteFailed);
     EXPECT_EQ(SqliteRows(table()), kRows);
   }

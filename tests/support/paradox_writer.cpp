@@ -75,8 +75,8 @@ void WriteHeader(std::vector<std::uint8_t>& bytes, const TableOptions& options,
   PutU16(bytes, 0x02, static_cast<unsigned>(options.header_size));
   bytes[0x04] = options.file_type;
   bytes[0x05] = static_cast<std::uint8_t>(options.block_kib);
-  PutU32(bytes, 0x06, options.stated_records.value_or(
-                          static_cast<std::uint32_t>(options.records.size())));
+  PutU32(bytes, 0x06,
+         options.stated_records.value_or(static_cast<std::uint32_t>(options.records.size())));
   PutU16(bytes, 0x0A, static_cast<unsigned>(chain.size()));
   PutU16(bytes, 0x0C, static_cast<unsigned>(blocks_in_file));
   PutU16(bytes, 0x0E, chain.empty() ? 0 : static_cast<unsigned>(chain.front()));
@@ -107,16 +107,15 @@ void WriteHeader(std::vector<std::uint8_t>& bytes, const TableOptions& options,
 
 std::vector<TestField> MonsterFields(std::uint8_t code_type, bool extra) {
   const std::uint8_t code_size = code_type == kLong ? 4 : 2;
-  std::vector<TestField> fields{{"Name", kAlpha, 14}, {"Race", kShort, 2},
-                                {"RaceImg", kShort, 2}};
+  std::vector<TestField> fields{{"Name", kAlpha, 14}, {"Race", kShort, 2}, {"RaceImg", kShort, 2}};
   if (extra) fields.push_back({"Color", kLong, 4});
   fields.push_back({"Appr", code_type, code_size});
   for (const char* name : {"Lvl", "Undead", "CoolEye"}) fields.push_back({name, kShort, 2});
   for (const char* name : {"Exp", "HP", "MP"}) {
     fields.push_back({name, extra ? kLong : kShort, static_cast<std::uint8_t>(extra ? 4 : 2)});
   }
-  for (const char* name : {"AC", "MAC", "DC", "DCMAX", "MC", "SC", "Speed", "Hit", "Walk_Spd",
-                           "WalkStep"}) {
+  for (const char* name :
+       {"AC", "MAC", "DC", "DCMAX", "MC", "SC", "Speed", "Hit", "Walk_Spd", "WalkStep"}) {
     fields.push_back({name, kShort, 2});
   }
   fields.push_back({extra ? "WaLkWait" : "WalkWait", kShort, 2});
@@ -197,7 +196,8 @@ std::vector<std::uint8_t> WriteTable(const TableOptions& options) {
   }
   for (int number : options.free_blocks) {
     // An empty block: its added size is negative.
-    PutU16(bytes, BlockStart(options, number) + 4, static_cast<unsigned>(-static_cast<int>(record_size)) & 0xFFFF);
+    PutU16(bytes, BlockStart(options, number) + 4,
+           static_cast<unsigned>(-static_cast<int>(record_size)) & 0xFFFF);
   }
   return bytes;
 }

@@ -23,8 +23,8 @@ struct TestField {
 };
 
 struct TestRecord {
-  std::string name;                 // the bytes stored (GBK), at most the Name field's size
-  std::optional<std::int64_t> code; // none: NULL
+  std::string name;                  // the bytes stored (GBK), at most the Name field's size
+  std::optional<std::int64_t> code;  // none: NULL
 };
 
 // A monster table's fields: Name A14, then the numbers real tables have, with Appr as a
