@@ -11,6 +11,7 @@
 #include "archive/code_table.h"
 #include "archive/path_text.h"
 #include "cli/arguments.h"
+#include "cli/monster_commands.h"
 #include "cli/progress_bar.h"
 
 namespace pelorin::cli {
@@ -267,6 +268,14 @@ int Pictures(const Request& request, Console& console) {
 }  // namespace
 
 int RunTool(const std::vector<std::string>& arguments, Console& console) {
+  if (IsMonsterCommand(arguments)) {
+    auto parsed = ParseMonsterArguments(arguments);
+    if (auto* usage = std::get_if<std::string>(&parsed)) {
+      console.Err("pelorin-archive: " + *usage + "\n" + UsageText());
+      return kWrongUsage;
+    }
+    return RunMonsterCommand(std::get<MonsterRequest>(parsed), console);
+  }
   auto parsed = ParseArguments(arguments);
   if (auto* usage = std::get_if<UsageError>(&parsed)) {
     console.Err("pelorin-archive: " + usage->message + "\n" + UsageText());

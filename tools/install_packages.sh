@@ -7,7 +7,7 @@ run_packages=(
   g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
-  xvfb xauth xdotool imagemagick zlib1g-dev
+  xvfb xauth xdotool imagemagick zlib1g-dev libsqlite3-dev
 )
 test_packages=(
   "${run_packages[@]}"
@@ -15,7 +15,7 @@ test_packages=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 fonts-wine
   xclip x11-utils openbox wmctrl python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
-  git file dpkg-dev desktop-file-utils appstream lintian ccache
+  git file dpkg-dev tcl desktop-file-utils appstream lintian ccache
 )
 
 case "${1:-run}" in

@@ -2,7 +2,7 @@
 # Builds every fuzzer with clang (address and undefined-behaviour sanitizers) in build/fuzz and
 # runs each for a bounded time: the number conversions, the GBK boundary, the input boxes' rules,
 # text comparison, the arithmetic, the calculate command, the banner's GIF decoder, the code
-# table parser and the archive readers. Fails on any crash, sanitizer report, broken invariant or
+# table parser, the archive readers and the Paradox monster table reader. Fails on any crash, sanitizer report, broken invariant or
 # input slower than 10 seconds.
 #
 #   tools/run_fuzzers.sh [seconds per fuzzer, default 60] [fuzzer... (default: all)]
@@ -17,7 +17,7 @@ build="$root/build/fuzz"
 text_fuzzers=(fuzz_text_to_number fuzz_number_round_trip fuzz_gbk_round_trip fuzz_input_rules
   fuzz_compare_text fuzz_arithmetic fuzz_calculate fuzz_gif_decoder)
 archive_fuzzers=(fuzz_archive_wil fuzz_archive_wzl fuzz_archive_wis)
-fuzzers=("${text_fuzzers[@]}" fuzz_code_table "${archive_fuzzers[@]}")
+fuzzers=("${text_fuzzers[@]}" fuzz_code_table "${archive_fuzzers[@]}" fuzz_monster_paradox)
 selected=("${@:2}")
 # True when fuzzer $1 is to run: every fuzzer when none was named.
 wanted() {
@@ -34,7 +34,10 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DPELORIN_BUILD_TESTS=OFF \
   -DPELORIN_BUILD_FUZZERS=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake --build "$build" --target "${fuzzers[@]}" make_archive_seeds
+cmake --build "$build" --target "${fuzzers[@]}" make_archive_seeds make_paradox_seeds
+
+# The Paradox reader starts from small tables the test-side writer makes.
+"$build/fuzz/make_paradox_seeds" "$build/paradox_seeds"
 
 # A few texts from the calculator's own world to start from; the corpus grows between runs.
 seeds="$build/seeds"
@@ -67,6 +70,7 @@ for fuzzer in "${fuzzers[@]}"; do
   mkdir -p "$corpus"
   case "$fuzzer" in
     fuzz_code_table) options=("$table_seeds" -dict="$root/fuzz/code_table.dict" -max_len=4096) ;;
+    fuzz_monster_paradox) options=("$build/paradox_seeds" -max_len=16384) ;;
     fuzz_archive_*)
       options=("$build/archive_seeds/${fuzzer#fuzz_archive_}" -max_len=65536 -rss_limit_mb=2048) ;;
     *) options=("$seeds" -dict="$root/fuzz/number.dict" -max_len=4096) ;;

@@ -1,0 +1,188 @@
+// The monster tables on a 10,000-record Paradox table written by the test-side writer (and the
+// same records in SQLite): listing it, and one write with its backup, against copying the
+// file. Copying is measured twice: a plain copy, and a copy flushed to the disk, which is what
+// a write that survives a power cut is made of (the backup and the new table are each flushed).
+// The ratios are printed at the end of the run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "monsters/monster_table.h"
+#include "support/paradox_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pw = pelorin::paradox_writer;
+namespace pm = pelorin::monsters;
+
+constexpr std::size_t kRecords = 10000;
+
+struct Fixture {
+  fs::path folder;
+  fs::path paradox;
+  fs::path sqlite;
+  fs::path copy;
+};
+
+Fixture& Files() {
+  static Fixture fixture = [] {
+    Fixture f;
+    f.folder = fs::temp_directory_path() / ("pelorin-bench-monsters-" + std::to_string(getpid()));
+    fs::create_directories(f.folder);
+    f.paradox = f.folder / "Monster.DB";
+    f.sqlite = f.folder / "Mir.DB";
+    f.copy = f.folder / "copy.DB";
+    const pw::TableOptions options = pw::NumberedTable(kRecords);
+    const auto bytes = pw::WriteTable(options);
+    std::ofstream(f.paradox, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    sqlite3* db = nullptr;
+    sqlite3_open(f.sqlite.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE Monster (Name TEXT(14), Race INTEGER, Appr INTEGER, Lvl "
+                 "INTEGER, HP INTEGER, Exp INTEGER); BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Monster VALUES (?1, 1, ?2, 10, 100, 1000)", -1, &insert,
+                       nullptr);
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      const std::string name = "怪物" + std::to_string(i);
+      sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(insert, 2, static_cast<std::int64_t>(i % 1000));
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return f;
+  }();
+  return fixture;
+}
+
+// Removes what the writes leave: backups and the journal.
+void RemoveWriteLeftovers() {
+  for (const auto& entry : fs::directory_iterator(Files().folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".bak") || name.ends_with(".pelorin-journal")) fs::remove(entry.path());
+  }
+}
+
+void CopyFlushed(const fs::path& from, const fs::path& to) {
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  const int fd = open(to.c_str(), O_WRONLY);
+  fsync(fd);
+  close(fd);
+}
+
+void BM_CopyParadox(benchmark::State& state) {
+  for (auto _ : state)
+    fs::copy_file(Files().paradox, Files().copy, fs::copy_options::overwrite_existing);
+}
+BENCHMARK(BM_CopyParadox)->Unit(benchmark::kMillisecond);
+
+void BM_CopyParadoxFlushed(benchmark::State& state) {
+  for (auto _ : state) CopyFlushed(Files().paradox, Files().copy);
+}
+BENCHMARK(BM_CopyParadoxFlushed)->Unit(benchmark::kMillisecond);
+
+void BM_ListParadox(benchmark::State& state) {
+  for (auto _ : state) {
+    const pm::MonsterTable table = pm::OpenMonsterTable(Files().paradox);
+    if (table.records.size() != kRecords) state.SkipWithError("wrong record count");
+    benchmark::DoNotOptimize(table.records.data());
+  }
+}
+BENCHMARK(BM_ListParadox)->Unit(benchmark::kMillisecond);
+
+template <const fs::path Fixture::*kTable>
+void BM_WriteWithBackup(benchmark::State& state) {
+  // Alternates between two codes across every run of the benchmark, so that each write changes
+  // the field.
+  static std::int64_t code = 0;
+  const fs::path& table = Files().*kTable;
+  for (auto _ : state) {
+    pm::SetMonsterCode(table, {5000, 500 + (code++ % 2), std::nullopt});
+    state.PauseTiming();
+    RemoveWriteLeftovers();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_TEMPLATE(BM_WriteWithBackup, &Fixture::paradox)
+    ->Name("BM_WriteParadoxWithBackup")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CopySqlite(benchmark::State& state) {
+  for (auto _ : state)
+    fs::copy_file(Files().sqlite, Files().copy, fs::copy_options::overwrite_existing);
+}
+BENCHMARK(BM_CopySqlite)->Unit(benchmark::kMillisecond);
+
+void BM_CopySqliteFlushed(benchmark::State& state) {
+  for (auto _ : state) CopyFlushed(Files().sqlite, Files().copy);
+}
+BENCHMARK(BM_CopySqliteFlushed)->Unit(benchmark::kMillisecond);
+
+void BM_ListSqlite(benchmark::State& state) {
+  for (auto _ : state) {
+    const pm::MonsterTable table = pm::OpenMonsterTable(Files().sqlite);
+    if (table.records.size() != kRecords) state.SkipWithError("wrong record count");
+    benchmark::DoNotOptimize(table.records.data());
+  }
+}
+BENCHMARK(BM_ListSqlite)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_TEMPLATE(BM_WriteWithBackup, &Fixture::sqlite)
+    ->Name("BM_WriteSqliteWithBackup")
+    ->Unit(benchmark::kMillisecond);
+
+// Prints the ratios the targets are about, on real (wall-clock) time: a write is file system
+// work, which CPU time does not show.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* kind : {"Paradox", "Sqlite"}) {
+      const std::string k = kind;
+      Ratio("list " + k + " / copy", "BM_List" + k, "BM_Copy" + k);
+      Ratio("write " + k + " / copy", "BM_Write" + k + "WithBackup", "BM_Copy" + k);
+      Ratio("write " + k + " / flushed copy", "BM_Write" + k + "WithBackup",
+            "BM_Copy" + k + "Flushed");
+    }
+  }
+
+ private:
+  void Ratio(const std::string& what, const std::string& a, const std::string& b) {
+    if (times_.count(a) && times_.count(b) && times_[b] > 0) {
+      std::printf("%-32s %.2fx\n", what.c_str(), times_[a] / times_[b]);
+    }
+  }
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::printf("Paradox table: %ju bytes, SQLite table: %ju bytes, %zu records\n",
+              static_cast<std::uintmax_t>(fs::file_size(Files().paradox)),
+              static_cast<std::uintmax_t>(fs::file_size(Files().sqlite)), kRecords);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  fs::remove_all(Files().folder);
+  return 0;
+}

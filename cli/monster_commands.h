@@ -1,0 +1,33 @@
+// pelorin-archive's verbs for the server's monster table: monsters, set-appr and undo.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/platform.h"
+
+namespace pelorin::cli {
+
+enum class MonsterCommand { List, SetAppr, Undo };
+
+struct MonsterRequest {
+  MonsterCommand command = MonsterCommand::List;
+  std::vector<std::string> operands;  // UTF-8, without the options
+  std::optional<std::string> data;    // monsters: --data FOLDER
+  std::string table = "720";          // monsters: --table NAME|FILE (with --data)
+  std::optional<std::string> name;    // set-appr: --name NAME
+};
+
+// Whether the first argument names one of these verbs.
+bool IsMonsterCommand(const std::vector<std::string>& arguments);
+
+// Parses a monster verb's arguments; the error text is one line (wrong usage).
+std::variant<MonsterRequest, std::string> ParseMonsterArguments(
+    const std::vector<std::string>& arguments);
+
+// Runs a parsed request; returns the exit code (failures are one line on standard error).
+int RunMonsterCommand(const MonsterRequest& request, Console& console);
+
+}  // namespace pelorin::cli

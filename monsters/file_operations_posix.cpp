@@ -1,0 +1,129 @@
+// File operations on POSIX systems: open(2) with O_EXCL for new files, fsync, rename(2).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "monsters/file_operations.h"
+
+namespace pelorin::monsters {
+namespace {
+
+std::string SystemError() { return std::strerror(errno); }
+
+class PosixFileOperations final : public FileOperations {
+ public:
+  std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
+                                                std::string& error) override {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = SystemError();
+      return std::nullopt;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      error = "not a regular file";
+      close(fd);
+      return std::nullopt;
+    }
+    // Read straight into a buffer of the file's size; a file that grows meanwhile is read on
+    // to its end.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+      if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+      const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        error = SystemError();
+        close(fd);
+        return std::nullopt;
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    close(fd);
+    return bytes;
+  }
+
+  CreateResult CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         std::string& error) override {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) return CreateResult::Exists;
+      error = SystemError();
+      return CreateResult::Failed;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        error = SystemError();
+        close(fd);
+        unlink(file.c_str());
+        return CreateResult::Failed;
+      }
+      done += static_cast<std::size_t>(put);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+      error = SystemError();
+      unlink(file.c_str());
+      return CreateResult::Failed;
+    }
+    return CreateResult::Created;
+  }
+
+  bool Replace(const std::filesystem::path& replacement, const std::filesystem::path& target,
+               std::string& error) override {
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+      // The new table takes the old one's permissions and, where allowed, its owner.
+      chmod(replacement.c_str(), info.st_mode & 07777);
+      if (geteuid() == 0) (void)!chown(replacement.c_str(), info.st_uid, info.st_gid);
+    }
+    if (rename(replacement.c_str(), target.c_str()) != 0) {
+      error = SystemError();
+      return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int folder = open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      fsync(folder);
+      close(folder);
+    }
+    return true;
+  }
+
+  void Remove(const std::filesystem::path& file) override { unlink(file.c_str()); }
+
+  std::optional<std::string> ReadOnlyReason(const std::filesystem::path& file) override {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return SystemError();
+    // No write permission for anyone is a read-only table even for the superuser.
+    if ((info.st_mode & 0222) == 0 || access(file.c_str(), W_OK) != 0) {
+      return "the file cannot be written";
+    }
+    const std::filesystem::path folder =
+        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (access(folder.c_str(), W_OK) != 0) return "its folder cannot be written";
+    return std::nullopt;
+  }
+
+  bool HeldOpenByAnother(const std::filesystem::path&) override { return false; }
+};
+
+}  // namespace
+
+FileOperations& SystemFileOperations() {
+  static PosixFileOperations operations;
+  return operations;
+}
+
+bool CanSeeOpenFiles() { return false; }
+
+}  // namespace pelorin::monsters

@@ -1,0 +1,161 @@
+// File operations on Windows, through the wide-character APIs: CREATE_NEW for new files,
+// FlushFileBuffers, ReplaceFileW (MoveFileExW where the target cannot be replaced that way),
+// and an exclusive open to see whether another process holds a file.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "monsters/file_operations.h"
+
+namespace pelorin::monsters {
+namespace {
+
+std::string WindowsError(DWORD code = GetLastError()) {
+  wchar_t* text = nullptr;
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string result = "Windows error " + std::to_string(code);
+  if (text != nullptr) {
+    std::wstring wide(text);
+    LocalFree(text);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' ||
+                             wide.back() == L'.')) {
+      wide.pop_back();
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                        nullptr, nullptr);
+    if (!utf8.empty()) result = utf8 + ", " + result;
+  }
+  return result;
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Close(); }
+  void Close() {
+    if (valid()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+class Win32FileOperations final : public FileOperations {
+ public:
+  std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
+                                                std::string& error) override {
+    Handle handle(CreateFileW(file.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) {
+      error = WindowsError();
+      return std::nullopt;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle.get(), &size) || GetFileType(handle.get()) != FILE_TYPE_DISK) {
+      error = "not a regular file";
+      return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+      DWORD got = 0;
+      if (!ReadFile(handle.get(), bytes.data() + done, chunk, &got, nullptr)) {
+        error = WindowsError();
+        return std::nullopt;
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    bytes.resize(done);
+    return bytes;
+  }
+
+  CreateResult CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         std::string& error) override {
+    Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CreateResult::Exists;
+      error = WindowsError(code);
+      return CreateResult::Failed;
+    }
+    std::size_t done = 0;
+    bool written = true;
+    while (written && done < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+      DWORD put = 0;
+      written = WriteFile(handle.get(), bytes.data() + done, chunk, &put, nullptr) && put > 0;
+      done += put;
+    }
+    if (!written || !FlushFileBuffers(handle.get())) {
+      error = WindowsError();
+      handle.Close();
+      DeleteFileW(file.c_str());
+      return CreateResult::Failed;
+    }
+    return CreateResult::Created;
+  }
+
+  bool Replace(const std::filesystem::path& replacement, const std::filesystem::path& target,
+               std::string& error) override {
+    // ReplaceFileW keeps the old table's attributes and permissions on the new one.
+    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+      return true;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+        code == ERROR_ACCESS_DENIED) {
+      error = WindowsError(code);
+      return false;
+    }
+    if (MoveFileExW(replacement.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    error = WindowsError();
+    return false;
+  }
+
+  void Remove(const std::filesystem::path& file) override { DeleteFileW(file.c_str()); }
+
+  std::optional<std::string> ReadOnlyReason(const std::filesystem::path& file) override {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return WindowsError();
+    if (attributes & FILE_ATTRIBUTE_READONLY) return "the file is marked read-only";
+    return std::nullopt;
+  }
+
+  bool HeldOpenByAnother(const std::filesystem::path& file) override {
+    // Opening a file with no sharing at all fails while any other handle to it is open.
+    Handle handle(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (handle.valid()) return false;
+    const DWORD code = GetLastError();
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+  }
+};
+
+}  // namespace
+
+FileOperations& SystemFileOperations() {
+  static Win32FileOperations operations;
+  return operations;
+}
+
+bool CanSeeOpenFiles() { return true; }
+
+}  // namespace pelorin::monsters

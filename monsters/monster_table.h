@@ -1,0 +1,82 @@
+// The server's monster table: open it, list its monsters, set one monster's appearance code
+// (the only write there is), and undo the last change, even after a restart.
+//
+// Two kinds of table are read, recognised by their content: Paradox 7 (.DB) and SQLite. Every
+// write keeps a backup of the whole table beside it and a journal line
+// (<table>.pelorin-journal), and changes nothing but the one field. Everything that cannot be
+// done throws TableRefused (refusal.h) with nothing written.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "monsters/refusal.h"
+
+namespace pelorin::monsters {
+
+class FileOperations;
+
+enum class TableKind { Paradox, Sqlite };
+
+struct MonsterRecord {
+  std::int64_t position = 0;         // Paradox: 1, 2, ... in the table's order; SQLite: rowid
+  std::string name;                  // UTF-8 (Paradox names are GBK on disk)
+  std::optional<std::int64_t> code;  // the appearance code (Appr); none when NULL
+};
+
+struct MonsterTable {
+  std::filesystem::path file;
+  TableKind kind = TableKind::Paradox;
+  std::vector<MonsterRecord> records;  // in the table's own order
+  std::int64_t highest_code = 0;       // what the code field can hold (32767 for a short)
+  // Things the user should know before writing: lock files of the database engine beside a
+  // Paradox table (a running server cannot be seen from Linux).
+  std::vector<std::string> warnings;
+};
+
+// One change as the journal records it.
+struct CodeChange {
+  std::string time;  // UTC, "2026-12-13T11:52:03Z"
+  std::int64_t position = 0;
+  std::string name;  // UTF-8
+  std::optional<std::int64_t> old_code;
+  std::optional<std::int64_t> new_code;
+  std::filesystem::path backup;  // the copy of the whole table taken before the change
+};
+
+// Opens and validates a table, reading it whole. Throws TableRefused.
+MonsterTable OpenMonsterTable(const std::filesystem::path& file);
+
+struct SetCodeRequest {
+  std::int64_t position = 0;
+  std::int64_t code = 0;                     // 0 .. highest_code
+  std::optional<std::string> expected_name;  // UTF-8: refuse when the record is named otherwise
+};
+
+// Sets one record's code, after a backup; appends the change to the journal and returns it.
+// Throws TableRefused, leaving the table as it was.
+CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request);
+
+// Restores the last journalled change whose record still holds its new code (with a backup
+// first, like any write), removes it from the journal and returns it. Throws TableRefused
+// (NothingToUndo when there is none).
+CodeChange UndoLastChange(const std::filesystem::path& file);
+
+// The same, over given file operations and clock (the tests' seam).
+CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request,
+                          FileOperations& files, std::chrono::system_clock::time_point now);
+CodeChange UndoLastChange(const std::filesystem::path& file, FileOperations& files,
+                          std::chrono::system_clock::time_point now);
+
+// The changes the journal lists, oldest first (none when there is no journal). Throws
+// TableRefused (JournalDamaged).
+std::vector<CodeChange> JournalChanges(const std::filesystem::path& table);
+
+// Where the journal of a table lives.
+std::filesystem::path JournalPath(const std::filesystem::path& table);
+
+}  // namespace pelorin::monsters

@@ -1,0 +1,71 @@
+// The Paradox table format as far as the monster table needs it: the header, the field list,
+// the chain of data blocks, and the values of an alpha, short and long field. Pure functions
+// over the file's bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pelorin::monsters::paradox {
+
+// The field types the monster table uses.
+inline constexpr std::uint8_t kAlpha = 1;
+inline constexpr std::uint8_t kShort = 3;
+inline constexpr std::uint8_t kLong = 4;
+inline constexpr std::uint8_t kNumber = 6;
+
+inline constexpr std::size_t kFieldListOffset = 0x78;
+
+// What is wrong with a table's bytes, one English line ("block 9 follows itself").
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Field {
+  std::string name;  // as stored (ASCII in every monster table)
+  std::uint8_t type = 0;
+  std::uint8_t size = 0;
+  std::size_t offset = 0;  // inside the record
+};
+
+struct Layout {
+  std::size_t record_size = 0;
+  std::size_t header_size = 0;
+  std::uint8_t file_type = 0;
+  std::size_t block_size = 0;
+  std::uint32_t record_count = 0;
+  std::size_t key_fields = 0;
+  std::uint8_t version = 0;
+  std::vector<Field> fields;
+  std::size_t name_field = 0;  // index into fields of "Name"
+  std::size_t code_field = 0;  // index into fields of "Appr"
+  // File offset of each record, in the order the block chain gives them.
+  std::vector<std::size_t> records;
+};
+
+// True when the bytes start like a Paradox data table (the header's sizes, file type, block
+// size and version are of one); says nothing of whether the rest is sound.
+bool LooksLikeParadox(std::span<const std::uint8_t> bytes);
+
+// Reads and validates the header, the field list and the block chain. Throws FormatError.
+Layout ReadLayout(std::span<const std::uint8_t> bytes);
+
+// An alpha field's text: the bytes up to the first NUL, or all of them when none is.
+std::string AlphaBytes(std::span<const std::uint8_t> field);
+
+// A short or long field's value; none when the field is NULL (all zero bytes).
+std::optional<std::int64_t> DecodeInteger(std::span<const std::uint8_t> field);
+
+// The bytes a short (2) or long (4) field holds for `value` (none: NULL). The value must fit.
+std::vector<std::uint8_t> EncodeInteger(std::optional<std::int64_t> value, std::size_t size);
+
+// The highest code a field of this type can hold.
+std::int64_t HighestValue(std::uint8_t type);
+
+}  // namespace pelorin::monsters::paradox

@@ -1,0 +1,216 @@
+// A Paradox monster table: its records read through the block chain, and the one write: the
+// new table beside the old one, read back and compared byte for byte, then put in its place.
+#include <algorithm>
+#include <cctype>
+
+#include "archive/path_text.h"
+#include "monsters/name_text.h"
+#include "monsters/paradox_format.h"
+#include "monsters/table_kinds.h"
+
+namespace pelorin::monsters::detail {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The database engine's lock files in a table's folder.
+constexpr const char* kLockFiles[] = {"PARADOX.LCK", "PDOXUSRS.LCK"};
+
+paradox::Layout LayoutOf(const fs::path& file, std::span<const std::uint8_t> bytes) {
+  try {
+    return paradox::ReadLayout(bytes);
+  } catch (const paradox::FormatError& error) {
+    Refuse(RefusalKind::Damaged, file, error.what());
+  }
+}
+
+MonsterRecord RecordAt(const paradox::Layout& layout, std::span<const std::uint8_t> bytes,
+                       std::size_t index) {
+  const std::size_t start = layout.records[index];
+  const paradox::Field& name = layout.fields[layout.name_field];
+  const paradox::Field& code = layout.fields[layout.code_field];
+  MonsterRecord record;
+  record.position = static_cast<std::int64_t>(index) + 1;
+  record.name = GbkToUtf8(paradox::AlphaBytes(bytes.subspan(start + name.offset, name.size)));
+  record.code = paradox::DecodeInteger(bytes.subspan(start + code.offset, code.size));
+  return record;
+}
+
+std::vector<fs::path> FolderFiles(const fs::path& table) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  const fs::path folder = table.parent_path().empty() ? fs::path(".") : table.parent_path();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    files.push_back(it->path());
+  }
+  return files;
+}
+
+std::vector<fs::path> LockFilesBeside(const fs::path& table) {
+  std::vector<fs::path> found;
+  for (const fs::path& file : FolderFiles(table)) {
+    for (const char* lock : kLockFiles) {
+      if (archive::EqualsIgnoringCase(archive::PathText(file.filename()), lock)) {
+        found.push_back(file);
+      }
+    }
+  }
+  return found;
+}
+
+char HexDigit(std::size_t value) { return "0123456789ABCDEF"[value & 15]; }
+
+// The secondary index files beside a table that may cover field number `field` (1-based):
+// TABLE.Xnn/.Ynn for an index on field nn (hexadecimal), and the composite ones
+// (TABLE.XGn/.YGn), which may hold any field.
+std::vector<fs::path> IndexFilesOn(const fs::path& table, std::size_t field) {
+  const std::string stem = archive::PathText(table.stem());
+  const std::string number{HexDigit(field >> 4), HexDigit(field)};
+  std::vector<fs::path> found;
+  for (const fs::path& file : FolderFiles(table)) {
+    if (!archive::EqualsIgnoringCase(archive::PathText(file.stem()), stem)) continue;
+    std::string extension = archive::LowerExtension(file);
+    if (extension.size() != 3 || (extension[0] != 'x' && extension[0] != 'y')) continue;
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    if (extension.substr(1) == number || extension[1] == 'G') found.push_back(file);
+  }
+  return found;
+}
+
+void CheckIndexes(const fs::path& table, const paradox::Layout& layout) {
+  if (layout.code_field < layout.key_fields) {
+    Refuse(RefusalKind::IndexOnCode, table, "the primary key holds Appr");
+  }
+  const auto indexes = IndexFilesOn(table, layout.code_field + 1);
+  if (!indexes.empty()) {
+    Refuse(RefusalKind::IndexOnCode, table, archive::PathText(indexes.front().filename()));
+  }
+}
+
+void CheckLocks(const fs::path& table, FileOperations& files) {
+  if (files.HeldOpenByAnother(table)) {
+    Refuse(RefusalKind::Locked, table, "another program has the table open");
+  }
+  for (const fs::path& lock : LockFilesBeside(table)) {
+    if (files.HeldOpenByAnother(lock)) {
+      Refuse(RefusalKind::Locked, table,
+             archive::PathText(lock.filename()) + " is held open: stop the server first");
+    }
+  }
+}
+
+// Whether `written` differs from `old` in exactly the bytes [at, at + size) and holds `field`
+// there.
+bool DiffersOnlyThere(std::span<const std::uint8_t> old, std::span<const std::uint8_t> written,
+                      std::size_t at, std::span<const std::uint8_t> field) {
+  if (old.size() != written.size()) return false;
+  if (!std::equal(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(at), written.begin())) {
+    return false;
+  }
+  const std::size_t end = at + field.size();
+  if (!std::equal(old.begin() + static_cast<std::ptrdiff_t>(end), old.end(),
+                  written.begin() + static_cast<std::ptrdiff_t>(end))) {
+    return false;
+  }
+  return std::equal(field.begin(), field.end(), written.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Writes the new table beside the old one, proves it, and puts it in the old one's place.
+void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
+                    std::span<const std::uint8_t> changed, std::size_t at,
+                    std::span<const std::uint8_t> field, FileOperations& files) {
+  fs::path fresh = table;
+  fresh += ".pelorin-new";
+  files.Remove(fresh);  // left by a write that was cut short
+  std::string error;
+  if (files.CreateNew(fresh, changed, error) != CreateResult::Created) {
+    files.Remove(fresh);
+    Refuse(RefusalKind::WriteFailed, table,
+           "cannot write the new table " + archive::PathText(fresh) +
+               (error.empty() ? "" : " (" + error + ")"));
+  }
+  auto written = files.Read(fresh, error);
+  if (!written || !DiffersOnlyThere(old, *written, at, field)) {
+    files.Remove(fresh);
+    Refuse(RefusalKind::WriteFailed, table,
+           written ? "the new table read back differs from what was meant"
+                   : "cannot read the new table back (" + error + ")");
+  }
+  auto current = files.Read(table, error);
+  if (!current || !std::equal(current->begin(), current->end(), old.begin(), old.end())) {
+    files.Remove(fresh);
+    Refuse(RefusalKind::ChangedMeanwhile, table);
+  }
+  if (!files.Replace(fresh, table, error)) {
+    files.Remove(fresh);
+    Refuse(RefusalKind::WriteFailed, table,
+           "cannot put the new table in place of the old one (" + error + ")");
+  }
+}
+
+}  // namespace
+
+MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes) {
+  const paradox::Layout layout = LayoutOf(file, bytes);
+  MonsterTable table;
+  table.file = file;
+  table.kind = TableKind::Paradox;
+  table.highest_code = paradox::HighestValue(layout.fields[layout.code_field].type);
+  table.records.reserve(layout.records.size());
+  for (std::size_t i = 0; i < layout.records.size(); ++i) {
+    table.records.push_back(RecordAt(layout, bytes, i));
+  }
+  if (!CanSeeOpenFiles()) {
+    for (const fs::path& lock : LockFilesBeside(file)) {
+      table.warnings.push_back(archive::PathText(lock.filename()) +
+                               " is beside the table: if a server has the table open, stop it "
+                               "before changing a code");
+    }
+  }
+  return table;
+}
+
+CodeChange WriteParadoxCode(const fs::path& file, const FieldWrite& write, FileOperations& files,
+                            const Moment& moment) {
+  std::string error;
+  const auto old = files.Read(file, error);
+  if (!old) Refuse(RefusalKind::CannotRead, file, error);
+  const paradox::Layout layout = LayoutOf(file, *old);
+  if (write.position < 1 || static_cast<std::size_t>(write.position) > layout.records.size()) {
+    Refusal refusal;
+    refusal.kind = RefusalKind::NoSuchRecord;
+    refusal.file = file;
+    refusal.position = write.position;
+    refusal.detail = "it has " + std::to_string(layout.records.size()) + " records";
+    throw TableRefused(refusal);
+  }
+  const std::size_t index = static_cast<std::size_t>(write.position - 1);
+  const MonsterRecord record = RecordAt(layout, *old, index);
+  const paradox::Field& code = layout.fields[layout.code_field];
+  CheckWrite(file, record, write, paradox::HighestValue(code.type));
+  CheckWritable(file, files);
+  CheckIndexes(file, layout);
+  CheckLocks(file, files);
+
+  const std::size_t at = layout.records[index] + code.offset;
+  const std::vector<std::uint8_t> field = paradox::EncodeInteger(write.value, code.size);
+  std::vector<std::uint8_t> changed = *old;
+  std::copy(field.begin(), field.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
+
+  CodeChange change;
+  change.time = moment.utc;
+  change.position = write.position;
+  change.name = record.name;
+  change.old_code = record.code;
+  change.new_code = write.value;
+  change.backup = WriteBackup(file, *old, moment, files);
+  ReplaceChecked(file, *old, changed, at, field, files);
+  if (auto problem = write.journal ? AppendToJournal(file, change, files) : std::nullopt) {
+    Refuse(RefusalKind::JournalFailed, file,
+           *problem + "; the backup is " + archive::PathText(change.backup));
+  }
+  return change;
+}
+
+}  // namespace pelorin::monsters::detail

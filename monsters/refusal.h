@@ -1,0 +1,61 @@
+// Why a monster table cannot be read or changed: a kind a window can put in its own words, the
+// facts that go with it, and the command line's English line built from them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace pelorin::monsters {
+
+enum class RefusalKind {
+  CannotRead,        // the file cannot be opened or read (detail: the system's words)
+  UnsupportedKind,   // not a Paradox or SQLite table (detail: what it is, when known)
+  Damaged,           // the table's structure is not sound (detail: what is wrong)
+  NoSuchRecord,      // position: no record there
+  NameDiffers,       // position, expected_name, actual_name
+  CodeOutOfRange,    // code, low, high: the value does not fit the field
+  SameCode,          // position, actual_name, code: the record holds that code already
+  ReadOnly,          // file: the table or its folder cannot be written
+  Locked,            // file: another program holds the table or a lock file (detail: which)
+  IndexOnCode,       // file: an index on the code field would go stale (detail: its file)
+  ChangedMeanwhile,  // another program changed the table while it was being written
+  WriteFailed,       // a step of the write failed (detail: which and why); the table is as it was
+  JournalFailed,     // the change was made but the journal could not record it (detail)
+  NothingToUndo,     // the journal holds no change that is still in place
+  JournalDamaged,    // the journal cannot be read (detail: which line)
+};
+
+struct Refusal {
+  RefusalKind kind = RefusalKind::Damaged;
+  std::filesystem::path file;  // the table, or the file the refusal is about
+  std::string detail;          // English, one line, may be empty
+  std::int64_t position = 0;
+  std::string expected_name;  // UTF-8
+  std::string actual_name;    // UTF-8
+  std::int64_t code = 0;
+  std::int64_t low = 0;
+  std::int64_t high = 0;
+
+  // One English line that names the file ("Monster.DB: record 7 is named ..., not ...").
+  std::string Message() const;
+};
+
+// Thrown by every operation of the library that cannot do what it was asked; nothing was
+// written (except where the kind says otherwise: JournalFailed).
+class TableRefused : public std::runtime_error {
+ public:
+  explicit TableRefused(Refusal refusal);
+  const Refusal& refusal() const { return refusal_; }
+
+ private:
+  Refusal refusal_;
+};
+
+// Shorthand for the common case of a kind, a file and a detail.
+[[noreturn]] void Refuse(RefusalKind kind, const std::filesystem::path& file,
+                         std::string detail = {});
+
+}  // namespace pelorin::monsters

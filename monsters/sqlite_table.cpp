@@ -1,0 +1,221 @@
+// An SQLite monster table: table Monster, its Name and Appr, the rowid as each record's
+// position. Values always travel as bound parameters; the journal mode is never touched.
+#include <sqlite3.h>
+
+#include <limits>
+#include <memory>
+
+#include "archive/path_text.h"
+#include "monsters/table_kinds.h"
+
+namespace pelorin::monsters::detail {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a write waits for another program's short transaction before calling the
+// database locked.
+constexpr int kBusyMilliseconds = 1000;
+
+struct CloseDatabase {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+
+struct FinishStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinishStatement>;
+
+bool IsBusy(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A failed call: locked, read-only, or else `otherwise` (a damaged table when reading, a failed
+// write when writing).
+[[noreturn]] void RefuseFor(const fs::path& file, sqlite3* db, int code,
+                            RefusalKind otherwise = RefusalKind::Damaged) {
+  if (IsBusy(code)) Refuse(RefusalKind::Locked, file, "database is locked");
+  if ((code & 0xFF) == SQLITE_READONLY) Refuse(RefusalKind::ReadOnly, file, sqlite3_errmsg(db));
+  Refuse(otherwise, file, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+}
+
+Database Open(const fs::path& file, int flags) {
+  sqlite3* raw = nullptr;
+  const std::string name = archive::PathText(file);
+  const int code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+  Database db(raw);
+  if (code != SQLITE_OK) Refuse(RefusalKind::CannotRead, file, sqlite3_errstr(code));
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
+  return db;
+}
+
+Statement Prepare(const fs::path& file, sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  const int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (code != SQLITE_OK) {
+    if (IsBusy(code)) RefuseFor(file, db, code);
+    Refuse(RefusalKind::Damaged, file,
+           std::string("no usable Monster table with Name and Appr (") + sqlite3_errmsg(db) + ")");
+  }
+  return statement;
+}
+
+void Execute(const fs::path& file, sqlite3* db, const char* sql) {
+  const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) RefuseFor(file, db, code, RefusalKind::WriteFailed);
+}
+
+// A row's record; refuses an Appr that is not a whole number.
+MonsterRecord RowRecord(const fs::path& file, sqlite3_stmt* row, std::int64_t position,
+                        int name_column, int code_column) {
+  MonsterRecord record;
+  record.position = position;
+  if (const unsigned char* text = sqlite3_column_text(row, name_column)) {
+    record.name.assign(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(row, name_column)));
+  }
+  switch (sqlite3_column_type(row, code_column)) {
+    case SQLITE_NULL:
+      break;
+    case SQLITE_INTEGER:
+      record.code = sqlite3_column_int64(row, code_column);
+      break;
+    default:
+      Refuse(RefusalKind::Damaged, file,
+             "Appr of row " + std::to_string(position) + " is not a whole number");
+  }
+  return record;
+}
+
+// Ends the transaction when a write stops half-way.
+class Transaction {
+ public:
+  Transaction(const fs::path& file, sqlite3* db) : db_(db) { Execute(file, db, "BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit(const fs::path& file) {
+    Execute(file, db_, "COMMIT");
+    open_ = false;
+  }
+
+ private:
+  sqlite3* db_;
+  bool open_ = true;
+};
+
+// Copies the whole database into the new (empty) backup file through SQLite's backup
+// interface, over a reading connection of its own: the writing connection's transaction
+// (BEGIN IMMEDIATE) keeps every other writer out, so the copy is the table as it is before the
+// change.
+void CopyDatabase(const fs::path& table, const fs::path& backup, FileOperations& files) {
+  const std::string name = archive::PathText(backup);
+  Database source;
+  try {
+    source = Open(table, SQLITE_OPEN_READONLY);
+  } catch (const TableRefused&) {
+    files.Remove(backup);
+    throw;
+  }
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  Database target(raw);
+  if (code == SQLITE_OK) {
+    sqlite3_backup* copy = sqlite3_backup_init(target.get(), "main", source.get(), "main");
+    code = copy == nullptr ? sqlite3_errcode(target.get()) : sqlite3_backup_step(copy, -1);
+    if (copy != nullptr) {
+      const int finished = sqlite3_backup_finish(copy);
+      if (code == SQLITE_DONE) code = finished;
+    }
+  }
+  if (code != SQLITE_OK && code != SQLITE_DONE) {
+    const std::string why = target ? sqlite3_errmsg(target.get()) : sqlite3_errstr(code);
+    target.reset();
+    files.Remove(backup);
+    Refuse(RefusalKind::WriteFailed, table, "cannot write the backup " + name + " (" + why + ")");
+  }
+}
+
+}  // namespace
+
+MonsterTable ReadSqliteTable(const fs::path& file) {
+  Database db = Open(file, SQLITE_OPEN_READONLY);
+  Statement rows = Prepare(file, db.get(), "SELECT rowid, Name, Appr FROM Monster ORDER BY rowid");
+  MonsterTable table;
+  table.file = file;
+  table.kind = TableKind::Sqlite;
+  table.highest_code = std::numeric_limits<std::int32_t>::max();
+  int code = SQLITE_OK;
+  while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    table.records.push_back(RowRecord(file, rows.get(), sqlite3_column_int64(rows.get(), 0), 1, 2));
+  }
+  if (code != SQLITE_DONE) RefuseFor(file, db.get(), code);
+  return table;
+}
+
+CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOperations& files,
+                           const Moment& moment) {
+  CheckWritable(file, files);
+  Database db = Open(file, SQLITE_OPEN_READWRITE);
+  Transaction transaction(file, db.get());
+
+  Statement select = Prepare(file, db.get(), "SELECT Name, Appr FROM Monster WHERE rowid = ?1");
+  sqlite3_bind_int64(select.get(), 1, write.position);
+  const int found = sqlite3_step(select.get());
+  if (found == SQLITE_DONE) {
+    Refusal refusal;
+    refusal.kind = RefusalKind::NoSuchRecord;
+    refusal.file = file;
+    refusal.position = write.position;
+    throw TableRefused(refusal);
+  }
+  if (found != SQLITE_ROW) RefuseFor(file, db.get(), found);
+  const MonsterRecord record = RowRecord(file, select.get(), write.position, 0, 1);
+  select.reset();
+  CheckWrite(file, record, write, std::numeric_limits<std::int32_t>::max());
+
+  CodeChange change;
+  change.time = moment.utc;
+  change.position = write.position;
+  change.name = record.name;
+  change.old_code = record.code;
+  change.new_code = write.value;
+  change.backup = WriteBackup(file, {}, moment, files);
+  CopyDatabase(file, change.backup, files);
+
+  Statement update =
+      Prepare(file, db.get(), "UPDATE Monster SET Appr = ?1 WHERE rowid = ?2 AND Appr IS ?3");
+  if (write.value) {
+    sqlite3_bind_int64(update.get(), 1, *write.value);
+  } else {
+    sqlite3_bind_null(update.get(), 1);
+  }
+  sqlite3_bind_int64(update.get(), 2, write.position);
+  if (record.code) {
+    sqlite3_bind_int64(update.get(), 3, *record.code);
+  } else {
+    sqlite3_bind_null(update.get(), 3);
+  }
+  const int updated = sqlite3_step(update.get());
+  if (updated != SQLITE_DONE) RefuseFor(file, db.get(), updated, RefusalKind::WriteFailed);
+  if (sqlite3_changes(db.get()) != 1) {
+    Refuse(
+        RefusalKind::WriteFailed, file,
+        "the update changed " + std::to_string(sqlite3_changes(db.get())) + " rows instead of one");
+  }
+  update.reset();
+  // The journal is written before the commit: when it cannot be, the change is rolled back.
+  if (auto problem = write.journal ? AppendToJournal(file, change, files) : std::nullopt) {
+    Refuse(RefusalKind::WriteFailed, file, "cannot record the change in the journal: " + *problem);
+  }
+  transaction.Commit(file);
+  return change;
+}
+
+}  // namespace pelorin::monsters::detail

@@ -1,0 +1,27 @@
+// The two kinds of table behind the public functions: recognising a kind by its content, and
+// each kind's reading and writing of one field.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "monsters/monster_table.h"
+#include "monsters/write_steps.h"
+
+namespace pelorin::monsters::detail {
+
+// The kind of a table from its first bytes; refuses (UnsupportedKind) anything else, saying
+// what it is when it is known (an Access database).
+TableKind RecogniseKind(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+MonsterTable ReadParadoxTable(const std::filesystem::path& file,
+                              std::span<const std::uint8_t> bytes);
+CodeChange WriteParadoxCode(const std::filesystem::path& file, const FieldWrite& write,
+                            FileOperations& files, const Moment& moment);
+
+MonsterTable ReadSqliteTable(const std::filesystem::path& file);
+CodeChange WriteSqliteCode(const std::filesystem::path& file, const FieldWrite& write,
+                           FileOperations& files, const Moment& moment);
+
+}  // namespace pelorin::monsters::detail

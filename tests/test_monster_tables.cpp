@@ -1,0 +1,356 @@
+// Reading monster tables: every quirk of real Paradox tables as the test-side writer lays them
+// out, the damage a reader must refuse, SQLite tables, and recognising a kind by its content.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "archive/path_text.h"
+#include "monster_fixture.h"
+#include "monsters/journal.h"
+#include "monsters/monster_table.h"
+#include "monsters/paradox_format.h"
+#include "support/paradox_writer.h"
+
+namespace pelorin::monsters {
+namespace {
+
+using namespace testing;
+namespace pw = paradox_writer;
+
+struct Expected {
+  std::int64_t position;
+  std::string name;
+  std::optional<std::int64_t> code;
+};
+
+void ExpectRecords(const MonsterTable& table, const std::vector<Expected>& expected) {
+  ASSERT_EQ(table.records.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i));
+    EXPECT_EQ(table.records[i].position, expected[i].position);
+    EXPECT_EQ(table.records[i].name, expected[i].name);
+    EXPECT_EQ(table.records[i].code, expected[i].code);
+  }
+}
+
+// Eight records, three a block, chained through blocks 5, 2 and 7 with block 3 free between
+// them: GBK names under a 949 header, a 14-byte name, a name three times, a NULL code, a
+// partly filled last block.
+pw::TableOptions QuirkyTable(std::uint8_t code_type = pw::kShort, bool extra = false) {
+  pw::TableOptions options;
+  options.fields = pw::MonsterFields(code_type, extra);
+  options.code_page = 949;
+  options.records_per_block = 3;
+  options.block_numbers = {5, 2, 7};
+  options.free_blocks = {3};
+  options.records = {{kChickenGbk, 10}, {kFullNameGbk, 176},   {kDeerGbk, 11},
+                     {kChickenGbk, 10}, {"Hen", std::nullopt}, {kChickenGbk, 12},
+                     {kDeerGbk, 0},     {"Skeleton", 32767}};
+  return options;
+}
+
+const std::vector<Expected> kQuirkyRecords{{1, "鸡", 10}, {2, kFullNameUtf8, 176},  {3, "鹿", 11},
+                                           {4, "鸡", 10}, {5, "Hen", std::nullopt}, {6, "鸡", 12},
+                                           {7, "鹿", 0},  {8, "Skeleton", 32767}};
+
+TEST(ParadoxTable, ReadsEveryQuirkInChainOrder) {
+  TempFolder folder("monsters");
+  WriteBytes(folder / "Monster.DB", pw::WriteTable(QuirkyTable()));
+  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  EXPECT_EQ(table.kind, TableKind::Paradox);
+  EXPECT_EQ(table.highest_code, 32767);
+  ExpectRecords(table, kQuirkyRecords);
+  EXPECT_TRUE(table.warnings.empty());
+}
+
+TEST(ParadoxTable, LongCodeAmongExtraFieldsFoundByName) {
+  TempFolder folder("monsters");
+  pw::TableOptions options = QuirkyTable(pw::kLong, true);
+  options.records[7].code = 2000000;
+  WriteBytes(folder / "Monster.DB", pw::WriteTable(options));
+  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  EXPECT_EQ(table.highest_code, 2147483647);
+  std::vector<Expected> expected = kQuirkyRecords;
+  expected[7].code = 2000000;
+  ExpectRecords(table, expected);
+}
+
+TEST(ParadoxTable, FieldNamesInAnyLetterCase) {
+  TempFolder folder("monsters");
+  pw::TableOptions options = QuirkyTable();
+  for (pw::TestField& field : options.fields) {
+    if (field.name == "Name") field.name = "NAME";
+    if (field.name == "Appr") field.name = "appr";
+  }
+  options.records = {{"Hen", 5}};
+  options.block_numbers = {1};
+  options.free_blocks = {};
+  const Bytes bytes = pw::WriteTable(options);
+  WriteBytes(folder / "Monster.DB", bytes);
+  ExpectRecords(OpenMonsterTable(folder / "Monster.DB"), {{1, "Hen", 5}});
+}
+
+TEST(ParadoxTable, EmptyTable) {
+  TempFolder folder("monsters");
+  pw::TableOptions options;
+  WriteBytes(folder / "Monster.DB", pw::WriteTable(options));
+  EXPECT_TRUE(OpenMonsterTable(folder / "Monster.DB").records.empty());
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(pw::TableOptions&)> change_options;
+  std::function<void(Bytes&)> change_bytes;
+  const char* fragment;
+};
+
+void SetU16(Bytes& bytes, std::size_t at, unsigned value) {
+  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The chain's first block is file block 5 (QuirkyTable); block n starts at 2048 + (n-1) * 2048.
+constexpr std::size_t kBlock5 = 2048 + 4 * 2048;
+constexpr std::size_t kBlock2 = 2048 + 1 * 2048;
+
+class Damage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(Damage, RefusedWithWhatIsWrong) {
+  const DamageCase& c = GetParam();
+  TempFolder folder("monsters");
+  pw::TableOptions options = QuirkyTable();
+  if (c.change_options) c.change_options(options);
+  Bytes bytes = pw::WriteTable(options);
+  if (c.change_bytes) c.change_bytes(bytes);
+  WriteBytes(folder / "Monster.DB", bytes);
+  try {
+    OpenMonsterTable(folder / "Monster.DB");
+    FAIL() << "a damaged table was read";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, RefusalKind::Damaged);
+    EXPECT_NE(refused.refusal().detail.find(c.fragment), std::string::npos)
+        << refused.refusal().detail;
+    EXPECT_NE(std::string(refused.what()).find("Monster.DB: damaged table: "), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Damage,
+    ::testing::Values(
+        DamageCase{"HeaderLongerThanFile", nullptr, [](Bytes& b) { b.resize(1500); },
+                   "longer than the file"},
+        DamageCase{"RecordSizeNotTheFields", nullptr, [](Bytes& b) { SetU16(b, 0, b[0] + 2); },
+                   "but a record is"},
+        DamageCase{"FieldNameRunsOut", nullptr,
+                   [](Bytes& b) { std::fill(b.begin() + 0x200, b.begin() + 2048, 'x'); },
+                   "runs past the header"},
+        DamageCase{"TooManyFieldsForTheHeader", nullptr, [](Bytes& b) { SetU16(b, 2, 0x200); },
+                   "cannot hold"},
+        DamageCase{"NoAppr", [](pw::TableOptions& o) { o.fields[3].name = "Look"; }, nullptr,
+                   "no field named Appr"},
+        DamageCase{"TwoNames",
+                   [](pw::TableOptions& o) {
+                     o.fields[1] = {"NAME", pw::kAlpha, 14};
+                   },
+                   nullptr, "two fields named Name"},
+        DamageCase{"ApprAsText",
+                   [](pw::TableOptions& o) {
+                     o.fields[3] = {"Appr", pw::kAlpha, 2};
+                   },
+                   nullptr, "not a short or long"},
+        DamageCase{"ShortOfFourBytes", nullptr,
+                   [](Bytes& b) {
+                     b[0x78 + 2 * 3 + 1] = 4;  // Appr's size
+                     SetU16(b, 0, b[0] + 2);
+                   },
+                   "has a size of 4"},
+        DamageCase{"ChainLoops", nullptr, [](Bytes& b) { SetU16(b, kBlock2, 5); },
+                   "block 5 comes twice"},
+        DamageCase{"BlockPastTheEnd", nullptr, [](Bytes& b) { SetU16(b, kBlock5, 40); },
+                   "block 40 lies past the end"},
+        DamageCase{"MoreRecordsThanStated", [](pw::TableOptions& o) { o.stated_records = 7; },
+                   nullptr, "more than the 7 records stated"},
+        DamageCase{"FewerRecordsThanStated", [](pw::TableOptions& o) { o.stated_records = 9; },
+                   nullptr, "hold 8 records, not the 9 stated"},
+        DamageCase{"AddedSizeNotWholeRecords", nullptr, [](Bytes& b) { SetU16(b, kBlock5 + 4, 7); },
+                   "not a whole number of records"},
+        DamageCase{"BlockOverfull", nullptr, [](Bytes& b) { SetU16(b, kBlock5 + 4, 56 * 40); },
+                   "more than a block holds"},
+        DamageCase{"NoBlockButRecords", nullptr, [](Bytes& b) { SetU16(b, 0x0E, 0); },
+                   "no data block"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct KindCase {
+  const char* name;
+  Bytes bytes;
+  RefusalKind kind;
+  const char* message;
+};
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes AccessHeader() {
+  Bytes bytes(512, 0);
+  const std::string jet = "Standard Jet DB";
+  std::copy(jet.begin(), jet.end(), bytes.begin() + 4);
+  return bytes;
+}
+
+class Kinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(Kinds, OtherFilesAreNotTables) {
+  const KindCase& c = GetParam();
+  TempFolder folder("monsters");
+  WriteBytes(folder / "Monster.DB", c.bytes);
+  try {
+    OpenMonsterTable(folder / "Monster.DB");
+    FAIL() << "opened";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, c.kind);
+    EXPECT_EQ(refused.refusal().Message(), archive::PathText(folder / "Monster.DB") + c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Kinds,
+    ::testing::Values(
+        KindCase{"Access", AccessHeader(), RefusalKind::UnsupportedKind,
+                 ": unsupported kind of table (an Access database)"},
+        KindCase{"Text", Text("Name,Appr\n鸡,10\n"), RefusalKind::UnsupportedKind,
+                 ": unsupported kind of table"},
+        KindCase{"Empty", {}, RefusalKind::UnsupportedKind, ": unsupported kind of table"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Kinds, MissingFileCannotBeRead) {
+  TempFolder folder("monsters");
+  try {
+    OpenMonsterTable(folder / "Monster.DB");
+    FAIL() << "opened";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, RefusalKind::CannotRead);
+  }
+}
+
+TEST(SqliteTable, RowidsNamesAndNullCodesEvenNamedDotDB) {
+  TempFolder folder("monsters");
+  MakeSqliteTable(folder / "Monster.DB",
+                  {{1, "鸡", 10}, {2, "鹿", std::nullopt}, {5, "鸡", 176}, {9, "Hen", 100000}});
+  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  EXPECT_EQ(table.kind, TableKind::Sqlite);
+  ExpectRecords(table,
+                {{1, "鸡", 10}, {2, "鹿", std::nullopt}, {5, "鸡", 176}, {9, "Hen", 100000}});
+}
+
+TEST(SqliteTable, WithoutAMonsterTableOrWithTextCodes) {
+  TempFolder folder("monsters");
+  MakeSqliteTable(folder / "t.db", {{1, "鸡", 10}});
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((folder / "t.db").string().c_str(), &db);
+    Exec(db, "UPDATE Monster SET Appr = 'ten'");
+    sqlite3_close(db);
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open((folder / "other.db").string().c_str(), &db);
+  Exec(db, "CREATE TABLE Items (Name TEXT)");
+  sqlite3_close(db);
+  for (const auto& [file, fragment] : {std::pair{"t.db", "Appr of row 1 is not a whole number"},
+                                       std::pair{"other.db", "no usable Monster table"}}) {
+    try {
+      OpenMonsterTable(folder / file);
+      ADD_FAILURE() << file << " opened";
+    } catch (const TableRefused& refused) {
+      EXPECT_EQ(refused.refusal().kind, RefusalKind::Damaged);
+      EXPECT_NE(refused.refusal().detail.find(fragment), std::string::npos)
+          << refused.refusal().detail;
+    }
+  }
+}
+
+TEST(ParadoxFields, IntegersAsStored) {
+  struct Case {
+    std::optional<std::int64_t> value;
+    std::size_t size;
+    Bytes stored;
+  };
+  const Case cases[] = {
+      {std::nullopt, 2, {0x00, 0x00}},
+      {0, 2, {0x80, 0x00}},
+      {176, 2, {0x80, 0xB0}},
+      {32767, 2, {0xFF, 0xFF}},
+      {-1, 2, {0x7F, 0xFF}},
+      {std::nullopt, 4, {0, 0, 0, 0}},
+      {1, 4, {0x80, 0, 0, 1}},
+      {2147483647, 4, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {-2, 4, {0x7F, 0xFF, 0xFF, 0xFE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? std::to_string(*c.value) : "NULL");
+    EXPECT_EQ(paradox::EncodeInteger(c.value, c.size), c.stored);
+    EXPECT_EQ(paradox::DecodeInteger(c.stored), c.value);
+  }
+}
+
+TEST(Journal, LinesRoundTripWithAwkwardNames) {
+  CodeChange change;
+  change.time = "2026-12-13T11:52:03Z";
+  change.position = 7;
+  change.name = "a\tb\\c\nd";
+  change.old_code = std::nullopt;
+  change.new_code = 176;
+  change.backup = std::filesystem::path("/srv") / "Monster.DB.20261213-195203.bak";
+  const std::string line = journal::FormatLine(change);
+  EXPECT_EQ(line,
+            "2026-12-13T11:52:03Z\t7\ta\\tb\\\\c\\nd\t\t176\tMonster.DB.20261213-195203.bak\n");
+  const std::string text = journal::Heading("Monster.DB") + line + line;
+  const auto changes = journal::Parse(text, "/data");
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1].name, change.name);
+  EXPECT_EQ(changes[1].old_code, std::nullopt);
+  EXPECT_EQ(changes[1].new_code, 176);
+  EXPECT_EQ(changes[1].backup, std::filesystem::path("/data") / "Monster.DB.20261213-195203.bak");
+  EXPECT_EQ(journal::WithoutChange(text, 1), journal::Heading("Monster.DB") + line);
+  EXPECT_THROW(journal::Parse("x\t1\n", "/data"), journal::JournalError);
+  EXPECT_THROW(journal::Parse("t\tseven\tn\t1\t2\tb\n", "/data"), journal::JournalError);
+}
+
+TEST(Journal, BackupNames) {
+  std::tm local{};
+  local.tm_year = 126, local.tm_mon = 11, local.tm_mday = 3, local.tm_hour = 9, local.tm_min = 5,
+  local.tm_sec = 7;
+  EXPECT_EQ(journal::BackupName("/srv/Monster.DB", local, 1), "Monster.DB.20261203-090507.bak");
+  EXPECT_EQ(journal::BackupName("/srv/Monster.DB", local, 3), "Monster.DB.20261203-090507-3.bak");
+}
+
+TEST(Refusals, MessagesNameTheFileAndTheFacts) {
+  Refusal refusal;
+  refusal.file = "Monster.DB";
+  refusal.kind = RefusalKind::NameDiffers;
+  refusal.position = 7;
+  refusal.expected_name = "鸡";
+  refusal.actual_name = "鹿";
+  EXPECT_EQ(refusal.Message(), "Monster.DB: record 7 is named \"鹿\", not \"鸡\": nothing written");
+  refusal.kind = RefusalKind::CodeOutOfRange;
+  refusal.code = 40000, refusal.low = 0, refusal.high = 32767;
+  EXPECT_EQ(refusal.Message(),
+            "Monster.DB: the code must be a whole number from 0 to 32767 for this table, not "
+            "40000");
+  refusal.kind = RefusalKind::Locked;
+  refusal.detail = "database is locked";
+  EXPECT_EQ(refusal.Message(),
+            "Monster.DB: locked by another program: nothing written (database is locked)");
+}
+
+#ifndef _WIN32
+TEST(ParadoxTable, LockFilesBesideGiveAWarningWhereOpenFilesCannotBeSeen) {
+  TempFolder folder("monsters");
+  WriteBytes(folder / "Monster.DB", pw::WriteTable(QuirkyTable()));
+  WriteBytes(folder / "pdoxusrs.lck", {1, 2, 3});
+  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  ASSERT_EQ(table.warnings.size(), 1u);
+  EXPECT_NE(table.warnings[0].find("pdoxusrs.lck is beside the table"), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace pelorin::monsters
