@@ -111,6 +111,35 @@ TEST(MonsterRoster, AnotherCodeTableMovesEveryPicture) {
   EXPECT_EQ(rows[9].look, CodeLook::NoBlock);   // this table has no Mon4
 }
 
+// Four slots: a picture, an empty slot, a damaged one, a picture.
+class FourSlots : public archive::Archive {
+ public:
+  FourSlots() { info_.slot_count = 4; }
+  const archive::ArchiveInfo& Info() const override { return info_; }
+  archive::SlotHeader Header(std::int64_t index) const override {
+    archive::SlotHeader header;
+    header.state = index == 1   ? archive::SlotState::Empty
+                   : index == 2 ? archive::SlotState::Damaged
+                                : archive::SlotState::Picture;
+    return header;
+  }
+  archive::DecodeResult Decode(std::int64_t) const override { return {}; }
+
+ private:
+  archive::ArchiveInfo info_;
+};
+
+TEST(MonsterRoster, SlotFactsOfAnOpenArchive) {
+  const FourSlots archive;
+  EXPECT_EQ(SlotFactOf(nullptr, 0), SlotFact::NoArchive);
+  EXPECT_EQ(SlotFactOf(&archive, 0), SlotFact::Picture);
+  EXPECT_EQ(SlotFactOf(&archive, 1), SlotFact::Empty);
+  EXPECT_EQ(SlotFactOf(&archive, 2), SlotFact::Damaged);
+  EXPECT_EQ(SlotFactOf(&archive, 3), SlotFact::Picture);
+  EXPECT_EQ(SlotFactOf(&archive, 4), SlotFact::BeyondSlots);
+  EXPECT_EQ(SlotFactOf(&archive, -1), SlotFact::BeyondSlots);
+}
+
 TEST(MonsterRoster, PlaceOfACode) {
   const archive::CodeTable table = SmallTable();
   struct Case {
@@ -229,7 +258,7 @@ TEST(CodeChange, ProposesOrSaysWhyNot) {
       {"no picture", &rows[0], std::nullopt, 32767, NoProposal::NoPicture},
       {"picture outside every block", &rows[0], PicturePlace{4, 70}, 32767,
        NoProposal::PictureWithoutCode},
-      {"slot without a block of its own", &rows[0], PicturePlace{9, 0}, 32767,
+      {"an archive the table does not know", &rows[0], PicturePlace{9, 0}, 32767,
        NoProposal::PictureWithoutCode},
       {"code larger than the field", &rows[0], PicturePlace{4, 0}, 25,
        NoProposal::CodeDoesNotFit},
