@@ -2,13 +2,15 @@
 
 namespace pelorin::browser {
 
-std::variant<CodeChangeProposal, NoProposal> ProposeCodeChange(
-    const MonsterRow* monster, std::optional<PicturePlace> picture,
-    const archive::CodeTable& table, const std::string& table_name, std::int64_t highest_code) {
+std::variant<CodeChangeProposal, NoProposal> ProposeCodeChange(const MonsterRow* monster,
+                                                               std::optional<PicturePlace> picture,
+                                                               const archive::CodeTable& table,
+                                                               const std::string& table_name,
+                                                               std::int64_t highest_code) {
   if (monster == nullptr) return NoProposal::NoMonster;
   if (!picture) return NoProposal::NoPicture;
-  const std::optional<archive::CodeOfPicture> code = table.Reverse(picture->archive,
-                                                                   picture->index);
+  const std::optional<archive::CodeOfPicture> code =
+      table.Reverse(picture->archive, picture->index);
   if (!code) return NoProposal::PictureWithoutCode;
   const std::optional<PicturePlace> first = PlaceOfCode(table, code->code);
   if (!first) return NoProposal::PictureWithoutCode;

@@ -10,11 +10,16 @@ namespace {
 
 CodeLook LookOfSlot(SlotFact fact) {
   switch (fact) {
-    case SlotFact::Picture: return CodeLook::Shown;
-    case SlotFact::NoArchive: return CodeLook::NoArchive;
-    case SlotFact::BeyondSlots: return CodeLook::BeyondSlots;
-    case SlotFact::Empty: return CodeLook::EmptySlot;
-    case SlotFact::Damaged: return CodeLook::Damaged;
+    case SlotFact::Picture:
+      return CodeLook::Shown;
+    case SlotFact::NoArchive:
+      return CodeLook::NoArchive;
+    case SlotFact::BeyondSlots:
+      return CodeLook::BeyondSlots;
+    case SlotFact::Empty:
+      return CodeLook::EmptySlot;
+    case SlotFact::Damaged:
+      return CodeLook::Damaged;
   }
   return CodeLook::Damaged;
 }
@@ -27,7 +32,7 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-constexpr std::string_view kFullWidthMark = "\xEF\xBC\x83";  // U+FF03
+constexpr std::string_view kFullWidthMark = "\xEF\xBC\x83";     // U+FF03
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
 
 // The text without blanks (ASCII or ideographic) at either end.
@@ -59,9 +64,12 @@ SlotFact SlotFactOf(const archive::Archive* archive, std::int64_t index) {
   if (archive == nullptr) return SlotFact::NoArchive;
   if (index < 0 || index >= archive->SlotCount()) return SlotFact::BeyondSlots;
   switch (archive->Header(index).state) {
-    case archive::SlotState::Picture: return SlotFact::Picture;
-    case archive::SlotState::Empty: return SlotFact::Empty;
-    case archive::SlotState::Damaged: return SlotFact::Damaged;
+    case archive::SlotState::Picture:
+      return SlotFact::Picture;
+    case archive::SlotState::Empty:
+      return SlotFact::Empty;
+    case archive::SlotState::Damaged:
+      return SlotFact::Damaged;
   }
   return SlotFact::Damaged;
 }
@@ -89,7 +97,7 @@ std::vector<MonsterRow> BuildRoster(const std::vector<monsters::MonsterRecord>& 
     row.position = record.position;
     row.name = record.name;
     row.code = record.code;
-    row.shared_code = record.code && monsters_per_code[*record.code] > 1;
+    row.others_with_code = record.code ? monsters_per_code[*record.code] - 1 : 0;
     row.picture = PlaceOfCode(table, record.code);
     if (!record.code) {
       row.look = CodeLook::NoCode;
@@ -129,11 +137,14 @@ MonsterFilter ParseMonsterFilter(std::string_view utf8_text) {
 bool RowMatches(const MonsterRow& row, const MonsterFilter& filter, bool missing_only) {
   if (missing_only && !PictureMissing(row.look)) return false;
   switch (filter.kind) {
-    case MonsterFilter::Kind::Everything: return true;
+    case MonsterFilter::Kind::Everything:
+      return true;
     case MonsterFilter::Kind::Name:
       return AsciiLower(row.name).find(filter.name_part) != std::string::npos;
-    case MonsterFilter::Kind::Code: return row.code == filter.code;
-    case MonsterFilter::Kind::NoMatch: return false;
+    case MonsterFilter::Kind::Code:
+      return row.code == filter.code;
+    case MonsterFilter::Kind::NoMatch:
+      return false;
   }
   return false;
 }
@@ -159,6 +170,14 @@ std::vector<std::size_t> MonstersOfPicture(const std::vector<MonsterRow>& rows,
     if (rows[i].code && PlaceOfCode(table, rows[i].code) == block) wearing.push_back(i);
   }
   return wearing;
+}
+
+std::vector<std::string> NamesOfRows(const std::vector<MonsterRow>& rows,
+                                     const std::vector<std::size_t>& indices) {
+  std::vector<std::string> names;
+  names.reserve(indices.size());
+  for (std::size_t i : indices) names.push_back(rows.at(i).name);
+  return names;
 }
 
 }  // namespace pelorin::browser

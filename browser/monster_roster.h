@@ -26,11 +26,11 @@ struct PicturePlace {
 
 // What the Data folder holds at one place.
 enum class SlotFact {
-  Picture,         // a picture is there
-  NoArchive,       // archive MonN is not in the folder, or cannot be read
-  BeyondSlots,     // the archive has fewer slots
-  Empty,           // the slot holds no picture
-  Damaged,         // the slot's picture cannot be read
+  Picture,      // a picture is there
+  NoArchive,    // archive MonN is not in the folder, or cannot be read
+  BeyondSlots,  // the archive has fewer slots
+  Empty,        // the slot holds no picture
+  Damaged,      // the slot's picture cannot be read
 };
 
 // Answers "what is at slot I of archive MonN" for the open Data folder.
@@ -42,13 +42,13 @@ SlotFact SlotFactOf(const archive::Archive* archive, std::int64_t index);
 
 // What a monster's code shows.
 enum class CodeLook {
-  Shown,           // the first picture of the code's block is there
-  NoCode,          // the code is NULL
-  NoBlock,         // the code table gives the code no block (or the code is out of its range)
-  NoArchive,       // the block's archive is not in the Data folder
-  BeyondSlots,     // the block's first picture lies past the archive's last slot
-  EmptySlot,       // that slot holds no picture
-  Damaged,         // that picture is damaged
+  Shown,        // the first picture of the code's block is there
+  NoCode,       // the code is NULL
+  NoBlock,      // the code table gives the code no block (or the code is out of its range)
+  NoArchive,    // the block's archive is not in the Data folder
+  BeyondSlots,  // the block's first picture lies past the archive's last slot
+  EmptySlot,    // that slot holds no picture
+  Damaged,      // that picture is damaged
 };
 
 // True for a code that shows no picture: the monster is invisible or broken in the game.
@@ -60,11 +60,12 @@ std::optional<PicturePlace> PlaceOfCode(const archive::CodeTable& table,
 
 struct MonsterRow {
   std::int64_t position = 0;
-  std::string name;                    // UTF-8
-  std::optional<std::int64_t> code;    // none: NULL
-  bool shared_code = false;            // another monster of the table has the same code
-  std::optional<PicturePlace> picture; // the first picture of the code's block, when it has one
+  std::string name;                     // UTF-8
+  std::optional<std::int64_t> code;     // none: NULL
+  int others_with_code = 0;             // how many other monsters of the table share the code
+  std::optional<PicturePlace> picture;  // the first picture of the code's block, when it has one
   CodeLook look = CodeLook::NoCode;
+  bool SharesCode() const { return others_with_code > 0; }
   friend bool operator==(const MonsterRow&, const MonsterRow&) = default;
 };
 
@@ -96,5 +97,9 @@ std::vector<std::size_t> FilterRoster(const std::vector<MonsterRow>& rows,
 // outside every block.
 std::vector<std::size_t> MonstersOfPicture(const std::vector<MonsterRow>& rows,
                                            const archive::CodeTable& table, PicturePlace picture);
+
+// The names of those rows, in order (for the list of monsters that wear a picture).
+std::vector<std::string> NamesOfRows(const std::vector<MonsterRow>& rows,
+                                     const std::vector<std::size_t>& indices);
 
 }  // namespace pelorin::browser

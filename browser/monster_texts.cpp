@@ -54,15 +54,26 @@ std::string CodeLookText(const MonsterRow& row) {
   const std::string place = row.picture ? PlaceText(*row.picture) : std::string();
   const std::string archive = row.picture ? "Mon" + std::to_string(row.picture->archive) : "";
   switch (row.look) {
-    case CodeLook::Shown: return "";
-    case CodeLook::NoCode: reason = "外观代码为 NULL"; break;
+    case CodeLook::Shown:
+      return "";
+    case CodeLook::NoCode:
+      reason = "外观代码为 NULL";
+      break;
     case CodeLook::NoBlock:
       reason = "当前代码表中代码 " + MonsterCodeText(row.code) + " 没有对应的图片";
       break;
-    case CodeLook::NoArchive: reason = archive + " 不在 Data 文件夹中，或无法读取"; break;
-    case CodeLook::BeyondSlots: reason = place + " 超出了图库的范围"; break;
-    case CodeLook::EmptySlot: reason = place + " 是空位置"; break;
-    case CodeLook::Damaged: reason = place + " 已损坏"; break;
+    case CodeLook::NoArchive:
+      reason = archive + " 不在 Data 文件夹中，或无法读取";
+      break;
+    case CodeLook::BeyondSlots:
+      reason = place + " 超出了图库的范围";
+      break;
+    case CodeLook::EmptySlot:
+      reason = place + " 是空位置";
+      break;
+    case CodeLook::Damaged:
+      reason = place + " 已损坏";
+      break;
   }
   return std::string(kPictureMissing) + "：" + reason;
 }
@@ -95,11 +106,16 @@ std::string NewPictureCaption(const CodeChangeProposal& proposal) {
 
 std::string NoProposalText(NoProposal reason) {
   switch (reason) {
-    case NoProposal::NoMonster: return "请先在怪物列表中选择一个怪物";
-    case NoProposal::NoPicture: return "请先选择一张图片";
-    case NoProposal::PictureWithoutCode: return "此图片不在代码表的任何代码块内";
-    case NoProposal::CodeDoesNotFit: return "此图片的外观代码超出了怪物表代码字段的范围";
-    case NoProposal::SameCode: return "此怪物已经使用这个外观";
+    case NoProposal::NoMonster:
+      return "请先在怪物列表中选择一个怪物";
+    case NoProposal::NoPicture:
+      return "请先选择一张图片";
+    case NoProposal::PictureWithoutCode:
+      return "此图片不在代码表的任何代码块内";
+    case NoProposal::CodeDoesNotFit:
+      return "此图片的外观代码超出了怪物表代码字段的范围";
+    case NoProposal::SameCode:
+      return "此怪物已经使用这个外观";
   }
   return "";
 }
@@ -108,10 +124,12 @@ std::string RefusalText(const monsters::Refusal& r) {
   const std::string table = Table(r.file);
   const std::string written = std::string("，") + std::string(kNothingWritten);
   switch (r.kind) {
-    case RefusalKind::CannotRead: return "无法读取" + table + Detail(r.detail);
+    case RefusalKind::CannotRead:
+      return "无法读取" + table + Detail(r.detail);
     case RefusalKind::UnsupportedKind:
       return FileName(r.file) + " 不是 Paradox 或 SQLite 怪物表" + Detail(r.detail);
-    case RefusalKind::Damaged: return table + " 已损坏" + Detail(r.detail);
+    case RefusalKind::Damaged:
+      return table + " 已损坏" + Detail(r.detail);
     case RefusalKind::NoSuchRecord:
       return table + " 中没有第 " + std::to_string(r.position) + " 条记录" + written;
     case RefusalKind::NameDiffers:
@@ -123,13 +141,13 @@ std::string RefusalText(const monsters::Refusal& r) {
     case RefusalKind::SameCode:
       return table + " 中" + Monster(r.actual_name, r.position) + "的外观代码已经是 " +
              std::to_string(r.code) + written;
-    case RefusalKind::ReadOnly: return table + " 或其所在文件夹是只读的" + written;
+    case RefusalKind::ReadOnly:
+      return table + " 或其所在文件夹是只读的" + written;
     case RefusalKind::Locked:
       return table + " 正被其他程序（例如正在运行的服务器）占用" + Detail(r.detail) + written +
              "，请先停止服务器";
     case RefusalKind::IndexOnCode:
-      return table + " 在外观代码字段上有索引" + Detail(r.detail) + "，修改会使索引出错" +
-             written;
+      return table + " 在外观代码字段上有索引" + Detail(r.detail) + "，修改会使索引出错" + written;
     case RefusalKind::ChangedMeanwhile:
       return table + " 在写入时被其他程序修改" + written + "，请重新读取后再试";
     case RefusalKind::WriteFailed:
@@ -137,7 +155,8 @@ std::string RefusalText(const monsters::Refusal& r) {
     case RefusalKind::JournalFailed:
       return "修改已写入" + table + "，但未能记入修改记录" + Detail(r.detail) +
              "，无法用“撤销”恢复这次修改";
-    case RefusalKind::NothingToUndo: return table + " 没有可以撤销的修改" + Detail(r.detail);
+    case RefusalKind::NothingToUndo:
+      return table + " 没有可以撤销的修改" + Detail(r.detail);
     case RefusalKind::JournalDamaged:
       return table + " 的修改记录已损坏" + Detail(r.detail) + "，无法撤销";
   }

@@ -48,9 +48,9 @@ SlotFact SmallFolder(int archive, std::int64_t index) {
 
 std::vector<MonsterRecord> SmallRecords() {
   return {
-      {1, "鸡", 20},      {2, "Deer", 20},     {3, "鹿王", std::nullopt}, {4, "Skeleton", 21},
-      {5, "骷髅", 22},    {6, "Oma", 32},      {7, "OmaKing", 31},       {8, "Zombie", 40},
-      {9, "Big", 1500},   {10, "Hen", 30},     {11, "Twin", 41},
+      {1, "鸡", 20},    {2, "Deer", 20}, {3, "鹿王", std::nullopt}, {4, "Skeleton", 21},
+      {5, "骷髅", 22},  {6, "Oma", 32},  {7, "OmaKing", 31},        {8, "Zombie", 40},
+      {9, "Big", 1500}, {10, "Hen", 30}, {11, "Twin", 41},
   };
 }
 
@@ -71,20 +71,20 @@ TEST(MonsterRoster, EachCodeShowsItsBlocksFirstPictureOrWhyNot) {
     std::int64_t position;
     std::optional<PicturePlace> picture;
     CodeLook look;
-    bool shared;
+    int others;
   };
   const Expected expected[] = {
-      {1, PicturePlace{3, 0}, CodeLook::Shown, true},
-      {2, PicturePlace{3, 0}, CodeLook::Shown, true},
-      {3, std::nullopt, CodeLook::NoCode, false},
-      {4, PicturePlace{3, 100}, CodeLook::EmptySlot, false},
-      {5, PicturePlace{3, 250}, CodeLook::Damaged, false},
-      {6, PicturePlace{4, 60}, CodeLook::BeyondSlots, false},
-      {7, std::nullopt, CodeLook::NoBlock, false},
-      {8, PicturePlace{5, 0}, CodeLook::NoArchive, false},
-      {9, std::nullopt, CodeLook::NoBlock, false},
-      {10, PicturePlace{4, 0}, CodeLook::Shown, false},
-      {11, PicturePlace{5, 0}, CodeLook::NoArchive, false},
+      {1, PicturePlace{3, 0}, CodeLook::Shown, 1},
+      {2, PicturePlace{3, 0}, CodeLook::Shown, 1},
+      {3, std::nullopt, CodeLook::NoCode, 0},
+      {4, PicturePlace{3, 100}, CodeLook::EmptySlot, 0},
+      {5, PicturePlace{3, 250}, CodeLook::Damaged, 0},
+      {6, PicturePlace{4, 60}, CodeLook::BeyondSlots, 0},
+      {7, std::nullopt, CodeLook::NoBlock, 0},
+      {8, PicturePlace{5, 0}, CodeLook::NoArchive, 0},
+      {9, std::nullopt, CodeLook::NoBlock, 0},
+      {10, PicturePlace{4, 0}, CodeLook::Shown, 0},
+      {11, PicturePlace{5, 0}, CodeLook::NoArchive, 0},
   };
   ASSERT_EQ(rows.size(), std::size(expected));
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -92,7 +92,8 @@ TEST(MonsterRoster, EachCodeShowsItsBlocksFirstPictureOrWhyNot) {
     EXPECT_EQ(rows[i].position, expected[i].position);
     EXPECT_EQ(rows[i].picture, expected[i].picture);
     EXPECT_EQ(rows[i].look, expected[i].look);
-    EXPECT_EQ(rows[i].shared_code, expected[i].shared);
+    EXPECT_EQ(rows[i].others_with_code, expected[i].others);
+    EXPECT_EQ(rows[i].SharesCode(), expected[i].others > 0);
     EXPECT_EQ(PictureMissing(rows[i].look), expected[i].look != CodeLook::Shown);
   }
   // Names and codes pass through as the table holds them.
@@ -107,8 +108,8 @@ TEST(MonsterRoster, AnotherCodeTableMovesEveryPicture) {
   EXPECT_EQ(rows[0].picture, (PicturePlace{3, 5}));
   EXPECT_EQ(rows[0].look, CodeLook::Shown);
   EXPECT_EQ(rows[3].picture, (PicturePlace{3, 105}));
-  EXPECT_EQ(rows[3].look, CodeLook::Shown);     // slot 100 no longer matters
-  EXPECT_EQ(rows[9].look, CodeLook::NoBlock);   // this table has no Mon4
+  EXPECT_EQ(rows[3].look, CodeLook::Shown);    // slot 100 no longer matters
+  EXPECT_EQ(rows[9].look, CodeLook::NoBlock);  // this table has no Mon4
 }
 
 // Four slots: a picture, an empty slot, a damaged one, a picture.
@@ -163,18 +164,12 @@ TEST(MonsterFilter, ReadsANamePartOrACode) {
     MonsterFilter filter;
   };
   const Case cases[] = {
-      {"", {Kind::Everything, "", 0}},
-      {"  \t", {Kind::Everything, "", 0}},
-      {"OmA", {Kind::Name, "oma", 0}},
-      {"  鹿王\xE3\x80\x80", {Kind::Name, "鹿王", 0}},
-      {"#176", {Kind::Code, "", 176}},
-      {"# 176 ", {Kind::Code, "", 176}},
-      {"＃１７６", {Kind::Code, "", 176}},
-      {"#1500", {Kind::Code, "", 1500}},
-      {"#", {Kind::Everything, "", 0}},
-      {"＃ ", {Kind::Everything, "", 0}},
-      {"#17a", {Kind::NoMatch, "", 0}},
-      {"#-1", {Kind::NoMatch, "", 0}},
+      {"", {Kind::Everything, "", 0}},     {"  \t", {Kind::Everything, "", 0}},
+      {"OmA", {Kind::Name, "oma", 0}},     {"  鹿王\xE3\x80\x80", {Kind::Name, "鹿王", 0}},
+      {"#176", {Kind::Code, "", 176}},     {"# 176 ", {Kind::Code, "", 176}},
+      {"＃１７６", {Kind::Code, "", 176}}, {"#1500", {Kind::Code, "", 1500}},
+      {"#", {Kind::Everything, "", 0}},    {"＃ ", {Kind::Everything, "", 0}},
+      {"#17a", {Kind::NoMatch, "", 0}},    {"#-1", {Kind::NoMatch, "", 0}},
       {"a#1", {Kind::Name, "a#1", 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseMonsterFilter(c.text), c.filter) << c.text;
@@ -192,7 +187,7 @@ TEST(MonsterFilter, KeepsTheRowsThatMatch) {
       {"oma", false, {6, 7}},
       {"OMAK", false, {7}},
       {"e", false, {2, 4, 8, 10}},
-      {"鹿", false, {3}},           // Chinese matches exactly: not "Deer"
+      {"鹿", false, {3}},  // Chinese matches exactly: not "Deer"
       {"骷髅", false, {5}},
       {"#20", false, {1, 2}},
       {"＃２０", false, {1, 2}},
@@ -214,9 +209,9 @@ TEST(MonsterFilter, KeepsTheRowsThatMatch) {
 
 TEST(MonsterFilter, OnlyAsciiLettersIgnoreCase) {
   MonsterRow accented;
-  accented.name = "\xC3\x80" "B";  // "ÀB": À is not an ASCII letter
-  EXPECT_TRUE(RowMatches(accented, ParseMonsterFilter("\xC3\x80" "b"), false));
-  EXPECT_FALSE(RowMatches(accented, ParseMonsterFilter("\xC3\xA0" "b"), false));  // "àb"
+  accented.name = "ÀB";  // À is not an ASCII letter
+  EXPECT_TRUE(RowMatches(accented, ParseMonsterFilter("Àb"), false));
+  EXPECT_FALSE(RowMatches(accented, ParseMonsterFilter("àb"), false));
 }
 
 TEST(MonstersOfPicture, EveryPictureOfABlockLeadsToItsMonsters) {
@@ -227,20 +222,21 @@ TEST(MonstersOfPicture, EveryPictureOfABlockLeadsToItsMonsters) {
     std::vector<std::int64_t> positions;
   };
   const Case cases[] = {
-      {{3, 0}, {1, 2}},      // the block's first picture
-      {{3, 57}, {1, 2}},     // a later frame of the same block
-      {{3, 100}, {4}},
-      {{3, 299}, {5}},       // the last block runs to the archive's end
-      {{4, 65}, {6}},        // the table's block, whether the folder has the picture or not
-      {{4, 70}, {}},         // past the last block
-      {{5, 10}, {8, 11}},    // codes 40 and 41 share the block
-      {{5, 40}, {}},         // code 42: nobody
-      {{9, 0}, {}},          // an archive the table does not know
+      {{3, 0}, {1, 2}},                     // the block's first picture
+      {{3, 57}, {1, 2}},                    // a later frame of the same block
+      {{3, 100}, {4}},    {{3, 299}, {5}},  // the last block runs to the archive's end
+      {{4, 65}, {6}},      // the table's block, whether the folder has the picture or not
+      {{4, 70}, {}},       // past the last block
+      {{5, 10}, {8, 11}},  // codes 40 and 41 share the block
+      {{5, 40}, {}},       // code 42: nobody
+      {{9, 0}, {}},        // an archive the table does not know
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Positions(rows, MonstersOfPicture(rows, table, c.picture)), c.positions)
         << "Mon" << c.picture.archive << " " << c.picture.index;
   }
+  EXPECT_EQ(texts::UsersOfPictureText(NamesOfRows(rows, MonstersOfPicture(rows, table, {3, 9}))),
+            "使用此外观的怪物：鸡、Deer");
 }
 
 TEST(CodeChange, ProposesOrSaysWhyNot) {
@@ -260,15 +256,14 @@ TEST(CodeChange, ProposesOrSaysWhyNot) {
        NoProposal::PictureWithoutCode},
       {"an archive the table does not know", &rows[0], PicturePlace{9, 0}, 32767,
        NoProposal::PictureWithoutCode},
-      {"code larger than the field", &rows[0], PicturePlace{4, 0}, 25,
-       NoProposal::CodeDoesNotFit},
+      {"code larger than the field", &rows[0], PicturePlace{4, 0}, 25, NoProposal::CodeDoesNotFit},
       {"the code it has", &rows[0], PicturePlace{3, 57}, 32767, NoProposal::SameCode},
       {"NULL to a code, from a later frame", &rows[2], PicturePlace{3, 120}, 32767,
        CodeChangeProposal{3, "鹿王", std::nullopt, 21, "small", std::nullopt, CodeLook::NoCode,
                           PicturePlace{3, 100}}},
       {"shared block: the highest code", &rows[5], PicturePlace{5, 5}, 32767,
-       CodeChangeProposal{6, "Oma", 32, 41, "small", PicturePlace{4, 60},
-                          CodeLook::BeyondSlots, PicturePlace{5, 0}}},
+       CodeChangeProposal{6, "Oma", 32, 41, "small", PicturePlace{4, 60}, CodeLook::BeyondSlots,
+                          PicturePlace{5, 0}}},
       {"highest code that fits", &rows[0], PicturePlace{4, 0}, 30,
        CodeChangeProposal{1, "鸡", 20, 30, "small", PicturePlace{3, 0}, CodeLook::Shown,
                           PicturePlace{4, 0}}},
@@ -280,8 +275,8 @@ TEST(CodeChange, ProposesOrSaysWhyNot) {
 }
 
 TEST(CodeChange, AsksTheTableForTheRecordAsShown) {
-  const CodeChangeProposal proposal{7, "OmaKing", 31, 22, "720", std::nullopt,
-                                    CodeLook::NoBlock, PicturePlace{3, 250}};
+  const CodeChangeProposal proposal{
+      7, "OmaKing", 31, 22, "720", std::nullopt, CodeLook::NoBlock, PicturePlace{3, 250}};
   const monsters::SetCodeRequest request = RequestOf(proposal);
   EXPECT_EQ(request.position, 7);
   EXPECT_EQ(request.code, 22);
@@ -319,29 +314,29 @@ TEST(MonsterTexts, NamesJoinedAndCut) {
 }
 
 TEST(MonsterTexts, Confirmation) {
-  const CodeChangeProposal from_shown{1, "鸡", 20, 30, "720", PicturePlace{3, 0},
-                                      CodeLook::Shown, PicturePlace{4, 0}};
+  const CodeChangeProposal from_shown{
+      1, "鸡", 20, 30, "720", PicturePlace{3, 0}, CodeLook::Shown, PicturePlace{4, 0}};
   EXPECT_EQ(texts::ConfirmChangeTitle(), "设为此怪物的外观");
   EXPECT_EQ(texts::ConfirmChangeText(from_shown),
             "怪物：鸡（第 1 条）\n外观代码：20 → 30\n代码表：720");
   EXPECT_EQ(texts::OldPictureCaption(from_shown), "原外观：Mon3 序号 0");
   EXPECT_EQ(texts::NewPictureCaption(from_shown), "新外观：Mon4 序号 0");
 
-  const CodeChangeProposal from_null{3, "鹿王", std::nullopt, 21, "classic", std::nullopt,
-                                     CodeLook::NoCode, PicturePlace{3, 100}};
+  const CodeChangeProposal from_null{
+      3, "鹿王", std::nullopt, 21, "classic", std::nullopt, CodeLook::NoCode, PicturePlace{3, 100}};
   EXPECT_EQ(texts::ConfirmChangeText(from_null),
             "怪物：鹿王（第 3 条）\n外观代码：NULL → 21\n代码表：classic");
   EXPECT_EQ(texts::OldPictureCaption(from_null), "原外观：没有这张图片：外观代码为 NULL");
 
-  const CodeChangeProposal from_missing{8, "Zombie", 40, 20, "720", PicturePlace{5, 0},
-                                        CodeLook::NoArchive, PicturePlace{3, 0}};
+  const CodeChangeProposal from_missing{
+      8, "Zombie", 40, 20, "720", PicturePlace{5, 0}, CodeLook::NoArchive, PicturePlace{3, 0}};
   EXPECT_EQ(texts::OldPictureCaption(from_missing),
             "原外观：没有这张图片：Mon5 不在 Data 文件夹中，或无法读取");
 
   std::set<std::string> reasons;
-  for (NoProposal reason : {NoProposal::NoMonster, NoProposal::NoPicture,
-                            NoProposal::PictureWithoutCode, NoProposal::CodeDoesNotFit,
-                            NoProposal::SameCode}) {
+  for (NoProposal reason :
+       {NoProposal::NoMonster, NoProposal::NoPicture, NoProposal::PictureWithoutCode,
+        NoProposal::CodeDoesNotFit, NoProposal::SameCode}) {
     EXPECT_FALSE(texts::NoProposalText(reason).empty());
     reasons.insert(texts::NoProposalText(reason));
   }
