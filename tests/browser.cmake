@@ -33,3 +33,8 @@ if(TARGET pelorin-pictures AND NOT WIN32)
                    $<TARGET_FILE:pelorin-pictures> $<TARGET_FILE:browser_fixture_writer>)
   set_tests_properties(linux_pictures_e2e PROPERTIES TIMEOUT 300)
 endif()
+
+# The monster list beside the pictures: roster, filter, both directions, the code change and
+# its confirmation, the refusals' texts, the stamp that sees a table changed on disk.
+pelorin_add_gtest(test_browser_monsters test_browser_monsters.cpp)
+target_link_libraries(test_browser_monsters PRIVATE pelorin_browser_monsters SQLite::SQLite3)
