@@ -4,6 +4,19 @@
 
 namespace pelorin::archive {
 
+bool IsTinyPicture(int width, int height) {
+  return width > 0 && height > 0 && width * height <= 4;
+}
+
+bool IsPlaceholderSize(int width, int height) { return width == 1 && height == 1; }
+
+bool HasVisiblePixel(const Picture& picture) {
+  for (std::size_t at = 3; at < picture.rgba.size(); at += 4) {
+    if (picture.rgba[at] != 0) return true;
+  }
+  return false;
+}
+
 std::optional<DecodeResult> ResultWithoutPicture(const SlotHeader& header) {
   if (header.state == SlotState::Picture) return std::nullopt;
   DecodeResult result;

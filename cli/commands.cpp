@@ -56,6 +56,8 @@ std::string GenerationName(archive::Generation generation) {
       return "old";
     case archive::Generation::New:
       return "new";
+    case archive::Generation::NewDesign:
+      return "new design";
     case archive::Generation::NotApplicable:
       return "none (not a WIL file)";
   }
@@ -73,7 +75,7 @@ std::string PixelFormatName(archive::PixelFormat format) {
     case archive::PixelFormat::Bgra32:
       return "32-bit BGRA";
     case archive::PixelFormat::Mixed:
-      return "mixed (8-bit and 16-bit)";
+      return "mixed";
   }
   return "?";
 }

@@ -40,7 +40,7 @@ std::vector<std::uint8_t> ExpectedRgba(const TestPicture& picture, int bits,
 
 // A 16-bit picture whose values are spread over all of RGB565, with a transparent corner.
 TestPicture SpreadPicture(int width, int height, int x, int y) {
-  TestPicture picture{width, height, x, y, {}};
+  TestPicture picture{width, height, x, y, {}, {}};
   for (int i = 0; i < width * height; ++i) {
     std::uint16_t value = static_cast<std::uint16_t>((i + 1) * 40503u);
     picture.pixels.push_back(value == 0 ? 1 : value);

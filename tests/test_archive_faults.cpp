@@ -113,8 +113,18 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.fault.name; }
 std::vector<FaultCase> FaultCases() {
   std::vector<FaultCase> cases;
   for (Kind kind : {Kind::Wil8New, Kind::Wil8Old, Kind::Wzl8Zlib, Kind::Wzl8Raw}) {
-    for (const Fault& fault : OffsetAndSizeFaults()) {
+    for (Fault fault : OffsetAndSizeFaults()) {
       if (kind == Kind::Wzl8Zlib && fault.name == "record_larger_than_its_room") continue;
+      const bool wzl = kind == Kind::Wzl8Zlib || kind == Kind::Wzl8Raw;
+      // A WZX offset inside the WZL's header marks an empty slot. A WZL record without a data
+      // length holds raw rows only when they fit before the next record and it has pixels at
+      // all; otherwise it is a blank.
+      if (wzl && fault.name == "offset_inside_the_header") fault.reason.clear();
+      if (kind == Kind::Wzl8Raw &&
+          (fault.name == "truncated_download" || fault.name == "record_larger_than_its_room" ||
+           fault.name == "height_zero" || fault.name == "width_negative")) {
+        fault.reason.clear();
+      }
       cases.push_back({kind, fault});
     }
   }
@@ -133,9 +143,9 @@ std::vector<FaultCase> FaultCases() {
        "absurd data length"},
       {"zlib_stream_too_short_for_the_picture",
        [](aw::BuiltArchive& a) { a.SetRecordSize(2, 7, 9); }, 2, "corrupt zlib stream"},
-      {"unsupported_pixel_format",
-       [](aw::BuiltArchive& a) { a.PokePicture(a.record_offsets[2], 7); }, 2,
-       "unsupported pixel format 7"},
+      {"unknown_pixel_format",
+       [](aw::BuiltArchive& a) { a.PokePicture(a.record_offsets[2], 9); }, 2,
+       "unknown pixel format 9"},
   };
   for (const Fault& fault : zlib_faults) cases.push_back({Kind::Wzl8Zlib, fault});
   return cases;
@@ -311,7 +321,7 @@ TEST(MissingIndex, PicturesAreFoundByWalkingTheRecords) {
 TEST(Wis, ARecordLargerThanItsEntryIsDamagedAndTheOthersDecode) {
   const auto slots = FivePictures();
   for (bool run_length : {false, true}) {
-    aw::BuiltArchive built = aw::BuildWis(slots, {run_length});
+    aw::BuiltArchive built = aw::BuildWis(slots, {run_length, {}});
     built.SetRecordSize(2, 7, 40);
     TempFolder folder;
     const auto archive = OpenArchive(built.WriteTo(folder.path(), "Mon1"));
@@ -373,13 +383,15 @@ TEST(NotAnArchive, ABadIndexOrAMissingPictureFileIsNamed) {
               ::testing::ThrowsMessage<ArchiveError>(HasSubstr("Mon9.wzl: cannot open")));
 }
 
-TEST(NotAnArchive, AnUnknownColourCountIsUnsupportedByName) {
+TEST(NotAnArchive, AnOddColourCountIsNamedWhenTheRecordsDoNotFitItsPixels) {
   aw::BuiltArchive built = aw::BuildWil(FivePictures());
-  built.PokePicture(48, 17);  // colour count 273
+  built.PokePicture(48, 17);  // colour count 273: read as 32-bit, which the 8-bit rows do not fit
   built.PokePicture(49, 1);
   TempFolder folder;
   EXPECT_THAT([&] { OpenArchive(built.WriteTo(folder.path(), "Mon1")); },
-              ::testing::ThrowsMessage<ArchiveError>(HasSubstr("unsupported colour count 273")));
+              ::testing::ThrowsMessage<ArchiveError>(::testing::AllOf(
+                  HasSubstr("Mon1.wil: not a WIL picture file"),
+                  HasSubstr("32-bit pixels (colour count 273)"), ::testing::Not(HasSubstr("\n")))));
 }
 
 }  // namespace
