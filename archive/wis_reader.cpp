@@ -196,10 +196,14 @@ PixelFormat SamplePixelFormat(const ByteSource& source, const std::vector<Entry>
 std::unique_ptr<Archive> OpenWis(const ArchiveSources& sources) {
   const ByteSource& source = *sources.pictures;
   std::uint8_t magic[4] = {};
-  if (source.Size() < kWisHeader || !source.ReadAt(0, magic, 4) ||
-      std::memcmp(magic, "WISA", 4) != 0) {
+  if (source.Size() < kWisHeader || !source.ReadAt(0, magic, 4)) {
+    throw ArchiveError(PathText(sources.picture_path) + ": not a WIS file (it has " +
+                       std::to_string(source.Size()) + " bytes; its header alone takes " +
+                       std::to_string(kWisHeader) + ")");
+  }
+  if (std::memcmp(magic, "WISA", 4) != 0) {
     throw ArchiveError(PathText(sources.picture_path) +
-                       ": not a WIS file (expected a 512-byte header beginning \"WISA\")");
+                       ": not a WIS file (its 512-byte header does not begin with \"WISA\")");
   }
   std::vector<Entry> entries = ReadEntries(source);
   ArchiveInfo info;

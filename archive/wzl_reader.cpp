@@ -277,11 +277,15 @@ PixelFormat SamplePixelFormat(const ByteSource& source, const OffsetTable& table
 std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
   const ByteSource& source = *sources.pictures;
   std::uint8_t head[48] = {};
-  if (source.Size() < kWzlHeader || !source.ReadAt(0, head, sizeof head) ||
-      !HasTextTitle(head)) {
+  if (source.Size() < kWzlHeader || !source.ReadAt(0, head, sizeof head)) {
+    throw ArchiveError(PathText(sources.picture_path) + ": not a WZL picture file (it has " +
+                       std::to_string(source.Size()) + " bytes; its header alone takes " +
+                       std::to_string(kWzlHeader) + ")");
+  }
+  if (!HasTextTitle(head)) {
     throw ArchiveError(PathText(sources.picture_path) +
-                       ": not a WZL picture file (expected a 64-byte header: a 44-byte title "
-                       "and a picture count)");
+                       ": not a WZL picture file (its first 44 bytes hold no text ending in a "
+                       "zero byte, where a WZL file keeps its title)");
   }
   ArchiveInfo info;
   info.format = Format::Wzl;
@@ -294,9 +298,15 @@ std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
   if (sources.index) {
     std::uint8_t index_head[kWzxHeader] = {};
     if (sources.index->Size() < kWzxHeader ||
-        !sources.index->ReadAt(0, index_head, sizeof index_head) || !HasTextTitle(index_head)) {
+        !sources.index->ReadAt(0, index_head, sizeof index_head)) {
+      throw ArchiveError(PathText(sources.index_path) + ": not a WZX index file (it has " +
+                         std::to_string(sources.index->Size()) + " bytes; its header alone takes " +
+                         std::to_string(kWzxHeader) + ")");
+    }
+    if (!HasTextTitle(index_head)) {
       throw ArchiveError(PathText(sources.index_path) +
-                         ": not a WZX index file (expected a 44-byte title and a count)");
+                         ": not a WZX index file (its first 44 bytes hold no text ending in a "
+                         "zero byte, where a WZX file keeps its title)");
     }
     stated = ReadI32(index_head + 44);
     offsets = ReadIndexEntries(*sources.index, kWzxHeader);

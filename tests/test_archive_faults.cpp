@@ -344,11 +344,16 @@ TEST(NotAnArchive, TheErrorNamesTheFileAndWhatWasExpected) {
   const std::vector<std::uint8_t> text(2000, 'x');
   aw::BuiltArchive wil = aw::BuildWil(FivePictures());
   const std::vector<NotAnArchive> cases = {
-      {"text_named_wil", "Mon1.wil", text, "not a WIL picture file"},
-      {"short_wil", "Mon1.wil", {1, 2, 3}, "not a WIL picture file"},
+      {"text_named_wil", "Mon1.wil", text,
+       "not a WIL picture file (no picture record of 32-bit pixels (colour count 2021161080) "
+       "follows its header and palette, and there is no index file)"},
+      {"short_wil", "Mon1.wil", {1, 2, 3},
+       "not a WIL picture file (it has 3 bytes; its header alone takes 60)"},
       {"text_named_wzl", "Mon1.wzl", std::vector<std::uint8_t>(200, 0xEE),
-       "not a WZL picture file"},
-      {"text_named_wis", "Mon1.wis", text, "not a WIS file"},
+       "not a WZL picture file (its first 44 bytes hold no text"},
+      {"short_wzl", "Mon1.wzl", {1, 2, 3}, "not a WZL picture file (it has 3 bytes"},
+      {"text_named_wis", "Mon1.wis", text,
+       "not a WIS file (its 512-byte header does not begin with \"WISA\")"},
       {"tile_archive", "Tiles.wtl", text, ".wtl archives are not supported"},
       {"text_file", "readme.txt", text, "not a picture archive"},
   };
@@ -362,8 +367,8 @@ TEST(NotAnArchive, TheErrorNamesTheFileAndWhatWasExpected) {
       OpenArchive(folder.path() / c.file);
       ADD_FAILURE() << "opened";
     } catch (const ArchiveError& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.file));
-      EXPECT_THAT(e.what(), HasSubstr(c.expected));
+      EXPECT_THAT(e.what(), HasSubstr(c.file + ": " + c.expected));
+      EXPECT_THAT(e.what(), ::testing::Not(HasSubstr("\n")));
     }
   }
 }
@@ -374,7 +379,8 @@ TEST(NotAnArchive, ABadIndexOrAMissingPictureFileIsNamed) {
   built.index_bytes.assign(100, 'x');
   const auto wil = built.WriteTo(folder.path(), "Mon2");
   EXPECT_THAT([&] { OpenArchive(wil); },
-              ::testing::ThrowsMessage<ArchiveError>(HasSubstr("Mon2.wix: not a WIX index file")));
+              ::testing::ThrowsMessage<ArchiveError>(HasSubstr(
+                  "Mon2.wix: not a WIX index file (none of its 13 offsets points inside Mon2.wil)")));
   std::filesystem::remove(wil);
   EXPECT_THAT([&] { OpenArchive(folder.path() / "Mon2.wix"); },
               ::testing::ThrowsMessage<ArchiveError>(
