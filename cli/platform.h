@@ -25,8 +25,9 @@ Console& StandardConsole();
 
 enum class ImageFormat { Png, Bmp };
 
-// Writes `picture` as an 8-bit RGBA PNG exactly as decoded, or as a 32-bit BMP (with alpha where
-// the platform's writer keeps it). Returns why it could not.
+// Writes `picture` as an 8-bit RGBA PNG exactly as decoded, or as a BMP of its colours (with
+// alpha where the platform's writer keeps it; transparent pixels are black otherwise). Returns
+// why it could not.
 std::optional<std::string> WriteImage(const std::filesystem::path& file,
                                       const archive::Picture& picture, ImageFormat format);
 
