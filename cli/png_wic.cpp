@@ -82,15 +82,25 @@ std::optional<std::string> WriteImage(const std::filesystem::path& file,
   }
   WICPixelFormatGUID pixel_format = GUID_WICPixelFormat32bppBGRA;
   if (FAILED(hr = frame->SetPixelFormat(&pixel_format))) return Failed("set the pixel format", hr);
-  // A BMP encoder may store the colours without the alpha channel.
-  const bool alpha_optional = format == ImageFormat::Bmp;
-  if (!IsEqualGUID(pixel_format, GUID_WICPixelFormat32bppBGRA) &&
-      !(alpha_optional && IsEqualGUID(pixel_format, GUID_WICPixelFormat32bppBGR))) {
-    return "the image writer cannot store 8-bit RGBA";
+  // A BMP encoder may keep the colours only, 4 or 3 bytes a pixel.
+  UINT stride = UINT(picture.width) * 4;
+  std::vector<BYTE> pixels = std::move(bgra);
+  const bool colours_only = format == ImageFormat::Bmp;
+  if (colours_only && IsEqualGUID(pixel_format, GUID_WICPixelFormat24bppBGR)) {
+    stride = (UINT(picture.width) * 3 + 3) & ~3u;
+    std::vector<BYTE> bgr(std::size_t(stride) * UINT(picture.height), 0);
+    for (std::size_t row = 0; row < std::size_t(picture.height); ++row) {
+      for (std::size_t col = 0; col < std::size_t(picture.width); ++col) {
+        std::memcpy(&bgr[row * stride + 3 * col], &pixels[(row * picture.width + col) * 4], 3);
+      }
+    }
+    pixels = std::move(bgr);
+  } else if (!IsEqualGUID(pixel_format, GUID_WICPixelFormat32bppBGRA) &&
+             !(colours_only && IsEqualGUID(pixel_format, GUID_WICPixelFormat32bppBGR))) {
+    return "the image writer cannot store the picture's pixels";
   }
-  const UINT stride = UINT(picture.width) * 4;
-  if (FAILED(
-          hr = frame->WritePixels(UINT(picture.height), stride, UINT(bgra.size()), bgra.data())) ||
+  if (FAILED(hr = frame->WritePixels(UINT(picture.height), stride, UINT(pixels.size()),
+                                     pixels.data())) ||
       FAILED(hr = frame->Commit()) || FAILED(hr = encoder->Commit())) {
     return Failed("write the pixels", hr);
   }

@@ -176,7 +176,7 @@ class Export(ToolTest):
         self.assertEqual((code.code, code.out, code.err), (0, "172\n", ""))
 
     def test_a_bmp_file_when_the_name_asks_for_one(self):
-        for name in ("picture.bmp", "PICTURE.BMP"):
+        for name in ("picture.bmp", "UPPER.BMP"):
             with self.subTest(name):
                 bmp = WORK / name
                 result = tool("export", native(WORK / "Mon3.wil"), 0, native(bmp))
