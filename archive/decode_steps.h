@@ -13,6 +13,9 @@
 
 namespace pelorin::archive {
 
+// What the archive says of its pixels, for pixels stored one way.
+PixelFormat ToPixelFormat(StoredPixels pixels);
+
 // Placeholders: records of at most four pixels stand for an empty slot unless one of their
 // pixels can be seen. 1 x 1 records are always placeholders.
 bool IsTinyPicture(int width, int height);

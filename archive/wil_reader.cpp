@@ -64,16 +64,6 @@ StoredPixels PixelsForColourCount(std::uint32_t colours) {
   return StoredPixels::Bgra32;
 }
 
-PixelFormat ToPixelFormat(StoredPixels pixels) {
-  switch (pixels) {
-    case StoredPixels::Indexed8: return PixelFormat::Indexed8;
-    case StoredPixels::Rgb565: return PixelFormat::Rgb565;
-    case StoredPixels::Bgr24: return PixelFormat::Bgr24;
-    case StoredPixels::Bgra32: return PixelFormat::Bgra32;
-  }
-  return PixelFormat::Indexed8;
-}
-
 struct RecordSize {
   int width = 0;
   int height = 0;

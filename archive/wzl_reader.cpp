@@ -247,16 +247,6 @@ class WzlArchive final : public Archive {
   RgbaPalette palette_;
 };
 
-PixelFormat ToPixelFormat(StoredPixels pixels) {
-  switch (pixels) {
-    case StoredPixels::Indexed8: return PixelFormat::Indexed8;
-    case StoredPixels::Rgb565: return PixelFormat::Rgb565;
-    case StoredPixels::Bgr24: return PixelFormat::Bgr24;
-    case StoredPixels::Bgra32: return PixelFormat::Bgra32;
-  }
-  return PixelFormat::Indexed8;
-}
-
 // The pixel format of the first few pictures: one format, or Mixed.
 PixelFormat SamplePixelFormat(const ByteSource& source, const OffsetTable& table) {
   std::optional<StoredPixels> seen;
