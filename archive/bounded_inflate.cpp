@@ -7,8 +7,7 @@
 namespace pelorin::archive {
 
 InflateResult InflateBounded(const std::uint8_t* input, std::size_t input_size,
-                             std::uint8_t* output, std::size_t capacity,
-                             DeflateWrapper wrapper) {
+                             std::uint8_t* output, std::size_t capacity, DeflateWrapper wrapper) {
   constexpr std::size_t kMaxChunk = std::numeric_limits<uInt>::max();
   if (input_size > kMaxChunk || capacity > kMaxChunk) return {InflateOutcome::Corrupt, 0};
   z_stream stream{};

@@ -6,17 +6,19 @@ namespace pelorin::archive {
 
 PixelFormat ToPixelFormat(StoredPixels pixels) {
   switch (pixels) {
-    case StoredPixels::Indexed8: return PixelFormat::Indexed8;
-    case StoredPixels::Rgb565: return PixelFormat::Rgb565;
-    case StoredPixels::Bgr24: return PixelFormat::Bgr24;
-    case StoredPixels::Bgra32: return PixelFormat::Bgra32;
+    case StoredPixels::Indexed8:
+      return PixelFormat::Indexed8;
+    case StoredPixels::Rgb565:
+      return PixelFormat::Rgb565;
+    case StoredPixels::Bgr24:
+      return PixelFormat::Bgr24;
+    case StoredPixels::Bgra32:
+      return PixelFormat::Bgra32;
   }
   return PixelFormat::Indexed8;
 }
 
-bool IsTinyPicture(int width, int height) {
-  return width > 0 && height > 0 && width * height <= 4;
-}
+bool IsTinyPicture(int width, int height) { return width > 0 && height > 0 && width * height <= 4; }
 
 bool IsPlaceholderSize(int width, int height) { return width == 1 && height == 1; }
 

@@ -48,10 +48,14 @@ Layout LayoutOf(Generation generation) {
 
 std::string GenerationText(Generation generation) {
   switch (generation) {
-    case Generation::Old: return "old";
-    case Generation::New: return "new";
-    case Generation::NewDesign: return "new design";
-    case Generation::NotApplicable: break;
+    case Generation::Old:
+      return "old";
+    case Generation::New:
+      return "new";
+    case Generation::NewDesign:
+      return "new design";
+    case Generation::NotApplicable:
+      break;
   }
   return "?";
 }
@@ -157,9 +161,9 @@ class WilArchive final : public Archive {
   struct Located {
     SlotHeader header;
     std::int64_t data = 0;
-    std::int64_t stride = 0;           // old and new generations
-    std::int64_t data_size = 0;        // new design: the bytes of data after the flag bytes
-    bool deflated = false;             // new design
+    std::int64_t stride = 0;     // old and new generations
+    std::int64_t data_size = 0;  // new design: the bytes of data after the flag bytes
+    bool deflated = false;       // new design
   };
 
   // A slot's record, with records of a few invisible pixels taken as empty placeholders.
@@ -193,7 +197,8 @@ class WilArchive final : public Archive {
     std::uint8_t bytes[kDesignRecordHeader];
     const auto header_size = static_cast<std::size_t>(layout_.record_header);
     if (!source_->ReadAt(offset, bytes, header_size)) {
-      located.header = DamagedSlot(TruncatedReason(layout_.record_header, file_size - offset, true));
+      located.header =
+          DamagedSlot(TruncatedReason(layout_.record_header, file_size - offset, true));
       return located;
     }
     SlotHeader& header = located.header;
@@ -305,10 +310,11 @@ class WilArchive final : public Archive {
     } else if (!located.deflated && length > padded16) {
       stride = PaddedStride(width, 16);  // stored rows with bytes to spare
     } else {
-      return DamagedResult(std::string(located.deflated ? "corrupt deflate data" : "truncated data") +
-                           " (it holds " + std::to_string(length) + " bytes, the picture needs " +
-                           std::to_string(unpadded16) + " at 2 bytes a pixel or " +
-                           std::to_string(full32) + " at 4)");
+      return DamagedResult(
+          std::string(located.deflated ? "corrupt deflate data" : "truncated data") +
+          " (it holds " + std::to_string(length) + " bytes, the picture needs " +
+          std::to_string(unpadded16) + " at 2 bytes a pixel or " + std::to_string(full32) +
+          " at 4)");
     }
     if (stored) *stored = pixels;
     return PictureFromRows(located.header, rows, stride, true, pixels, palette_);
@@ -352,9 +358,8 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
   const std::string name = PathText(sources.picture_path);
   std::uint8_t head[kWilHeaderNew] = {};
   if (source.Size() < kWilHeaderNew || !source.ReadAt(0, head, sizeof head)) {
-    throw ArchiveError(name + ": not a WIL picture file (it has " +
-                       std::to_string(source.Size()) + " bytes; its header alone takes " +
-                       std::to_string(kWilHeaderNew) + ")");
+    throw ArchiveError(name + ": not a WIL picture file (it has " + std::to_string(source.Size()) +
+                       " bytes; its header alone takes " + std::to_string(kWilHeaderNew) + ")");
   }
   const std::uint32_t colours = ReadU32(head + 48);
   const StoredPixels pixels = PixelsForColourCount(colours);
@@ -375,8 +380,7 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
     const std::int64_t size = sources.index->Size();
     if (size < kWixHeaderOld || !sources.index->ReadAt(0, index_head, sizeof index_head)) {
       throw ArchiveError(index_name + ": not a WIX index file (it has " + std::to_string(size) +
-                         " bytes; its header alone takes " + std::to_string(kWixHeaderOld) +
-                         ")");
+                         " bytes; its header alone takes " + std::to_string(kWixHeaderOld) + ")");
     }
     stated = ReadI32(index_head + 44);
     if (size - kWixHeaderOld == 4 * stated) by_index = Generation::Old;
@@ -411,16 +415,17 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
     const bool indexed = by_index && (*by_index == Generation::Old) == (g == Generation::Old);
     return std::make_tuple(c.fitting, first_after_palette, indexed, g == by_header);
   };
-  const auto best = std::max_element(candidates.begin(), candidates.end(),
-                                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+  const auto best =
+      std::max_element(candidates.begin(), candidates.end(),
+                       [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
   const bool has_records = std::any_of(candidates.begin(), candidates.end(),
                                        [](const auto& c) { return !c.table.Sorted().empty(); });
   // Without an index, bytes after the palette block that hold no record are no WIL file.
   const bool bytes_without_records =
       !sources.index && source.Size() > best->layout.file_header + kPaletteBytes;
   if (best->fitting == 0 && (has_records || bytes_without_records)) {
-    const std::string colour_text = std::to_string(bits) + "-bit pixels (colour count " +
-                                    std::to_string(colours) + ")";
+    const std::string colour_text =
+        std::to_string(bits) + "-bit pixels (colour count " + std::to_string(colours) + ")";
     if (sources.index) {
       throw ArchiveError(name + ": not a WIL picture file (no picture record of " + colour_text +
                          " fits where " + PathText(sources.index_path.filename()) +
@@ -453,8 +458,8 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
   if (generation != Generation::NewDesign && pixels == StoredPixels::Indexed8) {
     // The palette block is there when the first record lies after it.
     std::array<std::uint8_t, kPaletteBytes> block{};
-    const bool room = table.Sorted().empty() ||
-                      table.Sorted().front() >= layout.file_header + kPaletteBytes;
+    const bool room =
+        table.Sorted().empty() || table.Sorted().front() >= layout.file_header + kPaletteBytes;
     if (room && source.ReadAt(layout.file_header, block.data(), block.size())) {
       for (std::size_t i = 0; i < palette.size(); ++i) {
         palette[i] = (static_cast<std::uint32_t>(block[4 * i + 2]) << 16) |

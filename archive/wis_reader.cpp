@@ -214,10 +214,10 @@ std::unique_ptr<Archive> OpenWis(const ArchiveSources& sources) {
   if (!entries.empty()) {
     const std::int64_t table_start = source.Size() - kEntrySize * std::ssize(entries);
     if (static_cast<std::int64_t>(entries.back().offset) + entries.back().size != table_start) {
-      info.warnings.push_back("table: the last picture ends at " +
-                              std::to_string(entries.back().offset + std::int64_t{entries.back().size}) +
-                              " but the table of entries starts at " +
-                              std::to_string(table_start));
+      info.warnings.push_back(
+          "table: the last picture ends at " +
+          std::to_string(entries.back().offset + std::int64_t{entries.back().size}) +
+          " but the table of entries starts at " + std::to_string(table_start));
     }
   }
   info.picture_file = sources.picture_path;

@@ -47,12 +47,17 @@ RecordHeader ParseRecordHeader(const std::uint8_t* p) {
 // 6 = 24-bit, 7 = 32-bit.
 std::optional<StoredPixels> PixelsOfFormat(int format) {
   switch (format) {
-    case 3: return StoredPixels::Indexed8;
+    case 3:
+      return StoredPixels::Indexed8;
     case 4:
-    case 5: return StoredPixels::Rgb565;
-    case 6: return StoredPixels::Bgr24;
-    case 7: return StoredPixels::Bgra32;
-    default: return std::nullopt;
+    case 5:
+      return StoredPixels::Rgb565;
+    case 6:
+      return StoredPixels::Bgr24;
+    case 7:
+      return StoredPixels::Bgra32;
+    default:
+      return std::nullopt;
   }
 }
 

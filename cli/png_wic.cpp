@@ -67,14 +67,16 @@ std::optional<std::string> WriteImage(const std::filesystem::path& file,
     return "cannot create the file";
   }
   ComPtr<IWICBitmapEncoder> encoder;
-  const GUID container = format == ImageFormat::Bmp ? GUID_ContainerFormatBmp : GUID_ContainerFormatPng;
+  const GUID container =
+      format == ImageFormat::Bmp ? GUID_ContainerFormatBmp : GUID_ContainerFormatPng;
   if (FAILED(hr = factory->CreateEncoder(container, nullptr, &encoder)) ||
       FAILED(hr = encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache))) {
     return Failed("start the encoder", hr);
   }
   ComPtr<IWICBitmapFrameEncode> frame;
   ComPtr<IPropertyBag2> options;
-  if (FAILED(hr = encoder->CreateNewFrame(&frame, &options))) return Failed("start the picture", hr);
+  if (FAILED(hr = encoder->CreateNewFrame(&frame, &options)))
+    return Failed("start the picture", hr);
   if (format == ImageFormat::Bmp && options) AskForBmpAlpha(options.Get());
   if (FAILED(hr = frame->Initialize(options.Get())) ||
       FAILED(hr = frame->SetSize(UINT(picture.width), UINT(picture.height)))) {

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     }
   }
   for (bool run_length : {false, true}) {
-    Write(root / "wis" / ("seed" + std::to_string(n++)), aw::BuildWis(SmallSlots(8), {run_length, {}}));
+    Write(root / "wis" / ("seed" + std::to_string(n++)),
+          aw::BuildWis(SmallSlots(8), {run_length, {}}));
   }
 
   // The variants of real client folders.

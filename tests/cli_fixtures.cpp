@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
 
   // Variants of real client folders: a 25-byte title with a maker's name, a 4 x 1 blank and a
   // 1 x 1 placeholder (empty slots); a new-design WIL of deflated RGB565 rows.
-  std::vector<Slot> titled = {NumberedPicture(5, 3, 1, 1, 256, true), TestPicture{4, 1, 0, 0, {0, 0, 0, 0}, {}},
-                              NumberedPicture(1, 1), NumberedPicture(6, 2, -4, 4)};
+  std::vector<Slot> titled = {NumberedPicture(5, 3, 1, 1, 256, true),
+                              TestPicture{4, 1, 0, 0, {0, 0, 0, 0}, {}}, NumberedPicture(1, 1),
+                              NumberedPicture(6, 2, -4, 4)};
   WilOptions titled_options;
   titled_options.generation = WilGeneration::Old;
   titled_options.title = titled_options.index_title = "Pelorin Test Studio, Ltd.";

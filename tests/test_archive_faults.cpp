@@ -137,15 +137,14 @@ std::vector<FaultCase> FaultCases() {
          a.SetWzlDataLength(2, static_cast<std::int32_t>(a.data_sizes[2] / 2));
        },
        2, "corrupt zlib stream"},
-      {"zlib_length_past_the_end", [](aw::BuiltArchive& a) { a.SetWzlDataLength(2, 1 << 30); },
-       2, "truncated data"},
+      {"zlib_length_past_the_end", [](aw::BuiltArchive& a) { a.SetWzlDataLength(2, 1 << 30); }, 2,
+       "truncated data"},
       {"zlib_length_negative", [](aw::BuiltArchive& a) { a.SetWzlDataLength(2, -5); }, 2,
        "absurd data length"},
       {"zlib_stream_too_short_for_the_picture",
        [](aw::BuiltArchive& a) { a.SetRecordSize(2, 7, 9); }, 2, "corrupt zlib stream"},
-      {"unknown_pixel_format",
-       [](aw::BuiltArchive& a) { a.PokePicture(a.record_offsets[2], 9); }, 2,
-       "unknown pixel format 9"},
+      {"unknown_pixel_format", [](aw::BuiltArchive& a) { a.PokePicture(a.record_offsets[2], 9); },
+       2, "unknown pixel format 9"},
   };
   for (const Fault& fault : zlib_faults) cases.push_back({Kind::Wzl8Zlib, fault});
   return cases;
@@ -347,7 +346,9 @@ TEST(NotAnArchive, TheErrorNamesTheFileAndWhatWasExpected) {
       {"text_named_wil", "Mon1.wil", text,
        "not a WIL picture file (no picture record of 32-bit pixels (colour count 2021161080) "
        "follows its header and palette, and there is no index file)"},
-      {"short_wil", "Mon1.wil", {1, 2, 3},
+      {"short_wil",
+       "Mon1.wil",
+       {1, 2, 3},
        "not a WIL picture file (it has 3 bytes; its header alone takes 60)"},
       {"text_named_wzl", "Mon1.wzl", std::vector<std::uint8_t>(200, 0xEE),
        "not a WZL picture file (its first 44 bytes hold no text"},
@@ -378,9 +379,10 @@ TEST(NotAnArchive, ABadIndexOrAMissingPictureFileIsNamed) {
   aw::BuiltArchive built = aw::BuildWil(FivePictures());
   built.index_bytes.assign(100, 'x');
   const auto wil = built.WriteTo(folder.path(), "Mon2");
-  EXPECT_THAT([&] { OpenArchive(wil); },
-              ::testing::ThrowsMessage<ArchiveError>(HasSubstr(
-                  "Mon2.wix: not a WIX index file (none of its 13 offsets points inside Mon2.wil)")));
+  EXPECT_THAT(
+      [&] { OpenArchive(wil); },
+      ::testing::ThrowsMessage<ArchiveError>(HasSubstr(
+          "Mon2.wix: not a WIX index file (none of its 13 offsets points inside Mon2.wil)")));
   std::filesystem::remove(wil);
   EXPECT_THAT([&] { OpenArchive(folder.path() / "Mon2.wix"); },
               ::testing::ThrowsMessage<ArchiveError>(

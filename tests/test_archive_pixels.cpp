@@ -103,18 +103,24 @@ TEST(RowsToRgba, TrueColourAlphaIsKeptWhenStoredElseBlackIsTransparent) {
   };
   const Case cases[] = {
       {"24-bit", StoredPixels::Bgr24, {0, 0, 0, 10, 20, 30}, {0, 0, 0, 0, 30, 20, 10, 255}},
-      {"32-bit, alpha 0 everywhere", StoredPixels::Bgra32, {0, 0, 0, 0, 10, 20, 30, 0},
+      {"32-bit, alpha 0 everywhere",
+       StoredPixels::Bgra32,
+       {0, 0, 0, 0, 10, 20, 30, 0},
        {0, 0, 0, 0, 30, 20, 10, 255}},
-      {"32-bit, alpha stored", StoredPixels::Bgra32, {0, 0, 0, 255, 10, 20, 30, 0},
+      {"32-bit, alpha stored",
+       StoredPixels::Bgra32,
+       {0, 0, 0, 255, 10, 20, 30, 0},
        {0, 0, 0, 255, 0, 0, 0, 0}},
-      {"32-bit, partial alpha kept straight", StoredPixels::Bgra32, {1, 2, 3, 128, 9, 9, 9, 255},
+      {"32-bit, partial alpha kept straight",
+       StoredPixels::Bgra32,
+       {1, 2, 3, 128, 9, 9, 9, 255},
        {3, 2, 1, 128, 9, 9, 9, 255}},
   };
   const RgbaPalette palette{};
   for (const Case& c : cases) {
     std::vector<std::uint8_t> rgba(8);
-    RowsToRgba(c.stored.data(), 2, 1, static_cast<std::int64_t>(c.stored.size()), false,
-               c.pixels, palette, rgba.data());
+    RowsToRgba(c.stored.data(), 2, 1, static_cast<std::int64_t>(c.stored.size()), false, c.pixels,
+               palette, rgba.data());
     EXPECT_EQ(rgba, c.rgba) << c.name;
   }
 }

@@ -13,10 +13,10 @@ namespace pelorin::archive {
 namespace {
 
 namespace aw = archive_writer;
-using ::testing::HasSubstr;
 using testing::ExpectedRgba16;
 using testing::ExpectedRgba8;
 using testing::ExpectedRgbaTrueColour;
+using ::testing::HasSubstr;
 using testing::TempFolder;
 
 std::vector<std::uint32_t> StandardPaletteEntries() {
@@ -165,15 +165,15 @@ TEST(Placeholders, TinyInvisibleRecordsAreEmptySlotsAndTinyVisibleOnesStayPictur
       {"wzl_16_raw", wzl(16, false), 16, {}},
       {"wis_8", [](const auto& s) { return aw::BuildWis(s); }, 8, StandardPaletteEntries()},
   };
-  const aw::TestPicture one_visible{1, 1, 0, 0, {7}, {}};       // 1 x 1: empty even so
+  const aw::TestPicture one_visible{1, 1, 0, 0, {7}, {}};  // 1 x 1: empty even so
   const aw::TestPicture four_blank{4, 1, 0, 0, {0, 0, 0, 0}, {}};
   const aw::TestPicture two_by_two_blank{2, 2, 0, 0, {0, 0, 0, 0}, {}};
-  const aw::TestPicture tiny_visible{2, 1, 3, 3, {0, 9}, {}};   // one pixel shows
+  const aw::TestPicture tiny_visible{2, 1, 3, 3, {0, 9}, {}};         // one pixel shows
   const aw::TestPicture five_blank{5, 1, 0, 0, {0, 0, 0, 0, 0}, {}};  // 5 pixels: a picture
   for (const PlaceholderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<aw::Slot> slots = {one_visible, four_blank, two_by_two_blank, tiny_visible,
-                                         five_blank, aw::NumberedPicture(6, 3)};
+    const std::vector<aw::Slot> slots = {one_visible,  four_blank, two_by_two_blank,
+                                         tiny_visible, five_blank, aw::NumberedPicture(6, 3)};
     const auto expected = [&](const aw::TestPicture& p) {
       return c.bits == 8 ? ExpectedRgba8(p, c.palette) : ExpectedRgba16(p);
     };
@@ -189,17 +189,17 @@ TEST(Placeholders, ThirtyTwoBitBlanksWithAnyAlphaAreEmpty) {
   aw::TestPicture blank = aw::TrueColourPicture(3, 1, 0);
   blank.argb = {0, 0, 0};
   aw::TestPicture clear = aw::TrueColourPicture(2, 2, 0);
-  for (auto& v : clear.argb) v &= 0xFFFFFF;       // colours, alpha 0 everywhere: opaque
+  for (auto& v : clear.argb) v &= 0xFFFFFF;  // colours, alpha 0 everywhere: opaque
   aw::TestPicture see_through{2, 1, 0, 0, {}, {0x00FF0000, 0x00123456}};
-  see_through.argb[1] |= 0x80000000;              // alpha stored: pixel 0 is transparent
+  see_through.argb[1] |= 0x80000000;  // alpha stored: pixel 0 is transparent
   aw::WilOptions options;
   options.bits = 32;
   TempFolder folder;
   const std::vector<aw::Slot> slots = {blank, clear, see_through};
   const auto archive = OpenArchive(aw::BuildWil(slots, options).WriteTo(folder.path(), "Mon1"));
-  ExpectSlots(*archive, slots,
-              {std::nullopt, ExpectedRgbaTrueColour(clear, 32),
-               ExpectedRgbaTrueColour(see_through, 32)});
+  ExpectSlots(
+      *archive, slots,
+      {std::nullopt, ExpectedRgbaTrueColour(clear, 32), ExpectedRgbaTrueColour(see_through, 32)});
 }
 
 // --- The new design of WIL file. -------------------------------------------------------------
@@ -323,7 +323,8 @@ TEST_P(WzlFormats, DecodeExactly) {
              aw::TrueColourPicture(7, 2, 0, -5, 0)};
   } else {
     const int modulo = bits == 8 ? 256 : 65536;
-    slots = {aw::NumberedPicture(5, 3, 1, 2, modulo, true), aw::NumberedPicture(7, 2, -5, 0, modulo)};
+    slots = {aw::NumberedPicture(5, 3, 1, 2, modulo, true),
+             aw::NumberedPicture(7, 2, -5, 0, modulo)};
   }
   aw::WzlOptions options;
   options.format = c.format;
@@ -397,7 +398,8 @@ TEST(WzlRecords, AZeroLengthWithRowsThatFitIsRawRows) {
   TempFolder folder;
   const auto archive = OpenArchive(aw::BuildWzl(slots, options).WriteTo(folder.path(), "Mon4"));
   const auto palette = StandardPaletteEntries();
-  ExpectSlots(*archive, slots, {ExpectedRgba8(*slots[0], palette), ExpectedRgba8(*slots[1], palette)});
+  ExpectSlots(*archive, slots,
+              {ExpectedRgba8(*slots[0], palette), ExpectedRgba8(*slots[1], palette)});
 }
 
 // --- .wis: the table walk stops at the first picture's entry; raw RGB565 pictures. ------------

@@ -49,7 +49,8 @@ inline std::vector<std::uint8_t> ExpectedRgba16(const archive_writer::TestPictur
 inline std::vector<std::uint8_t> ExpectedRgbaTrueColour(const archive_writer::TestPicture& picture,
                                                         int bits) {
   bool alpha_stored = false;
-  for (std::uint32_t v : picture.argb) alpha_stored = alpha_stored || (bits == 32 && (v >> 24) != 0);
+  for (std::uint32_t v : picture.argb)
+    alpha_stored = alpha_stored || (bits == 32 && (v >> 24) != 0);
   std::vector<std::uint8_t> out;
   for (std::uint32_t v : picture.argb) {
     const auto r = static_cast<std::uint8_t>(v >> 16), g = static_cast<std::uint8_t>(v >> 8),

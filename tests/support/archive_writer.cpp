@@ -93,12 +93,17 @@ int WzlFormat(const WzlOptions& o) { return o.format.value_or(o.bits == 16 ? 5 :
 
 int WzlBits(const WzlOptions& o) {
   switch (WzlFormat(o)) {
-    case 3: return 8;
+    case 3:
+      return 8;
     case 4:
-    case 5: return 16;
-    case 6: return 24;
-    case 7: return 32;
-    default: return o.bits;
+    case 5:
+      return 16;
+    case 6:
+      return 24;
+    case 7:
+      return 32;
+    default:
+      return o.bits;
   }
 }
 
@@ -246,8 +251,8 @@ TestPicture TrueColourPicture(int width, int height, int alpha, int x, int y) {
   TestPicture p{width, height, x, y, {}, {}};
   for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(width * height); ++i) {
     const std::uint32_t rgb = i == 0 ? 0 : ((i * 0x3F1D7u) ^ 0x00204080u) & 0xFFFFFF;
-    const std::uint32_t a =
-        alpha >= 0 ? static_cast<std::uint32_t>(alpha) : (i == 0 ? 0 : (i % 3 == 0 ? 255 : 17 * (i % 15)));
+    const std::uint32_t a = alpha >= 0 ? static_cast<std::uint32_t>(alpha)
+                                       : (i == 0 ? 0 : (i % 3 == 0 ? 255 : 17 * (i % 15)));
     p.argb.push_back((a << 24) | (rgb == 0 && i != 0 ? 0x010101 : rgb));
   }
   return p;
@@ -403,8 +408,8 @@ BuiltArchive BuildWis(const std::vector<Slot>& slots, const WisOptions& o) {
   BuiltArchive a = Assemble(slots, std::move(header), order, [&](const TestPicture& p) {
     while (!slots.at(slot_number)) ++slot_number;
     const int slot = slot_number++;
-    const bool rgb565 = std::find(o.rgb565_slots.begin(), o.rgb565_slots.end(), slot) !=
-                        o.rgb565_slots.end();
+    const bool rgb565 =
+        std::find(o.rgb565_slots.begin(), o.rgb565_slots.end(), slot) != o.rgb565_slots.end();
     return WisRecord(p, o, rgb565);
   });
   a.picture_extension = "wis";

@@ -62,7 +62,7 @@ struct WilOptions {
   std::string title = "ILIB v1.0-WEMADE Entertainment inc.";
   std::string index_title = "INDX v1.0-WEMADE Entertainment inc.";
   std::uint8_t title_leftover = 0;
-  std::optional<std::uint32_t> colour_count;  // default: 256, 65536 or 0xFFFFFFFF by the bits
+  std::optional<std::uint32_t> colour_count;       // default: 256, 65536 or 0xFFFFFFFF by the bits
   std::optional<std::int32_t> index_count;         // default: the number of slots
   std::optional<std::int32_t> picture_file_count;  // default: the number of slots
   // Order in which the slots' records are stored (a permutation of slot numbers); empty means
@@ -87,7 +87,7 @@ struct WzlOptions {
 };
 
 struct WisOptions {
-  bool run_length = false;   // every 8-bit record run-length encoded, or plain
+  bool run_length = false;        // every 8-bit record run-length encoded, or plain
   std::vector<int> rgb565_slots;  // slots stored as raw RGB565 rows (flag 2), top row first
 };
 
