@@ -15,11 +15,13 @@
 namespace pelorin::archive {
 
 enum class Format { Wil, Wzl, Wis };
-enum class Generation { Old, New, NotApplicable };  // WIL only: the 4 bytes at offset 56
+// WIL only: the layout of header, index and records. NewDesign files have 16-byte records of
+// deflated RGB565 (or 32-bit) rows and carry 0x20 at offset 56.
+enum class Generation { Old, New, NotApplicable, NewDesign };
 enum class PixelFormat { Indexed8, Rgb565, Bgr24, Bgra32, Mixed };
 
-// A file that cannot be opened as an archive at all. The message names the file and what
-// was expected ("Mon3.wix: not an index file (expected a 44-byte title and a count)").
+// A file that cannot be opened as an archive at all. The message is one line naming the file,
+// what it is not, and why ("Mon3.wil: not a WIL picture file (no picture record fits ...)").
 class ArchiveError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -53,7 +55,8 @@ struct SlotHeader {
 };
 
 // One decoded picture: 32-bit RGBA, top row first, width * height * 4 bytes. Transparent
-// pixels are 0,0,0,0; every other pixel has alpha 255.
+// pixels are 0,0,0,0; every other pixel has alpha 255, except in 32-bit pictures that carry
+// their own alpha, which is kept (straight, not premultiplied: 1 to 255).
 struct Picture {
   int width = 0;
   int height = 0;

@@ -7,11 +7,13 @@
 namespace pelorin::archive {
 
 InflateResult InflateBounded(const std::uint8_t* input, std::size_t input_size,
-                             std::uint8_t* output, std::size_t capacity) {
+                             std::uint8_t* output, std::size_t capacity, DeflateWrapper wrapper) {
   constexpr std::size_t kMaxChunk = std::numeric_limits<uInt>::max();
   if (input_size > kMaxChunk || capacity > kMaxChunk) return {InflateOutcome::Corrupt, 0};
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return {InflateOutcome::Corrupt, 0};
+  // Negative window bits: raw deflate data, with no header and no check value.
+  const int window_bits = wrapper == DeflateWrapper::Raw ? -MAX_WBITS : MAX_WBITS;
+  if (inflateInit2(&stream, window_bits) != Z_OK) return {InflateOutcome::Corrupt, 0};
   stream.next_in = const_cast<Bytef*>(input);
   stream.avail_in = static_cast<uInt>(input_size);
   // A one-byte scratch area when no output is expected, so zlib can still report progress.

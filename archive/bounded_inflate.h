@@ -1,4 +1,5 @@
-// zlib inflation into a buffer of fixed size: never more output than the caller expects.
+// Inflation into a buffer of fixed size: never more output than the caller expects. Streams
+// come with zlib's 2-byte header and Adler-32 check, or as raw deflate data without either.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,10 @@ struct InflateResult {
   std::size_t produced = 0;
 };
 
+enum class DeflateWrapper { Zlib, Raw };
+
 InflateResult InflateBounded(const std::uint8_t* input, std::size_t input_size,
-                             std::uint8_t* output, std::size_t capacity);
+                             std::uint8_t* output, std::size_t capacity,
+                             DeflateWrapper wrapper = DeflateWrapper::Zlib);
 
 }  // namespace pelorin::archive

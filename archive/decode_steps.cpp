@@ -4,6 +4,31 @@
 
 namespace pelorin::archive {
 
+PixelFormat ToPixelFormat(StoredPixels pixels) {
+  switch (pixels) {
+    case StoredPixels::Indexed8:
+      return PixelFormat::Indexed8;
+    case StoredPixels::Rgb565:
+      return PixelFormat::Rgb565;
+    case StoredPixels::Bgr24:
+      return PixelFormat::Bgr24;
+    case StoredPixels::Bgra32:
+      return PixelFormat::Bgra32;
+  }
+  return PixelFormat::Indexed8;
+}
+
+bool IsTinyPicture(int width, int height) { return width > 0 && height > 0 && width * height <= 4; }
+
+bool IsPlaceholderSize(int width, int height) { return width == 1 && height == 1; }
+
+bool HasVisiblePixel(const Picture& picture) {
+  for (std::size_t at = 3; at < picture.rgba.size(); at += 4) {
+    if (picture.rgba[at] != 0) return true;
+  }
+  return false;
+}
+
 std::optional<DecodeResult> ResultWithoutPicture(const SlotHeader& header) {
   if (header.state == SlotState::Picture) return std::nullopt;
   DecodeResult result;

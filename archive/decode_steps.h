@@ -13,6 +13,15 @@
 
 namespace pelorin::archive {
 
+// What the archive says of its pixels, for pixels stored one way.
+PixelFormat ToPixelFormat(StoredPixels pixels);
+
+// Placeholders: records of at most four pixels stand for an empty slot unless one of their
+// pixels can be seen. 1 x 1 records are always placeholders.
+bool IsTinyPicture(int width, int height);
+bool IsPlaceholderSize(int width, int height);
+bool HasVisiblePixel(const Picture& picture);
+
 // The result of decoding a slot whose header says it holds no picture (empty, damaged, or
 // outside the archive); nothing when it holds one.
 std::optional<DecodeResult> ResultWithoutPicture(const SlotHeader& header);

@@ -14,6 +14,16 @@ std::uint32_t PackRgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint
 
 }  // namespace
 
+bool AnyAlphaStored(const std::uint8_t* rows, int width, int height, std::int64_t stride) {
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* src = rows + stride * row;
+    for (int col = 0; col < width; ++col) {
+      if (src[4 * col + 3] != 0) return true;
+    }
+  }
+  return false;
+}
+
 int BitsPerPixel(StoredPixels pixels) {
   switch (pixels) {
     case StoredPixels::Indexed8: return 8;
@@ -69,6 +79,8 @@ std::uint32_t Rgb565ToRgba(std::uint16_t value) {
 void RowsToRgba(const std::uint8_t* rows, int width, int height, std::int64_t stride,
                 bool bottom_up, StoredPixels pixels, const RgbaPalette& palette,
                 std::uint8_t* rgba) {
+  const bool alpha_stored =
+      pixels == StoredPixels::Bgra32 && AnyAlphaStored(rows, width, height, stride);
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* src = rows + stride * (bottom_up ? height - 1 - row : row);
     std::uint8_t* dst = rgba + static_cast<std::int64_t>(row) * width * 4;
@@ -95,16 +107,27 @@ void RowsToRgba(const std::uint8_t* rows, int width, int height, std::int64_t st
         }
         break;
       case StoredPixels::Bgr24:
-      case StoredPixels::Bgra32: {
-        const int step = pixels == StoredPixels::Bgr24 ? 3 : 4;
         for (int col = 0; col < width; ++col) {
-          const std::uint8_t* p = src + step * col;
-          const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
-          const std::uint32_t packed = black ? PackRgba(0, 0, 0, 0) : PackRgba(p[2], p[1], p[0], 255);
+          const std::uint8_t* p = src + 3 * col;
+          if ((p[0] | p[1] | p[2]) == 0) continue;  // pure black is transparent
+          const std::uint32_t packed = PackRgba(p[2], p[1], p[0], 255);
           std::memcpy(dst + 4 * col, &packed, 4);
         }
         break;
-      }
+      case StoredPixels::Bgra32:
+        for (int col = 0; col < width; ++col) {
+          const std::uint8_t* p = src + 4 * col;
+          std::uint32_t packed;
+          if (!alpha_stored) {
+            if ((p[0] | p[1] | p[2]) == 0) continue;
+            packed = PackRgba(p[2], p[1], p[0], 255);
+          } else {
+            if (p[3] == 0) continue;  // fully transparent: 0, 0, 0, 0 whatever its colour
+            packed = PackRgba(p[2], p[1], p[0], p[3]);
+          }
+          std::memcpy(dst + 4 * col, &packed, 4);
+        }
+        break;
     }
   }
 }

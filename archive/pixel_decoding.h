@@ -35,9 +35,15 @@ RgbaPalette ToRgbaPalette(const Palette& palette);
 // transparent.
 std::uint32_t Rgb565ToRgba(std::uint16_t value);
 
+// Whether any of the 32-bit B, G, R, A pixels in `rows` has a non-zero alpha byte. Many files
+// store alpha 0 everywhere: such pictures are drawn opaque, with pure black transparent.
+bool AnyAlphaStored(const std::uint8_t* rows, int width, int height, std::int64_t stride);
+
 // Converts stored rows (`stride` bytes apart, bottom row first when `bottom_up`) into RGBA,
 // top row first, into `rgba` (width * height * 4 bytes, zero-filled by the caller: transparent
-// pixels are skipped). `palette` is used for 8-bit rows.
+// pixels are skipped). `palette` is used for 8-bit rows. 24-bit pixels and 32-bit pixels whose
+// alpha bytes are all 0 are opaque except pure black, which is transparent; 32-bit pixels that
+// carry alpha keep it (straight, not premultiplied), and alpha 0 comes out as 0, 0, 0, 0.
 void RowsToRgba(const std::uint8_t* rows, int width, int height, std::int64_t stride,
                 bool bottom_up, StoredPixels pixels, const RgbaPalette& palette,
                 std::uint8_t* rgba);

@@ -1,4 +1,4 @@
-// WZL picture files with their WZX index: zlib-compressed or raw rows, 8-bit or RGB565.
+// WZL picture files with their WZX index: zlib-compressed or raw rows, 8, 15, 16, 24 or 32 bits.
 #include <algorithm>
 #include <cstring>
 
@@ -43,10 +43,27 @@ RecordHeader ParseRecordHeader(const std::uint8_t* p) {
           ReadI32(p + 12)};
 }
 
+// The format byte: 3 = 8-bit, 4 = 15-bit (read as RGB565, as the writers store it), 5 = RGB565,
+// 6 = 24-bit, 7 = 32-bit.
 std::optional<StoredPixels> PixelsOfFormat(int format) {
-  if (format == 3) return StoredPixels::Indexed8;
-  if (format == 5) return StoredPixels::Rgb565;
-  return std::nullopt;
+  switch (format) {
+    case 3:
+      return StoredPixels::Indexed8;
+    case 4:
+    case 5:
+      return StoredPixels::Rgb565;
+    case 6:
+      return StoredPixels::Bgr24;
+    case 7:
+      return StoredPixels::Bgra32;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A record that stores nothing: no data and no pixels (writers store all zeros for a blank).
+bool IsBlankRecord(const RecordHeader& r) {
+  return r.length == 0 && (r.width <= 0 || r.height <= 0);
 }
 
 // Without an index: the records one after another from the first.
@@ -56,6 +73,7 @@ std::vector<std::uint32_t> WalkWzlRecords(const ByteSource& source) {
     std::uint8_t bytes[kRecordHeader];
     if (!source.ReadAt(at, bytes, sizeof bytes)) return ends;
     const RecordHeader r = ParseRecordHeader(bytes);
+    if (IsBlankRecord(r)) return std::vector<std::int64_t>{at + kRecordHeader};
     const auto pixels = PixelsOfFormat(r.format);
     if (!pixels || !IsSanePictureSize(r.width, r.height) || r.length < 0) return ends;
     const std::int64_t data = at + kRecordHeader;
@@ -86,6 +104,19 @@ class WzlArchive final : public Archive {
   DecodeResult Decode(std::int64_t index) const override {
     const Located located = Locate(index);
     if (auto result = ResultWithoutPicture(located.header)) return std::move(*result);
+    return DecodeLocated(located);
+  }
+
+ private:
+  struct Located {
+    SlotHeader header;
+    StoredPixels pixels = StoredPixels::Indexed8;
+    std::int64_t data = 0;
+    std::int64_t compressed_size = 0;  // 0 for raw rows
+    std::int64_t raw_stride = 0;
+  };
+
+  DecodeResult DecodeLocated(const Located& located) const {
     const int width = located.header.width, height = located.header.height;
     const int bits = BitsPerPixel(located.pixels);
     const std::int64_t padded = PaddedStride(width, bits) * height;
@@ -130,16 +161,20 @@ class WzlArchive final : public Archive {
     return PictureFromRows(located.header, rows, stride, true, located.pixels, palette_);
   }
 
- private:
-  struct Located {
-    SlotHeader header;
-    StoredPixels pixels = StoredPixels::Indexed8;
-    std::int64_t data = 0;
-    std::int64_t compressed_size = 0;  // 0 for raw rows
-    std::int64_t raw_stride = 0;
-  };
-
+  // A slot's record, with records of a few invisible pixels taken as empty placeholders.
   Located Locate(std::int64_t index) const {
+    Located located = LocateRecord(index);
+    const SlotHeader& header = located.header;
+    if (header.state == SlotState::Picture && IsTinyPicture(header.width, header.height)) {
+      const DecodeResult tiny = DecodeLocated(located);
+      if (tiny.state == SlotState::Picture && !HasVisiblePixel(tiny.picture)) {
+        located.header = EmptySlot();
+      }
+    }
+    return located;
+  }
+
+  Located LocateRecord(std::int64_t index) const {
     Located located;
     if (index < 0 || index >= info_.slot_count) return located;
     if (index >= static_cast<std::int64_t>(table_.Size())) {
@@ -151,6 +186,8 @@ class WzlArchive final : public Archive {
     const std::uint32_t offset = table_.At(static_cast<std::size_t>(index));
     const std::int64_t file_size = source_->Size();
     SlotHeader& header = located.header;
+    // An offset inside the file's header stands for an empty slot, like 0 and 0xFFFFFFFF.
+    if (offset < kWzlHeader) return located;
     if (!CheckRecordOffset(offset, kWzlHeader, kRecordHeader, file_size, header)) {
       return located;
     }
@@ -160,16 +197,17 @@ class WzlArchive final : public Archive {
       return located;
     }
     const RecordHeader r = ParseRecordHeader(bytes);
+    if (IsBlankRecord(r)) return located;
     header.width = r.width;
     header.height = r.height;
     header.x = r.x;
     header.y = r.y;
     const auto pixels = PixelsOfFormat(r.format);
     if (!pixels) {
-      header = DamagedSlot("unsupported pixel format " + std::to_string(r.format));
+      header = DamagedSlot("unknown pixel format " + std::to_string(r.format));
       return located;
     }
-    if (r.width == 1 && r.height == 1) {
+    if (IsPlaceholderSize(r.width, r.height)) {
       header = EmptySlot();
       return located;
     }
@@ -194,9 +232,14 @@ class WzlArchive final : public Archive {
       const std::int64_t padded = PaddedStride(r.width, bits) * r.height;
       located.compressed_size = std::min<std::int64_t>(r.length, padded + padded / 8 + 1024);
     } else {
-      const auto stride = RawRowStride(header, BitsPerPixel(*pixels), located.data,
-                                       table_.RecordEnd(offset), file_size);
-      if (!stride) return located;
+      // No data length: raw rows follow when they fit before the next record; otherwise the
+      // record is a blank.
+      const auto stride = ChooseStride(r.width, r.height, BitsPerPixel(*pixels),
+                                       table_.RecordEnd(offset) - located.data);
+      if (!stride) {
+        header = EmptySlot();
+        return located;
+      }
       located.raw_stride = *stride;
     }
     header.state = SlotState::Picture;
@@ -211,15 +254,17 @@ class WzlArchive final : public Archive {
 
 // The pixel format of the first few pictures: one format, or Mixed.
 PixelFormat SamplePixelFormat(const ByteSource& source, const OffsetTable& table) {
-  std::optional<int> seen;
+  std::optional<StoredPixels> seen;
   const auto& sorted = table.Sorted();
   for (std::size_t i = 0; i < sorted.size() && i < 16; ++i) {
     std::uint8_t format = 0;
-    if (!source.ReadAt(sorted[i], &format, 1) || !PixelsOfFormat(format)) continue;
-    if (seen && *seen != format) return PixelFormat::Mixed;
-    seen = format;
+    if (!source.ReadAt(sorted[i], &format, 1)) continue;
+    const auto pixels = PixelsOfFormat(format);
+    if (!pixels) continue;
+    if (seen && *seen != *pixels) return PixelFormat::Mixed;
+    seen = pixels;
   }
-  return seen == 5 ? PixelFormat::Rgb565 : PixelFormat::Indexed8;
+  return ToPixelFormat(seen.value_or(StoredPixels::Indexed8));
 }
 
 }  // namespace
@@ -227,11 +272,15 @@ PixelFormat SamplePixelFormat(const ByteSource& source, const OffsetTable& table
 std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
   const ByteSource& source = *sources.pictures;
   std::uint8_t head[48] = {};
-  if (source.Size() < kWzlHeader || !source.ReadAt(0, head, sizeof head) ||
-      !HasTextTitle(head)) {
+  if (source.Size() < kWzlHeader || !source.ReadAt(0, head, sizeof head)) {
+    throw ArchiveError(PathText(sources.picture_path) + ": not a WZL picture file (it has " +
+                       std::to_string(source.Size()) + " bytes; its header alone takes " +
+                       std::to_string(kWzlHeader) + ")");
+  }
+  if (!HasTextTitle(head)) {
     throw ArchiveError(PathText(sources.picture_path) +
-                       ": not a WZL picture file (expected a 64-byte header: a 44-byte title "
-                       "and a picture count)");
+                       ": not a WZL picture file (its first 44 bytes hold no text ending in a "
+                       "zero byte, where a WZL file keeps its title)");
   }
   ArchiveInfo info;
   info.format = Format::Wzl;
@@ -244,9 +293,15 @@ std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
   if (sources.index) {
     std::uint8_t index_head[kWzxHeader] = {};
     if (sources.index->Size() < kWzxHeader ||
-        !sources.index->ReadAt(0, index_head, sizeof index_head) || !HasTextTitle(index_head)) {
+        !sources.index->ReadAt(0, index_head, sizeof index_head)) {
+      throw ArchiveError(PathText(sources.index_path) + ": not a WZX index file (it has " +
+                         std::to_string(sources.index->Size()) + " bytes; its header alone takes " +
+                         std::to_string(kWzxHeader) + ")");
+    }
+    if (!HasTextTitle(index_head)) {
       throw ArchiveError(PathText(sources.index_path) +
-                         ": not a WZX index file (expected a 44-byte title and a count)");
+                         ": not a WZX index file (its first 44 bytes hold no text ending in a "
+                         "zero byte, where a WZX file keeps its title)");
     }
     stated = ReadI32(index_head + 44);
     offsets = ReadIndexEntries(*sources.index, kWzxHeader);

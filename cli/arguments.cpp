@@ -70,7 +70,7 @@ std::variant<Request, UsageError> ParseArguments(const std::vector<std::string>&
 std::string UsageText() {
   return "usage: pelorin-archive info FILE\n"
          "       pelorin-archive list FILE\n"
-         "       pelorin-archive export FILE INDEX OUT.png\n"
+         "       pelorin-archive export FILE INDEX OUT.png|OUT.bmp\n"
          "       pelorin-archive export-all FILE DIR\n"
          "       pelorin-archive code ARCHIVE PICTURE [--table NAME|FILE]\n"
          "       pelorin-archive pictures CODE [--table NAME|FILE]\n"

@@ -57,6 +57,8 @@ std::string GenerationName(archive::Generation generation) {
       return "old";
     case archive::Generation::New:
       return "new";
+    case archive::Generation::NewDesign:
+      return "new design";
     case archive::Generation::NotApplicable:
       return "none (not a WIL file)";
   }
@@ -74,7 +76,7 @@ std::string PixelFormatName(archive::PixelFormat format) {
     case archive::PixelFormat::Bgra32:
       return "32-bit BGRA";
     case archive::PixelFormat::Mixed:
-      return "mixed (8-bit and 16-bit)";
+      return "mixed";
   }
   return "?";
 }
@@ -148,12 +150,44 @@ std::int64_t SlotIndex(const std::string& text, const archive::Archive& archive,
   return *index;
 }
 
-void Save(const std::filesystem::path& file, const archive::Picture& picture) {
-  if (auto error = WritePng(file, picture)) throw Failure{PathText(file) + ": " + *error};
+// The image format a file's name asks for, by its extension in any letter case.
+std::optional<ImageFormat> ImageFormatOf(const std::filesystem::path& file) {
+  const std::string ext = archive::LowerExtension(file);
+  if (ext == "png") return ImageFormat::Png;
+  if (ext == "bmp") return ImageFormat::Bmp;
+  return std::nullopt;
+}
+
+// Checks where a picture is to be written before anything is decoded: a format this program
+// writes, in a folder that exists.
+ImageFormat CheckOutput(const std::filesystem::path& file) {
+  const auto format = ImageFormatOf(file);
+  if (!format) {
+    const std::string ext = archive::LowerExtension(file);
+    throw Failure{PathText(file) + ": cannot write " +
+                  (ext.empty() ? std::string("a picture without an extension")
+                               : "pictures as ." + ext + " files") +
+                  " (name the file .png or .bmp)"};
+  }
+  const std::filesystem::path folder = file.parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    throw Failure{PathText(file) + ": the folder " + PathText(folder) + " does not exist"};
+  }
+  return *format;
+}
+
+void Save(const std::filesystem::path& file, const archive::Picture& picture,
+          ImageFormat format = ImageFormat::Png) {
+  if (auto error = WriteImage(file, picture, format)) {
+    throw Failure{PathText(file) + ": " + *error};
+  }
 }
 
 int Export(const Request& request, Console&) {
   const std::string& file = request.operands[0];
+  const std::filesystem::path out = PathFromUtf8(request.operands[2]);
+  const ImageFormat format = CheckOutput(out);
   auto archive = Open(file);
   std::int64_t index = SlotIndex(request.operands[1], *archive, file);
   archive::DecodeResult result = archive->Decode(index);
@@ -164,7 +198,7 @@ int Export(const Request& request, Console&) {
     throw Failure{"slot " + std::to_string(index) + " of " + file +
                   " is damaged: " + OneLine(result.damage)};
   }
-  Save(PathFromUtf8(request.operands[2]), result.picture);
+  Save(out, result.picture, format);
   return kSuccess;
 }
 
@@ -205,6 +239,11 @@ int ExportAll(const Request& request, Console& console) {
   for (const std::string& line : damaged) console.Err(line);
   console.Out("wrote " + std::to_string(written) + " pictures to " + request.operands[1] + " (" +
               std::to_string(empty) + " empty, " + std::to_string(damaged.size()) + " damaged)\n");
+  // Everything that could be written was; damaged slots still make the command fail.
+  if (!damaged.empty()) {
+    throw Failure{std::to_string(damaged.size()) + (damaged.size() == 1 ? " slot" : " slots") +
+                  " of " + request.operands[0] + " could not be written (damaged)"};
+  }
   return kSuccess;
 }
 

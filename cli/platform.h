@@ -1,4 +1,4 @@
-// What pelorin-archive needs from its platform: a console that takes UTF-8 text, and a PNG
+// What pelorin-archive needs from its platform: a console that takes UTF-8 text, and an image
 // writer. Each platform has its own files (console_*.cpp, png_*.cpp).
 #pragma once
 
@@ -23,8 +23,12 @@ class Console {
 // The process's own standard output and error.
 Console& StandardConsole();
 
-// Writes `picture` as an 8-bit RGBA PNG exactly as decoded. Returns why it could not.
-std::optional<std::string> WritePng(const std::filesystem::path& file,
-                                    const archive::Picture& picture);
+enum class ImageFormat { Png, Bmp };
+
+// Writes `picture` as an 8-bit RGBA PNG exactly as decoded, or as a BMP of its colours (with
+// alpha where the platform's writer keeps it; transparent pixels are black otherwise). Returns
+// why it could not.
+std::optional<std::string> WriteImage(const std::filesystem::path& file,
+                                      const archive::Picture& picture, ImageFormat format);
 
 }  // namespace pelorin::cli

@@ -1,4 +1,4 @@
-// PNG files through Qt's image writer.
+// PNG and BMP files through Qt's image writer.
 #include <QImage>
 #include <QImageWriter>
 #include <QString>
@@ -8,8 +8,8 @@
 
 namespace pelorin::cli {
 
-std::optional<std::string> WritePng(const std::filesystem::path& file,
-                                    const archive::Picture& picture) {
+std::optional<std::string> WriteImage(const std::filesystem::path& file,
+                                      const archive::Picture& picture, ImageFormat format) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgba.size() != std::size_t(picture.width) * std::size_t(picture.height) * 4) {
     return "the picture has no pixels to write";
@@ -20,7 +20,8 @@ std::optional<std::string> WritePng(const std::filesystem::path& file,
   for (int row = 0; row < picture.height; ++row) {
     std::memcpy(image.scanLine(row), picture.rgba.data() + row * row_bytes, row_bytes);
   }
-  QImageWriter writer(QString::fromStdU16String(file.u16string()), "png");
+  QImageWriter writer(QString::fromStdU16String(file.u16string()),
+                      format == ImageFormat::Bmp ? "bmp" : "png");
   if (!writer.write(image)) return writer.errorString().toStdString();
   return std::nullopt;
 }

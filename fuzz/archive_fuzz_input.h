@@ -49,11 +49,16 @@ inline void CheckEverySlot(const Archive& archive) {
     if (p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096) __builtin_trap();
     if (p.width != header.width || p.height != header.height) __builtin_trap();
     if (p.rgba.size() != static_cast<std::size_t>(p.width) * p.height * 4) __builtin_trap();
+    bool visible = false;
     for (std::size_t at = 0; at < p.rgba.size(); at += 4) {
       const std::uint8_t alpha = p.rgba[at + 3];
-      if (alpha != 0 && alpha != 255) __builtin_trap();
       if (alpha == 0 && (p.rgba[at] | p.rgba[at + 1] | p.rgba[at + 2]) != 0) __builtin_trap();
+      visible = visible || alpha != 0;
     }
+    // Placeholders are empty slots: no 1 x 1 picture, no picture of 4 pixels or fewer that
+    // shows nothing.
+    if (p.width == 1 && p.height == 1) __builtin_trap();
+    if (p.width * p.height <= 4 && !visible) __builtin_trap();
   }
 }
 

@@ -66,7 +66,67 @@ int main(int argc, char** argv) {
     }
   }
   for (bool run_length : {false, true}) {
-    Write(root / "wis" / ("seed" + std::to_string(n++)), aw::BuildWis(SmallSlots(8), {run_length}));
+    Write(root / "wis" / ("seed" + std::to_string(n++)),
+          aw::BuildWis(SmallSlots(8), {run_length, {}}));
+  }
+
+  // The variants of real client folders.
+  const std::vector<aw::Slot> placeholders = {aw::TestPicture{4, 1, 0, 0, {0, 0, 0, 0}, {}},
+                                              aw::TestPicture{2, 1, 0, 0, {0, 5}, {}},
+                                              aw::NumberedPicture(3, 2, 1, 1)};
+  {
+    aw::WilOptions o;
+    o.title = o.index_title = "Pelorin Test Studio, Ltd.";
+    o.title_leftover = 0x40;
+    Write(root / "wil" / ("seed" + std::to_string(n++)), aw::BuildWil(placeholders, o));
+  }
+  for (int alpha : {0, -1}) {
+    aw::WilOptions o;
+    o.bits = 32;
+    const std::vector<aw::Slot> slots = {aw::TrueColourPicture(3, 2, alpha, 1, 1), std::nullopt,
+                                         aw::TrueColourPicture(2, 2, alpha)};
+    Write(root / "wil" / ("seed" + std::to_string(n++)), aw::BuildWil(slots, o));
+  }
+  for (int bits : {16, 32}) {
+    for (bool deflated : {true, false}) {
+      aw::WilOptions o;
+      o.generation = aw::WilGeneration::NewDesign;
+      o.bits = bits;
+      o.deflated = deflated;
+      const std::vector<aw::Slot> slots =
+          bits == 32 ? std::vector<aw::Slot>{aw::TrueColourPicture(3, 2, -1), std::nullopt,
+                                             aw::TrueColourPicture(2, 3, 0)}
+                     : SmallSlots(16);
+      const auto built = aw::BuildWil(slots, o);
+      Write(root / "wil" / ("seed" + std::to_string(n++)), built);
+      Write(root / "wil" / ("seed" + std::to_string(n++)), built, false);
+    }
+  }
+  for (int format : {4, 6, 7}) {
+    aw::WzlOptions o;
+    o.format = format;
+    o.compressed = format != 6;
+    const std::vector<aw::Slot> slots =
+        format == 4 ? SmallSlots(16)
+                    : std::vector<aw::Slot>{aw::TrueColourPicture(3, 2, format == 7 ? -1 : 0),
+                                            aw::TestPicture{0, 0, 0, 0, {}, {}},
+                                            aw::TrueColourPicture(2, 2, 0)};
+    Write(root / "wzl" / ("seed" + std::to_string(n++)), aw::BuildWzl(slots, o));
+  }
+  {
+    aw::WzlOptions o;
+    o.alpha_plane = true;
+    aw::BuiltArchive built = aw::BuildWzl(placeholders, o);
+    built.SetIndexOffset(0, 40);  // inside the header: an empty slot
+    Write(root / "wzl" / ("seed" + std::to_string(n++)), built);
+  }
+  {
+    aw::WisOptions o;
+    o.rgb565_slots = {2};
+    const std::vector<aw::Slot> slots = {aw::NumberedPicture(3, 2, 1, -1, 256, true),
+                                         aw::TestPicture{4, 1, 0, 0, {0, 0, 0, 0}, {}},
+                                         aw::NumberedPicture(5, 3, -2, 4, 65536)};
+    Write(root / "wis" / ("seed" + std::to_string(n++)), aw::BuildWis(slots, o));
   }
   return 0;
 }

@@ -40,7 +40,7 @@ std::vector<std::uint8_t> ExpectedRgba(const TestPicture& picture, int bits,
 
 // A 16-bit picture whose values are spread over all of RGB565, with a transparent corner.
 TestPicture SpreadPicture(int width, int height, int x, int y) {
-  TestPicture picture{width, height, x, y, {}};
+  TestPicture picture{width, height, x, y, {}, {}};
   for (int i = 0; i < width * height; ++i) {
     std::uint16_t value = static_cast<std::uint16_t>((i + 1) * 40503u);
     picture.pixels.push_back(value == 0 ? 1 : value);
@@ -107,6 +107,26 @@ int main(int argc, char** argv) {
   mon4.CorruptData(1);
   mon4.WriteTo(folder, "Mon4");
   manifest.Archive("Mon4.wzl", wzl, 16, {}, {1});
+
+  // Variants of real client folders: a 25-byte title with a maker's name, a 4 x 1 blank and a
+  // 1 x 1 placeholder (empty slots); a new-design WIL of deflated RGB565 rows.
+  std::vector<Slot> titled = {NumberedPicture(5, 3, 1, 1, 256, true),
+                              TestPicture{4, 1, 0, 0, {0, 0, 0, 0}, {}}, NumberedPicture(1, 1),
+                              NumberedPicture(6, 2, -4, 4)};
+  WilOptions titled_options;
+  titled_options.generation = WilGeneration::Old;
+  titled_options.title = titled_options.index_title = "Pelorin Test Studio, Ltd.";
+  titled_options.title_leftover = 0x40;
+  BuildWil(titled, titled_options).WriteTo(folder, "Mon5");
+  manifest.Archive("Mon5.wil", {titled[0], std::nullopt, std::nullopt, titled[3]}, 8,
+                   DistinctPalette(), {});
+
+  std::vector<Slot> design = {SpreadPicture(6, 5, 3, 4), SpreadPicture(9, 3, -1, -2)};
+  WilOptions design_options;
+  design_options.generation = WilGeneration::NewDesign;
+  design_options.bits = 16;
+  BuildWil(design, design_options).WriteTo(folder, "Mon6");
+  manifest.Archive("Mon6.wil", design, 16, {}, {});
 
   // Enough pictures for a progress bar to move.
   WriteSyntheticArchive(folder, "Mon7", SyntheticFormat::Wzl8, 300);

@@ -113,8 +113,18 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.fault.name; }
 std::vector<FaultCase> FaultCases() {
   std::vector<FaultCase> cases;
   for (Kind kind : {Kind::Wil8New, Kind::Wil8Old, Kind::Wzl8Zlib, Kind::Wzl8Raw}) {
-    for (const Fault& fault : OffsetAndSizeFaults()) {
+    for (Fault fault : OffsetAndSizeFaults()) {
       if (kind == Kind::Wzl8Zlib && fault.name == "record_larger_than_its_room") continue;
+      const bool wzl = kind == Kind::Wzl8Zlib || kind == Kind::Wzl8Raw;
+      // A WZX offset inside the WZL's header marks an empty slot. A WZL record without a data
+      // length holds raw rows only when they fit before the next record and it has pixels at
+      // all; otherwise it is a blank.
+      if (wzl && fault.name == "offset_inside_the_header") fault.reason.clear();
+      if (kind == Kind::Wzl8Raw &&
+          (fault.name == "truncated_download" || fault.name == "record_larger_than_its_room" ||
+           fault.name == "height_zero" || fault.name == "width_negative")) {
+        fault.reason.clear();
+      }
       cases.push_back({kind, fault});
     }
   }
@@ -127,15 +137,14 @@ std::vector<FaultCase> FaultCases() {
          a.SetWzlDataLength(2, static_cast<std::int32_t>(a.data_sizes[2] / 2));
        },
        2, "corrupt zlib stream"},
-      {"zlib_length_past_the_end", [](aw::BuiltArchive& a) { a.SetWzlDataLength(2, 1 << 30); },
-       2, "truncated data"},
+      {"zlib_length_past_the_end", [](aw::BuiltArchive& a) { a.SetWzlDataLength(2, 1 << 30); }, 2,
+       "truncated data"},
       {"zlib_length_negative", [](aw::BuiltArchive& a) { a.SetWzlDataLength(2, -5); }, 2,
        "absurd data length"},
       {"zlib_stream_too_short_for_the_picture",
        [](aw::BuiltArchive& a) { a.SetRecordSize(2, 7, 9); }, 2, "corrupt zlib stream"},
-      {"unsupported_pixel_format",
-       [](aw::BuiltArchive& a) { a.PokePicture(a.record_offsets[2], 7); }, 2,
-       "unsupported pixel format 7"},
+      {"unknown_pixel_format", [](aw::BuiltArchive& a) { a.PokePicture(a.record_offsets[2], 9); },
+       2, "unknown pixel format 9"},
   };
   for (const Fault& fault : zlib_faults) cases.push_back({Kind::Wzl8Zlib, fault});
   return cases;
@@ -311,7 +320,7 @@ TEST(MissingIndex, PicturesAreFoundByWalkingTheRecords) {
 TEST(Wis, ARecordLargerThanItsEntryIsDamagedAndTheOthersDecode) {
   const auto slots = FivePictures();
   for (bool run_length : {false, true}) {
-    aw::BuiltArchive built = aw::BuildWis(slots, {run_length});
+    aw::BuiltArchive built = aw::BuildWis(slots, {run_length, {}});
     built.SetRecordSize(2, 7, 40);
     TempFolder folder;
     const auto archive = OpenArchive(built.WriteTo(folder.path(), "Mon1"));
@@ -334,11 +343,18 @@ TEST(NotAnArchive, TheErrorNamesTheFileAndWhatWasExpected) {
   const std::vector<std::uint8_t> text(2000, 'x');
   aw::BuiltArchive wil = aw::BuildWil(FivePictures());
   const std::vector<NotAnArchive> cases = {
-      {"text_named_wil", "Mon1.wil", text, "not a WIL picture file"},
-      {"short_wil", "Mon1.wil", {1, 2, 3}, "not a WIL picture file"},
+      {"text_named_wil", "Mon1.wil", text,
+       "not a WIL picture file (no picture record of 32-bit pixels (colour count 2021161080) "
+       "follows its header and palette, and there is no index file)"},
+      {"short_wil",
+       "Mon1.wil",
+       {1, 2, 3},
+       "not a WIL picture file (it has 3 bytes; its header alone takes 60)"},
       {"text_named_wzl", "Mon1.wzl", std::vector<std::uint8_t>(200, 0xEE),
-       "not a WZL picture file"},
-      {"text_named_wis", "Mon1.wis", text, "not a WIS file"},
+       "not a WZL picture file (its first 44 bytes hold no text"},
+      {"short_wzl", "Mon1.wzl", {1, 2, 3}, "not a WZL picture file (it has 3 bytes"},
+      {"text_named_wis", "Mon1.wis", text,
+       "not a WIS file (its 512-byte header does not begin with \"WISA\")"},
       {"tile_archive", "Tiles.wtl", text, ".wtl archives are not supported"},
       {"text_file", "readme.txt", text, "not a picture archive"},
   };
@@ -352,8 +368,8 @@ TEST(NotAnArchive, TheErrorNamesTheFileAndWhatWasExpected) {
       OpenArchive(folder.path() / c.file);
       ADD_FAILURE() << "opened";
     } catch (const ArchiveError& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.file));
-      EXPECT_THAT(e.what(), HasSubstr(c.expected));
+      EXPECT_THAT(e.what(), HasSubstr(c.file + ": " + c.expected));
+      EXPECT_THAT(e.what(), ::testing::Not(HasSubstr("\n")));
     }
   }
 }
@@ -363,8 +379,10 @@ TEST(NotAnArchive, ABadIndexOrAMissingPictureFileIsNamed) {
   aw::BuiltArchive built = aw::BuildWil(FivePictures());
   built.index_bytes.assign(100, 'x');
   const auto wil = built.WriteTo(folder.path(), "Mon2");
-  EXPECT_THAT([&] { OpenArchive(wil); },
-              ::testing::ThrowsMessage<ArchiveError>(HasSubstr("Mon2.wix: not a WIX index file")));
+  EXPECT_THAT(
+      [&] { OpenArchive(wil); },
+      ::testing::ThrowsMessage<ArchiveError>(HasSubstr(
+          "Mon2.wix: not a WIX index file (none of its 13 offsets points inside Mon2.wil)")));
   std::filesystem::remove(wil);
   EXPECT_THAT([&] { OpenArchive(folder.path() / "Mon2.wix"); },
               ::testing::ThrowsMessage<ArchiveError>(
@@ -373,13 +391,15 @@ TEST(NotAnArchive, ABadIndexOrAMissingPictureFileIsNamed) {
               ::testing::ThrowsMessage<ArchiveError>(HasSubstr("Mon9.wzl: cannot open")));
 }
 
-TEST(NotAnArchive, AnUnknownColourCountIsUnsupportedByName) {
+TEST(NotAnArchive, AnOddColourCountIsNamedWhenTheRecordsDoNotFitItsPixels) {
   aw::BuiltArchive built = aw::BuildWil(FivePictures());
-  built.PokePicture(48, 17);  // colour count 273
+  built.PokePicture(48, 17);  // colour count 273: read as 32-bit, which the 8-bit rows do not fit
   built.PokePicture(49, 1);
   TempFolder folder;
   EXPECT_THAT([&] { OpenArchive(built.WriteTo(folder.path(), "Mon1")); },
-              ::testing::ThrowsMessage<ArchiveError>(HasSubstr("unsupported colour count 273")));
+              ::testing::ThrowsMessage<ArchiveError>(::testing::AllOf(
+                  HasSubstr("Mon1.wil: not a WIL picture file"),
+                  HasSubstr("32-bit pixels (colour count 273)"), ::testing::Not(HasSubstr("\n")))));
 }
 
 }  // namespace

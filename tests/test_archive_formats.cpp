@@ -163,13 +163,13 @@ TEST(Wis, PlainAndRunLengthRecordsDecodeTopRowFirst) {
   std::vector<aw::Slot> slots = {aw::NumberedPicture(5, 3, -1, 2, 256, true),
                                  aw::NumberedPicture(40, 6, 7, -8, 4)};
   // Long runs so the run-length form really repeats bytes.
-  aw::TestPicture runs{30, 4, 0, 0, std::vector<std::uint16_t>(120, 0)};
+  aw::TestPicture runs{30, 4, 0, 0, std::vector<std::uint16_t>(120, 0), {}};
   for (int i = 60; i < 120; ++i) runs.pixels[i] = 200;
   slots.push_back(runs);
   for (bool run_length : {false, true}) {
     TempFolder folder;
     const auto archive =
-        OpenArchive(aw::BuildWis(slots, {run_length}).WriteTo(folder.path(), "Magic"));
+        OpenArchive(aw::BuildWis(slots, {run_length, {}}).WriteTo(folder.path(), "Magic"));
     EXPECT_EQ(archive->Info().format, Format::Wis);
     ASSERT_EQ(archive->SlotCount(), 3);
     for (std::int64_t i = 0; i < 3; ++i) {

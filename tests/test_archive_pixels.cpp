@@ -94,16 +94,35 @@ TEST(RowsToRgba, BottomUpRowsComeOutTopRowFirst) {
   EXPECT_EQ(rgba, expected);
 }
 
-TEST(RowsToRgba, TrueColourBlackIsTransparent) {
-  const std::uint8_t bgr[] = {0, 0, 0, 10, 20, 30};
-  const std::uint8_t bgra[] = {0, 0, 0, 255, 10, 20, 30, 0};
+TEST(RowsToRgba, TrueColourAlphaIsKeptWhenStoredElseBlackIsTransparent) {
+  struct Case {
+    std::string name;
+    StoredPixels pixels;
+    std::vector<std::uint8_t> stored;  // one row of two pixels, B, G, R (, A)
+    std::vector<std::uint8_t> rgba;
+  };
+  const Case cases[] = {
+      {"24-bit", StoredPixels::Bgr24, {0, 0, 0, 10, 20, 30}, {0, 0, 0, 0, 30, 20, 10, 255}},
+      {"32-bit, alpha 0 everywhere",
+       StoredPixels::Bgra32,
+       {0, 0, 0, 0, 10, 20, 30, 0},
+       {0, 0, 0, 0, 30, 20, 10, 255}},
+      {"32-bit, alpha stored",
+       StoredPixels::Bgra32,
+       {0, 0, 0, 255, 10, 20, 30, 0},
+       {0, 0, 0, 255, 0, 0, 0, 0}},
+      {"32-bit, partial alpha kept straight",
+       StoredPixels::Bgra32,
+       {1, 2, 3, 128, 9, 9, 9, 255},
+       {3, 2, 1, 128, 9, 9, 9, 255}},
+  };
   const RgbaPalette palette{};
-  std::vector<std::uint8_t> rgba(8);
-  const std::vector<std::uint8_t> expected = {0, 0, 0, 0, 30, 20, 10, 255};
-  RowsToRgba(bgr, 2, 1, 8, false, StoredPixels::Bgr24, palette, rgba.data());
-  EXPECT_EQ(rgba, expected);
-  RowsToRgba(bgra, 2, 1, 8, false, StoredPixels::Bgra32, palette, rgba.data());
-  EXPECT_EQ(rgba, expected);
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> rgba(8);
+    RowsToRgba(c.stored.data(), 2, 1, static_cast<std::int64_t>(c.stored.size()), false, c.pixels,
+               palette, rgba.data());
+    EXPECT_EQ(rgba, c.rgba) << c.name;
+  }
 }
 
 TEST(RunLengthDecode, RepeatsAndLiterals) {

@@ -111,9 +111,15 @@ class Info(ToolTest):
         self.assertIn("empty slots: 0", result.lines)
         self.assertIn("damaged slots: 1", result.lines)
 
+    def test_a_new_design_wil(self):
+        result = tool("info", native(WORK / "Mon6.wil"))
+        self.assertEqual(result.code, 0, result.err)
+        self.assertIn("generation: new design", result.lines)
+        self.assertIn("pixel format: 16-bit RGB565", result.lines)
+
     def test_a_file_that_is_not_an_archive(self):
         result = tool("info", native(WORK / "Mon9.wil"))
-        self.assertFailsWithOneLine(result, 1, "Mon9.wil")
+        self.assertFailsWithOneLine(result, 1, "Mon9.wil", "not a WIL picture file")
 
     def test_a_missing_file(self):
         result = tool("info", native(WORK / "Mon99.wil"))
@@ -169,6 +175,37 @@ class Export(ToolTest):
         code = tool("code", "18", "900", "--table", native(table))
         self.assertEqual((code.code, code.out, code.err), (0, "172\n", ""))
 
+    def test_a_bmp_file_when_the_name_asks_for_one(self):
+        for name in ("picture.bmp", "UPPER.BMP"):
+            with self.subTest(name):
+                bmp = WORK / name
+                result = tool("export", native(WORK / "Mon3.wil"), 0, native(bmp))
+                self.assertEqual((result.code, result.out, result.err), (0, "", ""))
+                expected = expected_rgba("Mon3.wil", 0)
+                with Image.open(bmp) as image:
+                    self.assertEqual(image.format, "BMP")
+                    self.assertEqual(image.size, (5, 3))
+                    rgba = image.convert("RGBA").tobytes()
+                # The colours as decoded, transparent pixels black; alpha where BMP keeps it.
+                for at in range(0, len(expected), 4):
+                    self.assertEqual(rgba[at:at + 3], expected[at:at + 3], at)
+                    if image.mode == "RGBA":
+                        self.assertEqual(rgba[at + 3], expected[at + 3], at)
+
+    def test_an_unknown_picture_type_is_refused_and_nothing_written(self):
+        for name, fragment in (("picture.gif", ".gif files"), ("picture", "without an extension")):
+            with self.subTest(name):
+                out = WORK / name
+                result = tool("export", native(WORK / "Mon3.wil"), 0, native(out))
+                self.assertFailsWithOneLine(result, 1, native(out), fragment, ".png or .bmp")
+                self.assertFalse(out.exists())
+
+    def test_a_folder_that_does_not_exist_is_named(self):
+        folder = WORK / "no-such-folder"
+        result = tool("export", native(WORK / "Mon3.wil"), 0, native(folder / "x.png"))
+        self.assertFailsWithOneLine(result, 1, "the folder " + native(folder) + " does not exist")
+        self.assertFalse(folder.exists())
+
     def test_slots_without_a_picture_fail(self):
         cases = [
             ("empty", "Mon3.wil", "1", ["slot 1", "empty"]),
@@ -192,9 +229,10 @@ class ExportAll(ToolTest):
             with self.subTest(file=file):
                 out = WORK / f"all-{file}"
                 result = tool("export-all", native(WORK / file), native(out))
-                self.assertEqual(result.code, 0, result.err)
                 pictures = [s for s in slots if s[1] == "picture"]
                 damaged = [s for s in slots if s[1] == "damaged"]
+                # Damaged slots fail the command, after everything else was written.
+                self.assertEqual(result.code, 1 if damaged else 0, result.err)
                 empty = len(slots) - len(pictures) - len(damaged)
                 self.assertEqual(sorted(p.name for p in out.iterdir()),
                                  [f"{index:06d}.png" for index, _, _ in pictures])
@@ -204,7 +242,14 @@ class ExportAll(ToolTest):
                     f"wrote {len(pictures)} pictures to {native(out)} "
                     f"({empty} empty, {len(damaged)} damaged)"])
                 self.assertNotIn("\r", result.err, "no progress bar when not a terminal")
-                self.assertEqual(len(result.err.splitlines()), len(damaged), result.err)
+                err = result.err.splitlines()
+                if damaged:
+                    self.assertEqual(len(err), len(damaged) + 1, result.err)
+                    self.assertEqual(err[-1], f"pelorin-archive: {len(damaged)} "
+                                     f"slot{'s' if len(damaged) > 1 else ''} of {native(WORK / file)}"
+                                     " could not be written (damaged)")
+                else:
+                    self.assertEqual(err, [])
 
     @unittest.skipIf(os.name != "posix", "needs a pseudo-terminal")
     def test_progress_bar_on_a_terminal(self):

@@ -72,7 +72,8 @@ for fuzzer in "${fuzzers[@]}"; do
     fuzz_code_table) options=("$table_seeds" -dict="$root/fuzz/code_table.dict" -max_len=4096) ;;
     fuzz_monster_paradox) options=("$build/paradox_seeds" -max_len=16384) ;;
     fuzz_archive_*)
-      options=("$build/archive_seeds/${fuzzer#fuzz_archive_}" -max_len=65536 -rss_limit_mb=2048) ;;
+      options=("$build/archive_seeds/${fuzzer#fuzz_archive_}" -dict="$root/fuzz/archive.dict"
+        -max_len=65536 -rss_limit_mb=2048) ;;
     *) options=("$seeds" -dict="$root/fuzz/number.dict" -max_len=4096) ;;
   esac
   # Inputs that once broke a fuzzer are replayed first, every run.

@@ -43,6 +43,29 @@ inline std::vector<std::uint8_t> ExpectedRgba16(const archive_writer::TestPictur
   return out;
 }
 
+// 24- and 32-bit pictures from their `argb` values. 24-bit pixels, and 32-bit pixels of a
+// picture whose alpha bytes are all 0, are opaque except pure black (transparent); other
+// 32-bit pictures keep their alpha, and alpha 0 is 0, 0, 0, 0.
+inline std::vector<std::uint8_t> ExpectedRgbaTrueColour(const archive_writer::TestPicture& picture,
+                                                        int bits) {
+  bool alpha_stored = false;
+  for (std::uint32_t v : picture.argb)
+    alpha_stored = alpha_stored || (bits == 32 && (v >> 24) != 0);
+  std::vector<std::uint8_t> out;
+  for (std::uint32_t v : picture.argb) {
+    const auto r = static_cast<std::uint8_t>(v >> 16), g = static_cast<std::uint8_t>(v >> 8),
+               b = static_cast<std::uint8_t>(v);
+    const auto a = static_cast<std::uint8_t>(v >> 24);
+    const bool transparent = alpha_stored ? a == 0 : (v & 0xFFFFFF) == 0;
+    if (transparent) {
+      out.insert(out.end(), {0, 0, 0, 0});
+    } else {
+      out.insert(out.end(), {r, g, b, alpha_stored ? a : std::uint8_t{255}});
+    }
+  }
+  return out;
+}
+
 // A fresh, empty folder for one test, removed when the test ends.
 class TempFolder {
  public:

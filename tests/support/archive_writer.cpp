@@ -36,9 +36,10 @@ void StoreI16(Bytes& out, std::int64_t at, int v) {
 }
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
-// A 44-byte title area whose first byte is the title's length (WIL, WIX).
-Bytes LengthPrefixedTitle(const std::string& title) {
-  Bytes out(44, 0);
+// A 44-byte title area whose first byte is the title's length (WIL, WIX), the rest filled
+// with `leftover`.
+Bytes LengthPrefixedTitle(const std::string& title, std::uint8_t leftover = 0) {
+  Bytes out(44, leftover);
   const auto n = std::min<std::size_t>(title.size(), 43);
   out[0] = static_cast<std::uint8_t>(n);
   std::memcpy(out.data() + 1, title.data(), n);
@@ -70,18 +71,56 @@ Record WilRecord(const TestPicture& p, const WilOptions& o) {
   PutI16(r.bytes, p.height);
   PutI16(r.bytes, p.x);
   PutI16(r.bytes, p.y);
+  if (o.generation == WilGeneration::NewDesign) {
+    // 32-bit rows are stored unpadded: their length tells them from RGB565 rows.
+    const Bytes rows = StoredRows(p, o.bits, o.bits == 32 ? false : o.padded_rows);
+    const Bytes data = o.deflated ? RawDeflate(rows) : rows;
+    for (std::uint8_t unknown : {0x11, 0x22, 0x33, 0x44}) PutU8(r.bytes, unknown);
+    PutU32(r.bytes, static_cast<std::uint32_t>(6 + data.size()));
+    PutU8(r.bytes, o.deflated ? 8 : 0);
+    for (int i = 0; i < 5; ++i) PutU8(r.bytes, 0x55);
+    r.data_start = static_cast<std::int64_t>(r.bytes.size());
+    Append(r.bytes, data);
+    return r;
+  }
   if (o.generation == WilGeneration::New) PutU32(r.bytes, 0);
   r.data_start = static_cast<std::int64_t>(r.bytes.size());
   Append(r.bytes, StoredRows(p, o.bits, o.padded_rows));
   return r;
 }
 
+int WzlFormat(const WzlOptions& o) { return o.format.value_or(o.bits == 16 ? 5 : 3); }
+
+int WzlBits(const WzlOptions& o) {
+  switch (WzlFormat(o)) {
+    case 3:
+      return 8;
+    case 4:
+    case 5:
+      return 16;
+    case 6:
+      return 24;
+    case 7:
+      return 32;
+    default:
+      return o.bits;
+  }
+}
+
 Record WzlRecord(const TestPicture& p, const WzlOptions& o) {
-  const Bytes rows = StoredRows(p, o.bits, o.padded_rows);
-  const Bytes data = o.compressed ? ZlibCompress(rows, o.level) : rows;
   Record r;
-  PutU8(r.bytes, o.bits == 16 ? 5 : 3);
-  PutU8(r.bytes, o.compressed ? 1 : 0);
+  if (p.width == 0 && p.height == 0) {  // a blank: all zeros
+    r.bytes.assign(16, 0);
+    r.data_start = 16;
+    return r;
+  }
+  Bytes rows = StoredRows(p, WzlBits(o), o.padded_rows);
+  if (o.alpha_plane) {
+    for (std::size_t i = 0; i < std::size_t(p.width) * p.height; ++i) rows.push_back(0xA0);
+  }
+  const Bytes data = o.compressed ? ZlibCompress(rows, o.level) : rows;
+  PutU8(r.bytes, static_cast<std::uint8_t>(WzlFormat(o)));
+  PutU8(r.bytes, o.alpha_plane ? 9 : (o.compressed ? 1 : 0));
   PutU8(r.bytes, 0);
   PutU8(r.bytes, static_cast<std::uint8_t>(o.compressed ? o.level : 0));
   PutI16(r.bytes, p.width);
@@ -94,10 +133,11 @@ Record WzlRecord(const TestPicture& p, const WzlOptions& o) {
   return r;
 }
 
-Record WisRecord(const TestPicture& p, const WisOptions& o) {
-  const Bytes rows = StoredRows(p, 8, false, /*bottom_up=*/false);
+Record WisRecord(const TestPicture& p, const WisOptions& o, bool rgb565) {
+  const Bytes rows = StoredRows(p, rgb565 ? 16 : 8, false, /*bottom_up=*/false);
+  const bool run_length = o.run_length && !rgb565;
   Record r;
-  PutU8(r.bytes, o.run_length ? 1 : 0);
+  PutU8(r.bytes, rgb565 ? 2 : (run_length ? 1 : 0));
   PutU8(r.bytes, 0);
   PutU8(r.bytes, 0);
   PutU8(r.bytes, 0);
@@ -106,16 +146,24 @@ Record WisRecord(const TestPicture& p, const WisOptions& o) {
   PutI16(r.bytes, p.x);
   PutI16(r.bytes, p.y);
   r.data_start = static_cast<std::int64_t>(r.bytes.size());
-  Append(r.bytes, o.run_length ? RunLengthEncode(rows) : rows);
+  Append(r.bytes, run_length ? RunLengthEncode(rows) : rows);
   return r;
 }
 
+std::uint32_t ColourCount(const WilOptions& o) {
+  if (o.colour_count) return *o.colour_count;
+  if (o.bits == 16) return 65536;
+  if (o.bits == 32) return 0xFFFFFFFFu;
+  return 256;
+}
+
 Bytes WilHeader(std::int32_t count, const WilOptions& o) {
-  Bytes out = LengthPrefixedTitle(o.title);
+  Bytes out = LengthPrefixedTitle(o.title, o.title_leftover);
   PutI32(out, count);
-  PutI32(out, o.bits == 16 ? 65536 : 256);
+  PutU32(out, ColourCount(o));
   PutI32(out, 1024);
   if (o.generation == WilGeneration::New) PutU32(out, 0x00020000);  // a version field
+  if (o.generation == WilGeneration::NewDesign) PutU32(out, 0x20);
   for (int i = 0; i < 256; ++i) {
     const std::uint32_t c = i < static_cast<int>(o.palette.size()) ? o.palette[i] : 0;
     PutU8(out, static_cast<std::uint8_t>(c & 0xFF));
@@ -127,9 +175,10 @@ Bytes WilHeader(std::int32_t count, const WilOptions& o) {
 }
 
 Bytes WixHeader(std::int32_t count, const WilOptions& o) {
-  Bytes out = LengthPrefixedTitle(o.index_title);
+  Bytes out = LengthPrefixedTitle(o.index_title, o.title_leftover);
   PutI32(out, count);
   if (o.generation == WilGeneration::New) PutU32(out, 0x00020000);
+  if (o.generation == WilGeneration::NewDesign) PutU32(out, 0x20);
   return out;
 }
 
@@ -198,9 +247,20 @@ std::uint32_t Mix(std::uint32_t x) {
 
 }  // namespace
 
+TestPicture TrueColourPicture(int width, int height, int alpha, int x, int y) {
+  TestPicture p{width, height, x, y, {}, {}};
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(width * height); ++i) {
+    const std::uint32_t rgb = i == 0 ? 0 : ((i * 0x3F1D7u) ^ 0x00204080u) & 0xFFFFFF;
+    const std::uint32_t a = alpha >= 0 ? static_cast<std::uint32_t>(alpha)
+                                       : (i == 0 ? 0 : (i % 3 == 0 ? 255 : 17 * (i % 15)));
+    p.argb.push_back((a << 24) | (rgb == 0 && i != 0 ? 0x010101 : rgb));
+  }
+  return p;
+}
+
 TestPicture NumberedPicture(int width, int height, int x, int y, int modulo,
                             bool transparent_corner) {
-  TestPicture p{width, height, x, y, {}};
+  TestPicture p{width, height, x, y, {}, {}};
   p.pixels.resize(static_cast<std::size_t>(width) * height);
   for (std::size_t i = 0; i < p.pixels.size(); ++i) {
     p.pixels[i] = static_cast<std::uint16_t>(1 + i % (modulo - 1));
@@ -235,7 +295,15 @@ std::vector<std::uint8_t> StoredRows(const TestPicture& p, int bits, bool padded
     const int source_row = bottom_up ? p.height - 1 - row : row;
     std::uint8_t* dst = out.data() + stride * row;
     for (int col = 0; col < p.width; ++col) {
-      const std::uint16_t v = p.pixels.at(static_cast<std::size_t>(source_row) * p.width + col);
+      const std::size_t at = static_cast<std::size_t>(source_row) * p.width + col;
+      if (bytes_per_pixel >= 3) {
+        const std::uint32_t v = p.argb.at(at);
+        for (int i = 0; i < bytes_per_pixel; ++i) {
+          dst[bytes_per_pixel * col + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+        continue;
+      }
+      const std::uint16_t v = p.pixels.at(at);
       if (bytes_per_pixel == 1) {
         dst[col] = static_cast<std::uint8_t>(v);
       } else {
@@ -288,6 +356,23 @@ std::vector<std::uint8_t> ZlibCompress(const std::vector<std::uint8_t>& bytes, i
   return out;
 }
 
+std::vector<std::uint8_t> RawDeflate(const std::vector<std::uint8_t>& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("archive writer: deflateInit2 failed");
+  }
+  Bytes out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+  stream.next_in = const_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int status = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END) throw std::runtime_error("archive writer: deflate failed");
+  return out;
+}
+
 BuiltArchive BuildWil(const std::vector<Slot>& slots, const WilOptions& o) {
   const auto n = static_cast<std::int32_t>(slots.size());
   BuiltArchive a = Assemble(slots, WilHeader(o.picture_file_count.value_or(n), o),
@@ -319,8 +404,14 @@ BuiltArchive BuildWis(const std::vector<Slot>& slots, const WisOptions& o) {
   std::memcpy(header.data(), "WISA", 4);
   std::vector<int> order(slots.size());
   std::iota(order.begin(), order.end(), 0);
-  BuiltArchive a = Assemble(slots, std::move(header), order,
-                            [&](const TestPicture& p) { return WisRecord(p, o); });
+  int slot_number = 0;  // Assemble encodes the slots in slot order
+  BuiltArchive a = Assemble(slots, std::move(header), order, [&](const TestPicture& p) {
+    while (!slots.at(slot_number)) ++slot_number;
+    const int slot = slot_number++;
+    const bool rgb565 =
+        std::find(o.rgb565_slots.begin(), o.rgb565_slots.end(), slot) != o.rgb565_slots.end();
+    return WisRecord(p, o, rgb565);
+  });
   a.picture_extension = "wis";
   // The table of entries at the end of the file: empty slots have no entry.
   for (std::size_t slot = 0; slot < slots.size(); ++slot) {
