@@ -9,6 +9,10 @@
 #   e2e_start_window calculator_window -- "$program" ARGUMENTS...   # sets $pid and $window
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The checks look for real windows on the virtual display, so a platform chosen for headless
+# runs (QT_QPA_PLATFORM=offscreen in the developer's shell) must not reach the programs.
+unset QT_QPA_PLATFORM
 ok() { echo "ok    $*"; }
 
 # Writes into FOLDER an xdg-open that ends at once, so a program's website launch opens nothing.

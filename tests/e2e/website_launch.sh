@@ -16,6 +16,8 @@ if [[ -z ${DISPLAY:-} ]]; then
   echo "no X display: run this under xvfb-run -a" >&2
   exit 2
 fi
+# The window must appear on that display, whatever platform the developer's shell chose.
+unset QT_QPA_PLATFORM
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 address=$(python3 -c 'import json, sys; print("http://" + json.load(open(sys.argv[1]))["domain"].lower() + "/")' \
