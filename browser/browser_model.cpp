@@ -100,6 +100,8 @@ void BrowserModel::ShowArchive(std::shared_ptr<const archive::Archive> archive,
   selection_.reset();
   selected_header_.reset();
   selected_code_.reset();
+  play_run_ = {};
+  play_stage_ = {};
   cache_.Clear();
   thumbnails_asked_.clear();
   full_pictures_.clear();
@@ -165,6 +167,7 @@ void BrowserModel::Select(std::int64_t index) {
   selection_ = index;
   selected_header_ = archive_->Header(index);
   UpdateSelectionCode();
+  UpdatePlayRun();
   DropUnwanted();
   // Animation frames first, so that the selection itself, pushed last to the front, is decoded
   // before them.
@@ -196,9 +199,6 @@ std::shared_ptr<const Thumbnail> BrowserModel::FullPicture(std::int64_t index) {
   return nullptr;
 }
 
-IndexRange BrowserModel::AnimationFrames() const {
-  return selected_code_ ? FirstDirectionFrames(*selected_code_) : IndexRange{};
-}
 
 void BrowserModel::UpdateSelectionCode() {
   selected_code_.reset();
@@ -206,6 +206,22 @@ void BrowserModel::UpdateSelectionCode() {
     selected_code_ =
         CodeOfSelection(table_.table, current_archive_number(), *selection_, slot_count());
   }
+}
+
+void BrowserModel::UpdatePlayRun() {
+  play_run_ = {};
+  play_stage_ = {};
+  if (!selection_ || !archive_) return;
+  const IndexRange bounds = selected_code_ ? selected_code_->block : IndexRange{0, slot_count()};
+  play_run_ = PlayRun(*selection_, bounds, [this](std::int64_t index) {
+    return archive_->Header(index).state == archive::SlotState::Picture;
+  });
+  std::vector<FrameBox> boxes;
+  for (std::int64_t index = play_run_.first; index < play_run_.end; ++index) {
+    const archive::SlotHeader header = archive_->Header(index);
+    boxes.push_back({header.width, header.height, header.x, header.y});
+  }
+  play_stage_ = StageFor(boxes);
 }
 
 bool BrowserModel::ChooseBuiltinTable(std::string_view name) {

@@ -191,6 +191,21 @@ TEST_F(BrowserModelTest, AnotherTableGivesAnotherCode) {
   EXPECT_EQ(model.table().name, "720");
 }
 
+TEST_F(BrowserModelTest, PlayShowsThePicturesAroundTheSelectionOnOneStage) {
+  BrowserModel& model = OpenFixture();
+  // Mon1's slot 4 is empty: picture 2 plays 0..3, placed by their offsets (x -i, y i).
+  model.Select(2);
+  EXPECT_EQ(model.AnimationFrames(), (IndexRange{0, 4}));
+  EXPECT_EQ(model.play_stage(), (Stage{11, 12, 3, 0}));
+  // Under the 720 table the block is all of Mon1, and the run goes on past the empty slot.
+  ASSERT_TRUE(model.ChooseBuiltinTable("720"));
+  model.Select(13);
+  EXPECT_EQ(model.AnimationFrames(), (IndexRange{5, 30}));
+  model.Select(4);
+  EXPECT_EQ(model.AnimationFrames(), (IndexRange{}));
+  EXPECT_TRUE(model.play_stage().empty());
+}
+
 TEST_F(BrowserModelTest, GoToAnIndexOrACode) {
   BrowserModel& model = OpenFixture();
   EXPECT_EQ(model.GoTo("7"), std::nullopt);
