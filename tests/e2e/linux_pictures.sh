@@ -16,7 +16,7 @@ fi
 program=$2
 data=$3
 
-browser_window() { e2e_window_titled '^Pelorin' 'Pelorin 图库'; }
+browser_window() { e2e_window_titled 'Pelorin' 'Mon18 — Pelorin 图库'; }
 e2e_start_window browser_window -- "$program" "$data/Mon18.wzl"
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 sleep 1
