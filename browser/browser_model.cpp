@@ -199,7 +199,6 @@ std::shared_ptr<const Thumbnail> BrowserModel::FullPicture(std::int64_t index) {
   return nullptr;
 }
 
-
 void BrowserModel::UpdateSelectionCode() {
   selected_code_.reset();
   if (selection_ && archive_) {

@@ -54,7 +54,8 @@ std::string ArchiveDetails(const ArchiveListEntry& entry) {
 std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header) {
   std::string details = "序号 " + std::to_string(index);
   switch (header.state) {
-    case archive::SlotState::Empty: return details + "　空（没有图片）";
+    case archive::SlotState::Empty:
+      return details + "　空（没有图片）";
     case archive::SlotState::Damaged: return details + "　已损坏：" + header.damage;
     case archive::SlotState::Picture: break;
   }

@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTest>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
+#include <QTest>
 #include <map>
 #include <set>
 

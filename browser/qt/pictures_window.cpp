@@ -29,7 +29,8 @@ namespace pelorin::browser::qt {
 namespace {
 
 constexpr int kStatusMilliseconds = 4000;
-constexpr const char* kArchiveFilePatterns = " (*.wil *.wix *.wzl *.wzx *.wis *.WIL *.WIX *.WZL *.WZX *.WIS)";
+constexpr const char* kArchiveFilePatterns =
+    " (*.wil *.wix *.wzl *.wzx *.wis *.WIL *.WIX *.WZL *.WZX *.WIS)";
 constexpr int kTableFileRole = Qt::UserRole + 1;
 
 }  // namespace
@@ -92,8 +93,9 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
       ShowSelectedPicture();
     }
   });
-  connect(pane_, &PicturePane::speedChanged, this,
-          [this](int frames_per_second) { animation_.setInterval(FrameMilliseconds(frames_per_second)); });
+  connect(pane_, &PicturePane::speedChanged, this, [this](int frames_per_second) {
+    animation_.setInterval(FrameMilliseconds(frames_per_second));
+  });
   connect(pane_, &PicturePane::stepClicked, this, &PicturesWindow::StepFrames);
   connect(&animation_, &QTimer::timeout, this, &PicturesWindow::AdvanceAnimation);
   connect(pane_, &PicturePane::exportClicked, this, &PicturesWindow::AskForExportFile);
@@ -408,10 +410,10 @@ void PicturesWindow::ShowFrame(std::int64_t frame) {
   const std::shared_ptr<const Thumbnail> picture = model_->FullPicture(frame);
   pane_->ShowPicture(picture, model_->play_stage());
   if (picture && picture->state == archive::SlotState::Picture) {
-    pane_->ShowDetails(Q(texts::PictureDetails(frame, {archive::SlotState::Picture,
-                                                       picture->full_width, picture->full_height,
-                                                       picture->x, picture->y, {}}) +
-                         "　" + texts::RunFrameText(frame, model_->AnimationFrames())));
+    const archive::SlotHeader header{archive::SlotState::Picture, picture->full_width,
+                                     picture->full_height, picture->x, picture->y, {}};
+    pane_->ShowDetails(Q(texts::PictureDetails(frame, header) + "　" +
+                         texts::RunFrameText(frame, model_->AnimationFrames())));
   }
 }
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <optional>
 
+#include "browser/code_block.h"
 #include "browser/grid_navigation.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
-#include "browser/code_block.h"
 #include "browser/texts.h"
 #include "browser/view_texts.h"
 
@@ -101,9 +101,8 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   }
 
   // A block's first picture: a divider on the cell's left and the block's code.
-  if (const std::optional<int> code = CodeStartingAt(model_.table().table,
-                                                     model_.current_archive_number(), slot,
-                                                     model_.slot_count())) {
+  if (const std::optional<int> code = CodeStartingAt(
+          model_.table().table, model_.current_archive_number(), slot, model_.slot_count())) {
     const QColor mark(0xE0, 0x80, 0x00);
     painter->fillRect(QRect(cell.left(), cell.top(), kBlockDividerWidth, cell.height()), mark);
     const QString text = Q(texts::BlockStartMark(*code));
