@@ -36,6 +36,16 @@ StagePoint PlaceOnStage(const Stage& stage, const FrameBox& frame) {
   return {stage.anchor_x + frame.x, stage.anchor_y + frame.y};
 }
 
+StagedFrame PlaceFrame(const Stage& run_stage, const FrameBox& frame) {
+  const StagePoint at = PlaceOnStage(run_stage, frame);
+  if (!run_stage.empty() && at.x >= 0 && at.y >= 0 && at.x + frame.width <= run_stage.width &&
+      at.y + frame.height <= run_stage.height) {
+    return {run_stage, at};
+  }
+  const Stage own = StageFor(std::span<const FrameBox>(&frame, 1));
+  return {own, PlaceOnStage(own, frame)};
+}
+
 std::int64_t StepFrame(IndexRange run, std::int64_t current, int step) {
   if (run.empty()) return current;
   if (!run.Contains(current)) return run.first;

@@ -55,6 +55,14 @@ Stage StageFor(std::span<const FrameBox> frames);
 // Where a frame's top-left corner goes on the stage.
 StagePoint PlaceOnStage(const Stage& stage, const FrameBox& frame);
 
+// A frame on the run's stage, or on a stage of its own when it does not lie inside that one
+// (a run of one, or a frame whose neighbours were read differently).
+struct StagedFrame {
+  Stage stage;
+  StagePoint at;
+};
+StagedFrame PlaceFrame(const Stage& run_stage, const FrameBox& frame);
+
 // The frame `step` frames from `current` (+1 the next, -1 the previous), wrapping around the
 // run's ends; a `current` outside the run starts from the run's first frame.
 std::int64_t StepFrame(IndexRange run, std::int64_t current, int step);

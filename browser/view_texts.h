@@ -48,7 +48,7 @@ std::string SpeedText(int frames_per_second);
 // The mark at a block's first picture in the grid: "外观 176".
 std::string BlockStartMark(int code);
 
-// The frame shown while playing or stepping: "第 3/8 帧", counted from 1 within the run.
+// The frame shown while playing: "动画第 3/8 帧", counted from 1 within the run.
 std::string RunFrameText(std::int64_t frame, IndexRange run);
 
 // "Mon18_4320.png", the name offered when exporting picture 4320 of Mon18; an archive without

@@ -73,6 +73,14 @@ TEST(PlayStage, EveryFrameKeepsItsOffsetFromOneAnchor) {
   const std::vector<FrameBox> away{{10, 10, 5, 7}, {4, 4, 20, 30}};
   EXPECT_EQ(StageFor(away), (Stage{19, 27, -5, -7}));
   EXPECT_TRUE(StageFor({}).empty());
+
+  // A frame inside the run's stage keeps the run's anchor; one that is not gets its own stage.
+  EXPECT_EQ(PlaceFrame(stage, frames[1]).stage, stage);
+  EXPECT_EQ(PlaceFrame(stage, frames[1]).at, (StagePoint{0, 2}));
+  const StagedFrame outside = PlaceFrame(stage, {30, 10, -40, 0});
+  EXPECT_EQ(outside.stage, (Stage{30, 10, 40, 0}));
+  EXPECT_EQ(outside.at, (StagePoint{0, 0}));
+  EXPECT_EQ(PlaceFrame({}, frames[0]).stage, (Stage{20, 50, 10, 50}));
 }
 
 TEST(PlayStep, StepsWrapAroundTheRun) {
@@ -200,7 +208,7 @@ TEST(ViewTexts, WordsAUserReads) {
 
   // Frames are counted from 1, as a user counts them.
   EXPECT_EQ(texts::BlockDetails(18, 0, 4320, 5040), "Mon18 第 1 帧，本外观图片 4320–5039");
-  EXPECT_EQ(texts::RunFrameText(12, {10, 18}), "第 3/8 帧");
+  EXPECT_EQ(texts::RunFrameText(12, {10, 18}), "动画第 3/8 帧");
   EXPECT_EQ(texts::SlotCount(2400), "共 2400 张图片");
   EXPECT_EQ(texts::BlockStartMark(176), "外观 176");
   EXPECT_EQ(texts::ExportFileName("Mon18", 4320), "Mon18_4320.png");

@@ -53,27 +53,16 @@ void PictureCanvas::SetBackground(PictureBackground background) {
   update();
 }
 
-Stage PictureCanvas::ShownStage() const {
+StagedFrame PictureCanvas::Staged() const {
   const QImage image = ImageOf(picture_);
   if (image.isNull()) return {};
-  // A picture outside its run's stage (still decoding its neighbours, or a run of one) is
-  // shown on its own.
-  const FrameBox box{image.width(), image.height(), picture_->x, picture_->y};
-  const StagePoint at = PlaceOnStage(stage_, box);
-  if (stage_.empty() || at.x < 0 || at.y < 0 || at.x + box.width > stage_.width ||
-      at.y + box.height > stage_.height) {
-    return StageFor(std::span<const FrameBox>(&box, 1));
-  }
-  return stage_;
+  return PlaceFrame(stage_, {image.width(), image.height(), picture_->x, picture_->y});
 }
 
-StagePoint PictureCanvas::PictureOrigin() const {
-  if (!picture_) return {};
-  return PlaceOnStage(ShownStage(), {picture_->width, picture_->height, picture_->x, picture_->y});
-}
+StagePoint PictureCanvas::PictureOrigin() const { return Staged().at; }
 
 void PictureCanvas::Resize() {
-  const Stage stage = ShownStage();
+  const Stage stage = Staged().stage;
   if (stage.empty()) {
     setFixedSize(1, 1);
     return;

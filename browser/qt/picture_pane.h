@@ -41,7 +41,7 @@ class PictureCanvas : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  Stage ShownStage() const;
+  StagedFrame Staged() const;
   void Resize();
 
   std::shared_ptr<const Thumbnail> picture_;

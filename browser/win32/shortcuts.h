@@ -8,7 +8,8 @@
 namespace pelorin::win32::pictures {
 
 enum class Shortcut {
-  CopyCode,    // Ctrl+C, except in a text box, where it copies the box's selection
+  CopyCode,    // Ctrl+C, except in a text box, where it copies the box's selection; Enter in
+               // the grid
   OpenFolder,  // Ctrl+O
   GoTo,        // Enter in the go-to box
   Swallow,     // Esc: nothing special happens, and no control gets it either
@@ -16,6 +17,6 @@ enum class Shortcut {
 
 // The shortcut of a queued key message, if it is one.
 std::optional<Shortcut> ShortcutFor(UINT message, WPARAM key, bool control_down,
-                                    bool in_text_box, bool in_go_to_box);
+                                    bool in_text_box, bool in_go_to_box, bool in_grid);
 
 }  // namespace pelorin::win32::pictures
