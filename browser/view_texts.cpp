@@ -49,7 +49,8 @@ std::string SpeedText(int frames_per_second) {
 std::string BlockStartMark(int code) { return "外观 " + std::to_string(code); }
 
 std::string RunFrameText(std::int64_t frame, IndexRange run) {
-  return "动画第 " + std::to_string(frame - run.first + 1) + "/" + std::to_string(run.size()) + " 帧";
+  return "动画第 " + std::to_string(frame - run.first + 1) + "/" + std::to_string(run.size()) +
+         " 帧";
 }
 
 std::string ExportFileName(std::string_view archive_name, std::int64_t index) {

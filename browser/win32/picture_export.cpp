@@ -11,8 +11,7 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 bool HasPixels(const browser::Thumbnail& picture) {
-  return picture.state == archive::SlotState::Picture && picture.width > 0 &&
-         picture.height > 0 &&
+  return picture.state == archive::SlotState::Picture && picture.width > 0 && picture.height > 0 &&
          picture.rgba.size() >= std::size_t(picture.width) * std::size_t(picture.height) * 4;
 }
 
@@ -80,7 +79,8 @@ std::vector<std::uint8_t> DibV5Of(const browser::Thumbnail& picture) {
   header.bV5GreenMask = 0x0000FF00;
   header.bV5BlueMask = 0x000000FF;
   header.bV5AlphaMask = 0xFF000000;
-  header.bV5CSType = 0x73524742;  // LCS_sRGB ('sRGB'), spelt out: the header's macro is a multi-character constant
+  header.bV5CSType =
+      0x73524742;  // LCS_sRGB ('sRGB'), spelt out: the header's macro is a multi-character constant
   header.bV5Intent = LCS_GM_IMAGES;
   std::vector<std::uint8_t> dib(sizeof header + header.bV5SizeImage);
   std::memcpy(dib.data(), &header, sizeof header);

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/win32/window_class.h"
 #include "browser/code_block.h"
 #include "browser/texts.h"
 #include "browser/view_texts.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"
-#include "app/win32/window_class.h"
 
 namespace pelorin::win32::pictures {
 namespace {

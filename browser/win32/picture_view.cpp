@@ -134,8 +134,7 @@ void PictureView::Paint(HDC target) {
       const int shown_height = std::max(1, static_cast<int>(std::lround(pixels.height * scale)));
       // Larger than the pane: the top-left part shows, never scaled below the zoom chosen.
       DrawPixelsSized(dc, std::max(0, (width - shown_width) / 2),
-                      std::max(0, (height - shown_height) / 2), shown_width, shown_height,
-                      pixels);
+                      std::max(0, (height - shown_height) / 2), shown_width, shown_height, pixels);
     }
   }
   if (!note.empty()) {

@@ -34,8 +34,7 @@ DevicePixels OverCheckerboard(const browser::Thumbnail& picture, int square) {
 }
 
 DevicePixels OnStage(const browser::Thumbnail& picture, const browser::Stage& stage,
-                     browser::StagePoint at, browser::PictureBackground background,
-                     int square) {
+                     browser::StagePoint at, browser::PictureBackground background, int square) {
   if (stage.empty()) return {};
   DevicePixels out{stage.width, stage.height, {}};
   const std::size_t count = static_cast<std::size_t>(stage.width) * stage.height;
@@ -45,9 +44,9 @@ DevicePixels OnStage(const browser::Thumbnail& picture, const browser::Stage& st
   for (int y = 0; y < stage.height; ++y) {
     for (int x = 0; x < stage.width; ++x) {
       out.bgrx[static_cast<std::size_t>(y) * stage.width + x] =
-          !checkered                              ? plain
+          !checkered                             ? plain
           : ((x / square + y / square) % 2 == 0) ? kLightSquare
-                                                  : kDarkSquare;
+                                                 : kDarkSquare;
     }
   }
   const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
@@ -84,8 +83,8 @@ void DrawPixelsSized(HDC dc, int x, int y, int width, int height, const DevicePi
   const bool shrinking = width < pixels.width || height < pixels.height;
   SetStretchBltMode(dc, shrinking ? HALFTONE : COLORONCOLOR);
   if (shrinking) SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, x, y, width, height, 0, 0, pixels.width,
-                pixels.height, pixels.bgrx.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(dc, x, y, width, height, 0, 0, pixels.width, pixels.height, pixels.bgrx.data(),
+                &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 }  // namespace pelorin::win32::pictures

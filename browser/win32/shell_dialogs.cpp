@@ -64,8 +64,8 @@ std::optional<std::filesystem::path> ChooseArchiveFile(HWND owner) {
   static const std::wstring all_name = Wide(browser::texts::kAllFilesKind);
   const COMDLG_FILTERSPEC filters[] = {{archives_name.c_str(), L"*.wil;*.wix;*.wzl;*.wzx;*.wis"},
                                        {all_name.c_str(), L"*.*"}};
-  return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseArchiveFileTitle,
-                        filters, 2);
+  return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseArchiveFileTitle, filters,
+                        2);
 }
 
 std::optional<std::filesystem::path> ChooseExportFile(HWND owner,

@@ -16,7 +16,7 @@ enum class Shortcut {
 };
 
 // The shortcut of a queued key message, if it is one.
-std::optional<Shortcut> ShortcutFor(UINT message, WPARAM key, bool control_down,
-                                    bool in_text_box, bool in_go_to_box, bool in_grid);
+std::optional<Shortcut> ShortcutFor(UINT message, WPARAM key, bool control_down, bool in_text_box,
+                                    bool in_go_to_box, bool in_grid);
 
 }  // namespace pelorin::win32::pictures
