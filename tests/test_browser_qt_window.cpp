@@ -198,7 +198,14 @@ class BrowserQtWindowTest : public QObject {
     QTest::keyClick(window_->goToBox(), Qt::Key_Return);
     QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(12));
     QVERIFY(window_->goToBox()->hasFocus());
-    QCOMPARE(window_->goToBox()->selectedText(), QString("12"));
+    QVERIFY(!window_->goToBox()->hasSelectedText());
+    // Ctrl+C there copies the code of the picture gone to; text selected by hand is the box's.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window_->goToBox(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("1"));
+    window_->goToBox()->selectAll();
+    QTest::keyClick(window_->goToBox(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("12"));
   }
 
   void goToACodeOpensItsArchive() {

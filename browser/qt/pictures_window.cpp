@@ -129,6 +129,7 @@ QWidget* PicturesWindow::BuildTopBar() {
   go_to_->setMaximumWidth(180);
   auto* go = new QPushButton(Q(texts::kGoToButton));
   connect(go_to_, &QLineEdit::returnPressed, this, &PicturesWindow::OnGoTo);
+  go_to_->installEventFilter(this);
   connect(go, &QPushButton::clicked, this, &PicturesWindow::OnGoTo);
 
   row->addWidget(open);
@@ -304,7 +305,10 @@ void PicturesWindow::OnGoTo() {
     statusBar()->showMessage(last_problem_, kStatusMilliseconds);
     return;
   }
-  go_to_->selectAll();  // the box keeps the focus, ready for the next place
+  // The box keeps the focus, its text unselected: the next place is a small edit away, and
+  // Ctrl+C copies the code of the picture gone to.
+  go_to_->deselect();
+  go_to_->end(false);
 }
 
 void PicturesWindow::OnArchiveRowChosen(int row) {
@@ -477,6 +481,16 @@ void PicturesWindow::ApplyPlacement(const WindowPlacement& placement) {
   resize(wanted.size());
   // Only where a screen still shows the window's middle: a screen may have gone since.
   if (QGuiApplication::screenAt(wanted.center())) setGeometry(wanted);
+}
+
+bool PicturesWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+C in the go-to box copies what is selected there; with nothing selected, the window's
+  // own Ctrl+C (the code) runs.
+  if (watched == go_to_ && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !go_to_->hasSelectedText()) {
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void PicturesWindow::closeEvent(QCloseEvent* event) {

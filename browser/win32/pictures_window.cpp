@@ -77,6 +77,14 @@ bool IsTextBox(HWND window) {
   return lstrcmpiW(kind, WC_EDITW) == 0;
 }
 
+// A text box with some of its text selected (Ctrl+C there copies that text).
+bool HasSelectedText(HWND window) {
+  if (!IsTextBox(window)) return false;
+  DWORD first = 0, end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
+  return end > first;
+}
+
 }  // namespace
 
 PicturesWindow::PicturesWindow(HINSTANCE instance, browser::SettingsStore& settings)
@@ -418,7 +426,7 @@ bool PicturesWindow::PreTranslate(MSG& message) {
   }
   const bool control_down = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   const std::optional<Shortcut> shortcut =
-      ShortcutFor(message.message, message.wParam, control_down, IsTextBox(message.hwnd),
+      ShortcutFor(message.message, message.wParam, control_down, HasSelectedText(message.hwnd),
                   message.hwnd == go_to_edit_, message.hwnd == grid_.handle());
   // Keys in an open drop-down list belong to the list.
   bool list_open = false;
@@ -556,7 +564,10 @@ void PicturesWindow::GoTo() {
     return;
   }
   SetStatus("");
-  SendMessageW(go_to_edit_, EM_SETSEL, 0, -1);  // the box keeps the focus, ready for the next
+  // The box keeps the focus, its text unselected: the next place is a small edit away, and
+  // Ctrl+C copies the code of the picture gone to.
+  const int end = GetWindowTextLengthW(go_to_edit_);
+  SendMessageW(go_to_edit_, EM_SETSEL, static_cast<WPARAM>(end), end);
 }
 
 void PicturesWindow::CopyCode() {

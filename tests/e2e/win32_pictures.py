@@ -167,9 +167,9 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("picture 5 of Mon2 has code 10", text(state, CODE), "10")
     marks = {int(i): cell[2] for i, cell in state["grid"]["cells"].items() if cell[2] >= 0}
     checks.equal("only the block's first picture carries a mark", marks, {0: 10})
-    desktop.key("ctrl+c")
+    desktop.key("Return")
     state = desktop.until(lambda s: s["clipboard"] == "10", timeout=10)
-    checks.equal("Ctrl+C copies the code", state["clipboard"], "10")
+    checks.equal("Enter in the grid copies the code", state["clipboard"], "10")
 
 
     # Go to a picture index: the grid scrolls there, the block outline follows.
@@ -183,10 +183,9 @@ def first_run(desktop, checks, args, folder, bad_table):
     marks = {int(i): cell[2] for i, cell in state["grid"]["cells"].items() if cell[2] >= 0}
     checks.equal("block 720-1439 is marked at 720 with its code", marks,
                  {720: 11} if "720" in state["grid"]["cells"] else {})
-    desktop.click_cell(725)
-    desktop.key("Return")
+    desktop.key("ctrl+c")
     state = desktop.until(lambda s: s["clipboard"] == "11", timeout=10)
-    checks.equal("Enter in the grid copies the code", state["clipboard"], "11")
+    checks.equal("Ctrl+C there copies the code gone to", state["clipboard"], "11")
     if args.screenshot:
         desktop.screenshot(state, args.screenshot)
 
@@ -218,6 +217,10 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("under classic picture 724 of Mon2 has code 13", text(state, CODE), "13")
     checks.equal("in block 690-919", text(state, BLOCK), "Mon2 第 35 帧，本外观图片 690–919")
     checks.equal("the caption names the table", text(state, CODE_CAPTION), "外观代码（经典表）")
+    desktop.click_cell(724)
+    desktop.key("ctrl+c")
+    state = desktop.until(lambda s: s["clipboard"] == "13", timeout=10)
+    checks.equal("Ctrl+C in the grid copies the code", state["clipboard"], "13")
     desktop.choose_table(0)
     state = desktop.until(lambda s: (text(s, TABLE_COMBO), text(s, CODE)) == ("720", "11"),
                           timeout=10)
