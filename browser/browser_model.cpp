@@ -187,10 +187,6 @@ void BrowserModel::PressKey(NavigationKey key) {
   if (moved && moved != selection_) Select(*moved);
 }
 
-bool BrowserModel::InSelectedBlock(std::int64_t index) const {
-  return selected_code_ && selected_code_->block.Contains(index);
-}
-
 std::shared_ptr<const Thumbnail> BrowserModel::FullPicture(std::int64_t index) {
   if (const auto found = full_pictures_.find(index); found != full_pictures_.end()) {
     return found->second;

@@ -38,7 +38,7 @@ class BrowserView {
   virtual void ArchiveShown() = 0;                      // the grid shows another archive or none
   virtual void ThumbnailReady(std::int64_t index) = 0;  // repaint that cell
   virtual void PictureReady(std::int64_t index) = 0;    // a full-size picture arrived
-  virtual void SelectionChanged() = 0;  // the right pane and the block outline changed
+  virtual void SelectionChanged() = 0;  // the right pane changed
   virtual void ScrollTo(std::int64_t index) = 0;        // bring that cell on screen
   virtual void TableChanged() = 0;
 };
@@ -90,7 +90,6 @@ class BrowserModel {
   std::optional<std::int64_t> selection() const { return selection_; }
   std::optional<archive::SlotHeader> selected_header() const { return selected_header_; }
   std::optional<SelectionCode> selected_code() const { return selected_code_; }
-  bool InSelectedBlock(std::int64_t index) const;
   // The picture at full size (the selection, or a frame of the animation); null while it is
   // being decoded. Asks for it when it is not there.
   std::shared_ptr<const Thumbnail> FullPicture(std::int64_t index);

@@ -149,10 +149,7 @@ TEST_F(BrowserModelTest, SelectionGivesTheCodeTheBlockAndTheFullPicture) {
   ASSERT_TRUE(model.selected_code());
   EXPECT_EQ(model.selected_code()->code, 1);
   EXPECT_EQ(model.selected_code()->frame, 3);
-  EXPECT_TRUE(model.InSelectedBlock(10));
-  EXPECT_TRUE(model.InSelectedBlock(19));
-  EXPECT_FALSE(model.InSelectedBlock(9));
-  EXPECT_FALSE(model.InSelectedBlock(20));
+  EXPECT_EQ(model.selected_code()->block, (IndexRange{10, 20}));
   EXPECT_EQ(model.AnimationFrames(), (IndexRange{10, 20}));
   ASSERT_TRUE(model.selected_header());
   EXPECT_EQ(model.selected_header()->width, 21);

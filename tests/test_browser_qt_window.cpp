@@ -181,7 +181,7 @@ class BrowserQtWindowTest : public QObject {
     QVERIFY(marked(10));
     QVERIFY(!marked(11));
     QVERIFY(!marked(19));
-    // Nothing outlines the selected block any more: a click marks no other cell.
+    // The marks stay where blocks begin: selecting a picture marks no other cell.
     ClickCell(13);
     QVERIFY(!marked(12));
     // Under 720 all of Mon1 is one block: one mark, at 0.

@@ -172,7 +172,7 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("Enter in the grid copies the code", state["clipboard"], "10")
 
 
-    # Go to a picture index: the grid scrolls there, the block outline follows.
+    # Go to a picture index: the grid scrolls there, and the go-to box keeps the focus.
     desktop.go_to("725")
     state = desktop.until(lambda s: s["grid"]["selection"] == 725 and "725" in s["grid"]["cells"],
                           timeout=15)
