@@ -14,7 +14,8 @@ std::string TableDisplayName(std::string_view builtin_name) {
 }
 
 std::string TableExplanation(std::string_view builtin_name) {
-  const std::string archives = "外观代码 176 在 Mon18（代码除以 10 取整后加 1），是该图库的第 7 个外观";
+  const std::string archives =
+      "外观代码 176 在 Mon18（代码除以 10 取整后加 1），是该图库的第 7 个外观";
   if (builtin_name == "720") {
     return "720 表：每个外观 720 张图片，第 n 个外观从第 (n−1)×720 张开始。" + archives +
            "，从第 4320 张开始。Pelorin 计算器用的就是这个规则。";
