@@ -109,6 +109,10 @@ class BrowserQtWindowTest : public QObject {
     for (int row = 0; row < 3; ++row) {
       QVERIFY(tables->itemData(row, Qt::ToolTipRole).toString().contains("外观"));
     }
+    QCOMPARE(tables->toolTip(), QPath(folder_ / "fixture-table.txt"));
+    window_->model().ChooseBuiltinTable("classic");
+    QCOMPARE(tables->currentText(), QString("经典"));
+    QVERIFY(tables->toolTip().startsWith("经典表："));
     QCOMPARE(window_->pane()->codeLabel()->text(), QString("—"));
     QCOMPARE(window_->grid()->model()->rowCount(), 30);
   }

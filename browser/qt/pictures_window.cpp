@@ -462,6 +462,8 @@ void PicturesWindow::TableChanged() {
   }
   const QSignalBlocker quiet(table_chooser_);
   table_chooser_->setCurrentIndex(row);
+  // The closed chooser explains the table in use too.
+  table_chooser_->setToolTip(table_chooser_->itemData(row, Qt::ToolTipRole).toString());
 }
 
 void PicturesWindow::RememberState() {
