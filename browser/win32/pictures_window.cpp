@@ -25,6 +25,7 @@
 #include "browser/win32/posted_tasks.h"
 #include "browser/win32/shell_dialogs.h"
 #include "browser/win32/utf8_text.h"
+#include "browser/win32/view_choices.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -141,11 +142,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   if (remembered_.table) model_->ChooseBuiltinTable(*remembered_.table);
   const browser::PictureBackground background = browser::LoadPictureBackground(settings_);
   picture_view_.SetBackground(background);
-  for (std::size_t i = 0; i < browser::kPictureBackgrounds.size(); ++i) {
-    if (browser::kPictureBackgrounds[i] == background) {
-      SendMessageW(background_combo_, CB_SETCURSEL, i, 0);
-    }
-  }
+  FillBackgroundChoices(background_combo_, background);
   FillTableCombo();
   Relayout();
 
@@ -287,44 +284,14 @@ void PicturesWindow::CreateControls() {
   next_button_ = AddControl(WC_BUTTONW, texts::kNextFrame, WS_TABSTOP | BS_PUSHBUTTON, kNextFrameButton);
   AddControl(WC_STATICW, texts::kSpeedLabel, SS_RIGHT, kSpeedLabel);
   speed_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kSpeedCombo);
-  for (const int frames_per_second : browser::kFramesPerSecond) {
-    const LRESULT at = SendMessageW(speed_combo_, CB_ADDSTRING, 0,
-        reinterpret_cast<LPARAM>(Wide(texts::SpeedText(frames_per_second)).c_str()));
-    SendMessageW(speed_combo_, CB_SETITEMDATA, static_cast<WPARAM>(at), frames_per_second);
-    if (frames_per_second == browser::kDefaultFramesPerSecond) {
-      SendMessageW(speed_combo_, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    }
-  }
+  FillSpeedChoices(speed_combo_);
   AddControl(WC_STATICW, texts::kZoomLabel, SS_RIGHT, kZoomLabel);
   zoom_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST, kZoomCombo);
-  for (int zoom = 1; zoom <= browser::kLargestZoom; ++zoom) {
-    const std::wstring choice = std::to_wstring(zoom) + L"×";
-    const LRESULT at = SendMessageW(zoom_combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
-    SendMessageW(zoom_combo_, CB_SETITEMDATA, static_cast<WPARAM>(at), zoom);
-  }
-  const LRESULT fit = SendMessageW(zoom_combo_, CB_ADDSTRING, 0,
-                                   reinterpret_cast<LPARAM>(Wide(texts::kFitZoom).c_str()));
-  SendMessageW(zoom_combo_, CB_SETITEMDATA, static_cast<WPARAM>(fit), browser::kFitZoom);
-  SendMessageW(zoom_combo_, CB_SETCURSEL, 0, 0);
+  FillZoomChoices(zoom_combo_);
   AddControl(WC_STATICW, texts::kBackgroundLabel, SS_RIGHT, kBackgroundLabel);
   background_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST, kBackgroundCombo);
-  for (const browser::PictureBackground background : browser::kPictureBackgrounds) {
-    SendMessageW(background_combo_, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(Wide(texts::BackgroundName(background)).c_str()));
-  }
-  SendMessageW(background_combo_, CB_SETCURSEL, 0, 0);
   // The table chooser explains the table chosen in its tooltip.
-  tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                              nullptr, instance_, nullptr);
-  SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 360);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = window_;
-  tool.uId = reinterpret_cast<UINT_PTR>(table_combo_);
-  tool.lpszText = const_cast<wchar_t*>(L"");
-  SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  tooltips_ = AddToolTip(window_, table_combo_, instance_);
   status_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusText);
 }
 
@@ -408,11 +375,7 @@ void PicturesWindow::OnCommand(int id, int notification) {
       break;
     case kZoomCombo:
       if (notification == CBN_SELCHANGE) {
-        const LRESULT at = SendMessageW(zoom_combo_, CB_GETCURSEL, 0, 0);
-        if (at >= 0) {
-          picture_view_.SetZoom(static_cast<int>(
-              SendMessageW(zoom_combo_, CB_GETITEMDATA, static_cast<WPARAM>(at), 0)));
-        }
+        picture_view_.SetZoom(ChosenValue(zoom_combo_, 1));
       }
       break;
     default:
@@ -525,16 +488,10 @@ void PicturesWindow::FillTableCombo() {
 }
 
 void PicturesWindow::ExplainTable() {
-  if (tooltips_ == nullptr) return;
   const browser::TableChoice& chosen = model_->table();
-  const std::wstring text = Wide(chosen.file ? browser::PathToUtf8(*chosen.file)
-                                             : browser::texts::TableExplanation(chosen.name));
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = window_;
-  tool.uId = reinterpret_cast<UINT_PTR>(table_combo_);
-  tool.lpszText = const_cast<wchar_t*>(text.c_str());
-  SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SetToolTip(tooltips_, window_, table_combo_,
+             chosen.file ? browser::PathToUtf8(*chosen.file)
+                         : browser::texts::TableExplanation(chosen.name));
 }
 
 void PicturesWindow::OnTableChosen(LPARAM choice) {
@@ -594,11 +551,7 @@ void PicturesWindow::TogglePlaying() {
 }
 
 int PicturesWindow::FrameMillisecondsChosen() const {
-  const LRESULT at = SendMessageW(speed_combo_, CB_GETCURSEL, 0, 0);
-  const int frames_per_second =
-      at < 0 ? browser::kDefaultFramesPerSecond
-             : static_cast<int>(SendMessageW(speed_combo_, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
-  return browser::FrameMilliseconds(frames_per_second);
+  return browser::FrameMilliseconds(ChosenValue(speed_combo_, browser::kDefaultFramesPerSecond));
 }
 
 void PicturesWindow::StopPlaying() {
@@ -636,9 +589,9 @@ void PicturesWindow::StepFrames(int step) {
 }
 
 void PicturesWindow::OnBackgroundChosen() {
-  const LRESULT at = SendMessageW(background_combo_, CB_GETCURSEL, 0, 0);
-  if (at < 0 || static_cast<std::size_t>(at) >= browser::kPictureBackgrounds.size()) return;
-  const browser::PictureBackground background = browser::kPictureBackgrounds[static_cast<std::size_t>(at)];
+  const int chosen = ChosenValue(background_combo_, -1);
+  if (chosen < 0) return;
+  const auto background = static_cast<browser::PictureBackground>(chosen);
   picture_view_.SetBackground(background);
   browser::SavePictureBackground(settings_, background);
 }
