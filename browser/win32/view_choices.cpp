@@ -62,9 +62,9 @@ int ChosenValue(HWND combo, int none) {
 }
 
 HWND AddToolTip(HWND owner, HWND tool, HINSTANCE instance) {
-  HWND tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
+  HWND tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
+                                  nullptr, instance, nullptr);
   SendMessageW(tooltips, TTM_SETMAXTIPWIDTH, 0, 360);
   TOOLINFOW info = ToolOf(owner, tool);
   info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
