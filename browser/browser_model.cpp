@@ -208,13 +208,20 @@ void BrowserModel::UpdatePlayRun() {
   play_stage_ = {};
   if (!selection_ || !archive_) return;
   const IndexRange bounds = selected_code_ ? selected_code_->block : IndexRange{0, slot_count()};
-  play_run_ = PlayRun(*selection_, bounds, [this](std::int64_t index) {
-    return archive_->Header(index).state == archive::SlotState::Picture;
+  // Each slot's header is read once: the run's search and its stage both need it.
+  std::map<std::int64_t, archive::SlotHeader> headers;
+  const auto header = [&](std::int64_t index) -> const archive::SlotHeader& {
+    const auto [at, added] = headers.try_emplace(index);
+    if (added) at->second = archive_->Header(index);
+    return at->second;
+  };
+  play_run_ = PlayRun(*selection_, bounds, [&](std::int64_t index) {
+    return header(index).state == archive::SlotState::Picture;
   });
   std::vector<FrameBox> boxes;
   for (std::int64_t index = play_run_.first; index < play_run_.end; ++index) {
-    const archive::SlotHeader header = archive_->Header(index);
-    boxes.push_back({header.width, header.height, header.x, header.y});
+    const archive::SlotHeader& read = header(index);
+    boxes.push_back({read.width, read.height, read.x, read.y});
   }
   play_stage_ = StageFor(boxes);
 }
