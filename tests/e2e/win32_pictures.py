@@ -27,7 +27,7 @@ from win32_harness import Checks, Desktop  # noqa: E402
 OPEN_BUTTON, TABLE_COMBO, GO_TO_EDIT, GO_TO_BUTTON = "101", "103", "105", "106"
 ARCHIVE_LIST, GRID, SLOT_COUNT = "108", "109", "110"
 DETAILS, CODE_CAPTION, CODE, BLOCK, COPY, PLAY, STATUS = "112", "113", "114", "115", "116", "117", "120"
-PREVIOUS_FRAME, NEXT_FRAME = "122", "123"
+PREVIOUS_FRAME, NEXT_FRAME, BACKGROUND_COMBO = "122", "123", "127"
 TITLE = "Mon1 — Pelorin 图库"
 SETTINGS_KEY = r"HKCU\Software\Pelorin\Pictures"
 
@@ -269,13 +269,20 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("cancelling it keeps the folder", (state["dialogs"], text(state, SLOT_COUNT)),
                  ([], "共 40 张图片"))
 
-    # Remembered on closing: the folder and the window's place.
+    # The background behind the picture.
+    desktop.click(state, BACKGROUND_COMBO)
+    desktop.key("Down", "Return")
+    state = desktop.until(lambda s: text(s, BACKGROUND_COMBO) == "黑色（同游戏）", timeout=10)
+    checks.equal("black as in the game is chosen", text(state, BACKGROUND_COMBO), "黑色（同游戏）")
+
+    # Remembered on closing: the folder, the background and the window's place.
     desktop.probe("move", "40", "30", "900", "640")
     state = desktop.until(lambda s: s["window"] == [40, 30, 940, 670], timeout=10)
     close(desktop, checks)
     values = desktop.registry()
     checks.equal("the folder is remembered", values.get("last_folder"), windows_path(folder))
     checks.equal("and the table", values.get("table"), "720")
+    checks.equal("and the background", values.get("picture/background"), "black")
     checks.equal("and the window's place",
                  [values.get(k) for k in ("window/x", "window/y", "window/width", "window/height")],
                  ["40", "30", "900", "640"])
@@ -290,6 +297,7 @@ def second_run(desktop, checks, folder):
                  ([item.split()[0] for item in state["list"]["items"]], text(state, SLOT_COUNT)),
                  (["Mon1", "Mon2", "Mon3"], "共 40 张图片"))
     checks.equal("in the remembered place and size", state["window"], [40, 30, 940, 670])
+    checks.equal("with the remembered background", text(state, BACKGROUND_COMBO), "黑色（同游戏）")
     close(desktop, checks)
 
     # One archive file on the command line.
