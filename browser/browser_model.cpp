@@ -100,6 +100,8 @@ void BrowserModel::ShowArchive(std::shared_ptr<const archive::Archive> archive,
   selection_.reset();
   selected_header_.reset();
   selected_code_.reset();
+  play_run_ = {};
+  play_stage_ = {};
   cache_.Clear();
   thumbnails_asked_.clear();
   full_pictures_.clear();
@@ -165,6 +167,7 @@ void BrowserModel::Select(std::int64_t index) {
   selection_ = index;
   selected_header_ = archive_->Header(index);
   UpdateSelectionCode();
+  UpdatePlayRun();
   DropUnwanted();
   // Animation frames first, so that the selection itself, pushed last to the front, is decoded
   // before them.
@@ -184,10 +187,6 @@ void BrowserModel::PressKey(NavigationKey key) {
   if (moved && moved != selection_) Select(*moved);
 }
 
-bool BrowserModel::InSelectedBlock(std::int64_t index) const {
-  return selected_code_ && selected_code_->block.Contains(index);
-}
-
 std::shared_ptr<const Thumbnail> BrowserModel::FullPicture(std::int64_t index) {
   if (const auto found = full_pictures_.find(index); found != full_pictures_.end()) {
     return found->second;
@@ -196,16 +195,35 @@ std::shared_ptr<const Thumbnail> BrowserModel::FullPicture(std::int64_t index) {
   return nullptr;
 }
 
-IndexRange BrowserModel::AnimationFrames() const {
-  return selected_code_ ? FirstDirectionFrames(*selected_code_) : IndexRange{};
-}
-
 void BrowserModel::UpdateSelectionCode() {
   selected_code_.reset();
   if (selection_ && archive_) {
     selected_code_ =
         CodeOfSelection(table_.table, current_archive_number(), *selection_, slot_count());
   }
+}
+
+void BrowserModel::UpdatePlayRun() {
+  play_run_ = {};
+  play_stage_ = {};
+  if (!selection_ || !archive_) return;
+  const IndexRange bounds = selected_code_ ? selected_code_->block : IndexRange{0, slot_count()};
+  // Each slot's header is read once: the run's search and its stage both need it.
+  std::map<std::int64_t, archive::SlotHeader> headers;
+  const auto header = [&](std::int64_t index) -> const archive::SlotHeader& {
+    const auto [at, added] = headers.try_emplace(index);
+    if (added) at->second = archive_->Header(index);
+    return at->second;
+  };
+  play_run_ = PlayRun(*selection_, bounds, [&](std::int64_t index) {
+    return header(index).state == archive::SlotState::Picture;
+  });
+  std::vector<FrameBox> boxes;
+  for (std::int64_t index = play_run_.first; index < play_run_.end; ++index) {
+    const archive::SlotHeader& read = header(index);
+    boxes.push_back({read.width, read.height, read.x, read.y});
+  }
+  play_stage_ = StageFor(boxes);
 }
 
 bool BrowserModel::ChooseBuiltinTable(std::string_view name) {

@@ -22,6 +22,7 @@
 #include "browser/decode_queue.h"
 #include "browser/go_to.h"
 #include "browser/grid_navigation.h"
+#include "browser/play_run.h"
 #include "browser/table_choice.h"
 #include "browser/thumbnail.h"
 #include "browser/thumbnail_cache.h"
@@ -37,7 +38,7 @@ class BrowserView {
   virtual void ArchiveShown() = 0;                      // the grid shows another archive or none
   virtual void ThumbnailReady(std::int64_t index) = 0;  // repaint that cell
   virtual void PictureReady(std::int64_t index) = 0;    // a full-size picture arrived
-  virtual void SelectionChanged() = 0;  // the right pane and the block outline changed
+  virtual void SelectionChanged() = 0;  // the right pane changed
   virtual void ScrollTo(std::int64_t index) = 0;        // bring that cell on screen
   virtual void TableChanged() = 0;
 };
@@ -89,12 +90,14 @@ class BrowserModel {
   std::optional<std::int64_t> selection() const { return selection_; }
   std::optional<archive::SlotHeader> selected_header() const { return selected_header_; }
   std::optional<SelectionCode> selected_code() const { return selected_code_; }
-  bool InSelectedBlock(std::int64_t index) const;
   // The picture at full size (the selection, or a frame of the animation); null while it is
   // being decoded. Asks for it when it is not there.
   std::shared_ptr<const Thumbnail> FullPicture(std::int64_t index);
-  // The frames the play button shows, in order; empty when the selection has no code.
-  IndexRange AnimationFrames() const;
+  // The frames the play button shows, in order: the run of pictures around the selection
+  // (PlayRun, inside its block); empty when the selection holds no picture.
+  IndexRange AnimationFrames() const { return play_run_; }
+  // Where those frames, and the selection itself, are drawn: one anchor for all of them.
+  const Stage& play_stage() const { return play_stage_; }
 
   // The table.
   const TableChoice& table() const { return table_; }
@@ -116,6 +119,7 @@ class BrowserModel {
   void RequestThumbnail(std::int64_t index);
   void RequestFullPicture(std::int64_t index);
   void UpdateSelectionCode();
+  void UpdatePlayRun();
   // The full-size pictures wanted now: the selection and the animation frames.
   IndexRange FullSizeWanted() const;
   void DropUnwanted();
@@ -135,6 +139,8 @@ class BrowserModel {
   std::optional<std::int64_t> selection_;
   std::optional<archive::SlotHeader> selected_header_;
   std::optional<SelectionCode> selected_code_;
+  IndexRange play_run_;
+  Stage play_stage_;
   TableChoice table_;
 
   ThumbnailCache cache_;

@@ -18,9 +18,12 @@ std::optional<SelectionCode> CodeOfSelection(const archive::CodeTable& table, in
   return SelectionCode{code->code, code->frame, IndexRange{first, std::max(end, picture + 1)}};
 }
 
-IndexRange FirstDirectionFrames(const SelectionCode& code) {
-  const std::int64_t first = code.block.first;
-  return {first, std::min(first + kPicturesPerDirection, code.block.end)};
+std::optional<int> CodeStartingAt(const archive::CodeTable& table, int archive_number,
+                                  std::int64_t picture, std::int64_t slot_count) {
+  const std::optional<SelectionCode> code =
+      CodeOfSelection(table, archive_number, picture, slot_count);
+  if (!code || code->frame != 0) return std::nullopt;
+  return code->code;
 }
 
 std::string CodeText(int code) { return std::to_string(code); }

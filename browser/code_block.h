@@ -10,9 +10,6 @@
 
 namespace pelorin::browser {
 
-// Pictures per direction of one action inside a block: 8 directions of 10 pictures each.
-inline constexpr int kPicturesPerDirection = 10;
-
 struct SelectionCode {
   int code = 0;
   std::int64_t frame = 0;  // the picture's place inside the block
@@ -24,9 +21,10 @@ struct SelectionCode {
 std::optional<SelectionCode> CodeOfSelection(const archive::CodeTable& table, int archive_number,
                                              std::int64_t picture, std::int64_t slot_count);
 
-// The pictures the play button shows: the standing pose facing the first direction, that is the
-// first ten pictures of the block (fewer when the block is shorter).
-IndexRange FirstDirectionFrames(const SelectionCode& code);
+// The code whose block begins at picture `picture` (where the grid marks a block's start); none
+// for a picture inside a block or outside every block.
+std::optional<int> CodeStartingAt(const archive::CodeTable& table, int archive_number,
+                                  std::int64_t picture, std::int64_t slot_count);
 
 // The code as the user copies it: decimal digits, no sign or padding ("176").
 std::string CodeText(int code);

@@ -1,6 +1,7 @@
 #include "browser/texts.h"
 
 #include "browser/path_text.h"
+#include "browser/view_texts.h"
 
 namespace pelorin::browser::texts {
 namespace {
@@ -53,7 +54,8 @@ std::string ArchiveDetails(const ArchiveListEntry& entry) {
 std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header) {
   std::string details = "序号 " + std::to_string(index);
   switch (header.state) {
-    case archive::SlotState::Empty: return details + "　空位置";
+    case archive::SlotState::Empty:
+      return details + "　空（没有图片）";
     case archive::SlotState::Damaged: return details + "　已损坏：" + header.damage;
     case archive::SlotState::Picture: break;
   }
@@ -63,15 +65,19 @@ std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header
 
 std::string BlockDetails(int archive_number, std::int64_t frame, std::int64_t block_first,
                          std::int64_t block_end) {
-  return "Mon" + std::to_string(archive_number) + " 第 " + std::to_string(frame) +
-         " 帧，代码块 " + std::to_string(block_first) + "–" + std::to_string(block_end - 1);
+  return "Mon" + std::to_string(archive_number) + " 第 " + std::to_string(frame + 1) +
+         " 帧，本外观图片 " + std::to_string(block_first) + "–" + std::to_string(block_end - 1);
 }
 
-std::string CodeCaption(std::string_view table_name) {
-  return std::string(kCodeCaption) + "（" + std::string(table_name) + " 表）";
+std::string CodeCaption(const TableChoice& table) {
+  // A table file's name says what it is; a built-in one is called "720 表", "经典表".
+  if (table.file) return std::string(kCodeCaption) + "（" + table.name + "）";
+  const std::string name = TableDisplayName(table.name);
+  const bool latin = !name.empty() && static_cast<unsigned char>(name.back()) < 0x80;
+  return std::string(kCodeCaption) + "（" + name + (latin ? " 表）" : "表）");
 }
 
-std::string SlotCount(std::int64_t slots) { return "共 " + std::to_string(slots) + " 个位置"; }
+std::string SlotCount(std::int64_t slots) { return "共 " + std::to_string(slots) + " 张图片"; }
 
 std::string GoToProblemText(GoToProblem problem) {
   switch (problem) {

@@ -28,7 +28,7 @@ inline constexpr std::string_view kTableFileKind = "代码表";  // in the file 
 inline constexpr std::string_view kAllFilesKind = "所有文件";
 inline constexpr std::string_view kCodeCaption = "外观代码";
 inline constexpr std::string_view kNoCode = "—";
-inline constexpr std::string_view kNoCodeReason = "此图片不在代码表的任何代码块内";
+inline constexpr std::string_view kNoCodeReason = "此图片不属于代码表中的任何外观";
 inline constexpr std::string_view kCopyButton = "复制代码";
 inline constexpr std::string_view kCopiedStatus = "已复制代码 ";
 inline constexpr std::string_view kPlayButton = "播放";
@@ -50,12 +50,12 @@ std::string_view FormatName(archive::Format format);
 
 // "序号 123　尺寸 48×64　偏移 (-12, -50)"; damaged and empty slots say so.
 std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header);
-// "Mon3 第 45 帧，代码块 720–1439" under the code.
+// "Mon3 第 46 帧，本外观图片 720–1439" under the code (frames counted from 1).
 std::string BlockDetails(int archive_number, std::int64_t frame, std::int64_t block_first,
                          std::int64_t block_end);
-// "外观代码（720 表）" above the code.
-std::string CodeCaption(std::string_view table_name);
-// "共 2400 个位置" under the grid.
+// "外观代码（720 表）", "外观代码（经典表）", "外观代码（我的表.txt）" above the code.
+std::string CodeCaption(const TableChoice& table);
+// "共 2400 张图片" under the grid.
 std::string SlotCount(std::int64_t slots);
 
 std::string GoToProblemText(GoToProblem problem);

@@ -2,6 +2,7 @@
 pelorin_add_gtest(test_browser_selection test_browser_selection.cpp)
 pelorin_add_gtest(test_browser_thumbnails test_browser_thumbnails.cpp)
 pelorin_add_gtest(test_browser_codes test_browser_codes.cpp)
+pelorin_add_gtest(test_browser_view test_browser_view.cpp)
 pelorin_add_gtest(test_browser_model test_browser_model.cpp)
 target_link_libraries(test_browser_model PRIVATE pelorin_archive_writer)
 

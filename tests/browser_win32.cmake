@@ -7,7 +7,7 @@ endif()
 
 # The layer's own rules as tables.
 pelorin_add_gtest(test_browser_win32 test_browser_win32.cpp)
-target_link_libraries(test_browser_win32 PRIVATE pelorin_pictures_win32)
+target_link_libraries(test_browser_win32 PRIVATE pelorin_pictures_win32 windowscodecs ole32 uuid)
 set_tests_properties(test_browser_win32 PROPERTIES
   ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
   FIXTURES_REQUIRED wine_prefix)

@@ -111,13 +111,7 @@ TEST(SelectionBlock, TheDefaultTableIsTheCalculatorsRule) {
   EXPECT_EQ(code->frame, 5);
   EXPECT_EQ(code->block, (IndexRange{4320, 5040}));
   EXPECT_EQ(CodeText(code->code), "176");
-  EXPECT_EQ(FirstDirectionFrames(*code), (IndexRange{4320, 4330}));
   EXPECT_EQ(BuiltinTableChoices().front(), "720");
-}
-
-TEST(SelectionBlock, PlayFramesStopAtAShortBlock) {
-  SelectionCode code{0, 0, {60, 66}};
-  EXPECT_EQ(FirstDirectionFrames(code), (IndexRange{60, 66}));
 }
 
 }  // namespace

@@ -149,10 +149,7 @@ TEST_F(BrowserModelTest, SelectionGivesTheCodeTheBlockAndTheFullPicture) {
   ASSERT_TRUE(model.selected_code());
   EXPECT_EQ(model.selected_code()->code, 1);
   EXPECT_EQ(model.selected_code()->frame, 3);
-  EXPECT_TRUE(model.InSelectedBlock(10));
-  EXPECT_TRUE(model.InSelectedBlock(19));
-  EXPECT_FALSE(model.InSelectedBlock(9));
-  EXPECT_FALSE(model.InSelectedBlock(20));
+  EXPECT_EQ(model.selected_code()->block, (IndexRange{10, 20}));
   EXPECT_EQ(model.AnimationFrames(), (IndexRange{10, 20}));
   ASSERT_TRUE(model.selected_header());
   EXPECT_EQ(model.selected_header()->width, 21);
@@ -189,6 +186,21 @@ TEST_F(BrowserModelTest, AnotherTableGivesAnotherCode) {
   EXPECT_EQ(model.selected_code()->block, (IndexRange{0, 30}));
   EXPECT_FALSE(model.ChooseBuiltinTable("no such table"));
   EXPECT_EQ(model.table().name, "720");
+}
+
+TEST_F(BrowserModelTest, PlayShowsThePicturesAroundTheSelectionOnOneStage) {
+  BrowserModel& model = OpenFixture();
+  // Mon1's slot 4 is empty: picture 2 plays 0..3, placed by their offsets (x -i, y i).
+  model.Select(2);
+  EXPECT_EQ(model.AnimationFrames(), (IndexRange{0, 4}));
+  EXPECT_EQ(model.play_stage(), (Stage{11, 12, 3, 0}));
+  // Under the 720 table the block is all of Mon1, and the run goes on past the empty slot.
+  ASSERT_TRUE(model.ChooseBuiltinTable("720"));
+  model.Select(13);
+  EXPECT_EQ(model.AnimationFrames(), (IndexRange{5, 30}));
+  model.Select(4);
+  EXPECT_EQ(model.AnimationFrames(), (IndexRange{}));
+  EXPECT_TRUE(model.play_stage().empty());
 }
 
 TEST_F(BrowserModelTest, GoToAnIndexOrACode) {

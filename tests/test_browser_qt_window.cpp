@@ -3,12 +3,18 @@
 // shown and copied.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <map>
+#include <set>
 
+#include "browser/picture_zoom.h"
+#include "browser/qt/picture_painting.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
 #include "browser_fixture.h"
@@ -47,6 +53,17 @@ class BrowserQtWindowTest : public QObject {
     QTest::mouseClick(window_->grid()->viewport(), Qt::LeftButton, {}, CellCentre(slot));
   }
   QString CodeShown() const { return window_->pane()->codeLabel()->text(); }
+  // The anchor the picture shown was placed around: its top-left on the stage minus its
+  // offsets.
+  QPoint AnchorShown() const {
+    const PictureCanvas* canvas = window_->pane()->canvas();
+    const StagePoint origin = canvas->PictureOrigin();
+    return {origin.x - canvas->picture()->x, origin.y - canvas->picture()->y};
+  }
+  bool FullPictureShown(std::int64_t index) const {
+    const auto& shown = window_->pane()->canvas()->picture();
+    return shown && shown == window_->model().FullPicture(index);
+  }
   // Drags `data` over the window and drops it; tells whether the window took the drag.
   bool DragAndDrop(const QMimeData& data) {
     const QPoint centre = window_->rect().center();
@@ -76,7 +93,7 @@ class BrowserQtWindowTest : public QObject {
   void cleanup() { window_.reset(); }
 
   void opensTheFolderAndListsItsArchives() {
-    QCOMPARE(window_->windowTitle(), QString("Pelorin 图库"));
+    QCOMPARE(window_->windowTitle(), QString("Mon1 — Pelorin 图库"));
     QListWidget* list = window_->archiveList();
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), QString("Mon1  WIL 8 位 · 30 张"));
@@ -85,6 +102,18 @@ class BrowserQtWindowTest : public QObject {
     QVERIFY(list->item(2)->foreground().color() != list->item(0)->foreground().color());
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(window_->tableChooser()->currentText(), QString("fixture-table.txt"));
+    // The built-in tables are named as a user says them, with what each one does.
+    QComboBox* tables = window_->tableChooser();
+    QCOMPARE(tables->itemText(2), QString("经典"));
+    QCOMPARE(tables->itemData(2).toString(), QString("classic"));
+    for (int row = 0; row < 3; ++row) {
+      QVERIFY(tables->itemData(row, Qt::ToolTipRole).toString().contains("外观"));
+    }
+    QCOMPARE(tables->toolTip(), QPath(folder_ / "fixture-table.txt"));
+    window_->model().ChooseBuiltinTable("classic");
+    QCOMPARE(tables->currentText(), QString("经典"));
+    QVERIFY(tables->toolTip().startsWith("经典表："));
+    QCOMPARE(window_->pane()->codeLabel()->text(), QString("—"));
     QCOMPARE(window_->grid()->model()->rowCount(), 30);
   }
 
@@ -120,11 +149,67 @@ class BrowserQtWindowTest : public QObject {
     QTest::mouseClick(window_->pane()->copyButton(), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), QString("2"));
 
-    // The full picture reaches the pane at its real size.
-    QTRY_VERIFY_WITH_TIMEOUT(window_->pane()->canvas()->picture() != nullptr, 10000);
-    QCOMPARE(window_->pane()->canvas()->width(), 8 + 25);
+    // The full picture reaches the pane at its real size, on the stage of its run 20..29:
+    // picture i is 8 + i wide at (-i, i), so the stage runs from x -29 to 8 and from y 20 down.
+    QTRY_VERIFY_WITH_TIMEOUT(FullPictureShown(25), 10000);
+    QCOMPARE(window_->pane()->canvas()->width(), 37);
+    QCOMPARE(AnchorShown(), QPoint(29, -20));
     window_->pane()->zoomChooser()->setCurrentIndex(2);
-    QCOMPARE(window_->pane()->canvas()->width(), 3 * (8 + 25));
+    QCOMPARE(window_->pane()->canvas()->width(), 3 * 37);
+    // Fit: the largest whole zoom at which the stage fits the pane.
+    QComboBox* zoom = window_->pane()->zoomChooser();
+    zoom->setCurrentIndex(zoom->findText("适应窗口"));
+    const QSize area = window_->pane()->scrollArea()->maximumViewportSize();
+    QCOMPARE(window_->pane()->canvas()->scale(),
+             FitScale(37, window_->model().play_stage().height, area.width(), area.height()));
+    QVERIFY(window_->pane()->canvas()->scale() > 1);
+    QVERIFY(window_->pane()->canvas()->width() <= area.width());
+
+    // Enter in the grid copies the code too.
+    ClickCell(3);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window_->grid(), Qt::Key_Return);
+    QCOMPARE(QApplication::clipboard()->text(), QString("0"));
+  }
+
+  void theGridMarksWhereEachBlockBegins() {
+    QTRY_VERIFY_WITH_TIMEOUT(window_->model().ThumbnailAt(11) != nullptr, 10000);
+    const QColor mark(0xE0, 0x80, 0x00);
+    const auto marked = [&](int slot) {
+      const QImage grid = window_->grid()->viewport()->grab().toImage();
+      const QRect cell = window_->grid()->visualRect(window_->grid()->model()->index(slot, 0));
+      return grid.pixelColor(cell.left() + 1, cell.center().y()) == mark;
+    };
+    // The fixture table: blocks at 0, 10 and 20.
+    QVERIFY(marked(0));
+    QVERIFY(marked(10));
+    QVERIFY(!marked(11));
+    QVERIFY(!marked(19));
+    // The marks stay where blocks begin: selecting a picture marks no other cell.
+    ClickCell(13);
+    QVERIFY(!marked(12));
+    // Under 720 all of Mon1 is one block: one mark, at 0.
+    window_->model().ChooseBuiltinTable("720");
+    QVERIFY(marked(0));
+    QVERIFY(!marked(10));
+  }
+
+  void goToKeepsTheFocusInItsBox() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->goToBox()->setFocus();
+    window_->goToBox()->setText("12");
+    QTest::keyClick(window_->goToBox(), Qt::Key_Return);
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(12));
+    QVERIFY(window_->goToBox()->hasFocus());
+    QVERIFY(!window_->goToBox()->hasSelectedText());
+    // Ctrl+C there copies the code of the picture gone to; text selected by hand is the box's.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window_->goToBox(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("1"));
+    window_->goToBox()->selectAll();
+    QTest::keyClick(window_->goToBox(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("12"));
   }
 
   void goToACodeOpensItsArchive() {
@@ -147,18 +232,112 @@ class BrowserQtWindowTest : public QObject {
     QCOMPARE(window_->model().current_archive_number(), 1);
   }
 
-  void playAnimatesTheBlocksFirstDirection() {
-    ClickCell(13);
+  void playShowsTheRunAroundTheSelectionOnOneAnchor() {
+    // Picture 2: slot 4 is empty, so the run is 0..3 (widths 8..11), placed around anchor (3, 0).
+    ClickCell(2);
+    QTRY_VERIFY_WITH_TIMEOUT(FullPictureShown(2), 10000);
+    QComboBox* speed = window_->pane()->speedChooser();
+    speed->setCurrentIndex(speed->findData(20));
     QTest::mouseClick(window_->pane()->playButton(), Qt::LeftButton);
     QCOMPARE(window_->pane()->playButton()->text(), QString("停止"));
-    // Frames 10..19 are 18..27 pixels wide; 13 is 21. Another width means another frame.
-    QTRY_VERIFY_WITH_TIMEOUT(window_->pane()->canvas()->picture() &&
-                                 window_->pane()->canvas()->picture()->full_width != 21,
-                             10000);
-    const int width = window_->pane()->canvas()->picture()->full_width;
-    QVERIFY(width >= 18 && width <= 27);
+    std::set<int> widths;
+    QElapsedTimer watch;
+    watch.start();
+    while (watch.elapsed() < 3000 && widths.size() < 4) {
+      QTest::qWait(10);
+      const auto& shown = window_->pane()->canvas()->picture();
+      QVERIFY(shown && shown->state == archive::SlotState::Picture);  // never an empty frame
+      QCOMPARE(AnchorShown(), QPoint(3, 0));
+      QCOMPARE(window_->pane()->canvas()->width(), 11);
+      widths.insert(shown->full_width);
+    }
+    QCOMPARE(widths, (std::set<int>{8, 9, 10, 11}));
+    QVERIFY(window_->pane()->detailsLabel()->text().contains("/4 帧"));
     QTest::mouseClick(window_->pane()->playButton(), Qt::LeftButton);
     QCOMPARE(window_->pane()->playButton()->text(), QString("播放"));
+    // Stopped: the pane shows the selected picture and its details again.
+    QVERIFY(FullPictureShown(2));
+    QCOMPARE(window_->pane()->detailsLabel()->text(), QString("序号 2　尺寸 10×8　偏移 (-2, 2)"));
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(2));
+  }
+
+  void frameStepsWalkTheRunAndWrap() {
+    ClickCell(2);
+    QPushButton* next = window_->pane()->nextButton();
+    QPushButton* previous = window_->pane()->previousButton();
+    QVERIFY(next->isEnabled() && previous->isEnabled());
+    for (const std::int64_t expected : {3, 0, 1}) {
+      QTest::mouseClick(next, Qt::LeftButton);
+      QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(expected));
+    }
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(3));
+    QTRY_VERIFY_WITH_TIMEOUT(FullPictureShown(3), 10000);
+    QCOMPARE(AnchorShown(), QPoint(3, 0));
+    // A picture between two empty slots has nothing to play.
+    window_->model().ChooseBuiltinTable("720");
+    ClickCell(4);
+    QVERIFY(!window_->pane()->playButton()->isEnabled());
+    QVERIFY(!next->isEnabled());
+  }
+
+  void theShownPictureIsCopiedAndExportedWithItsTransparency() {
+    ClickCell(13);
+    QTRY_VERIFY_WITH_TIMEOUT(FullPictureShown(13), 10000);
+    const QImage shown = ImageOf(window_->pane()->canvas()->picture());
+
+    // The menu on the picture.
+    QScrollArea* area = window_->pane()->scrollArea();
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, area->geometry().center(),
+                                 window_->pane()->mapToGlobal(area->geometry().center()));
+    QApplication::sendEvent(window_->pane(), &menu_event);
+    QMenu* menu = window_->pane()->pictureMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().at(0)->text(), QString("导出 PNG…"));
+    QCOMPARE(menu->actions().at(1)->text(), QString("复制图片"));
+    QVERIFY(menu->actions().at(1)->isEnabled());
+    menu->close();
+
+    QApplication::clipboard()->clear();
+    window_->pane()->copyPictureAction()->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(21, 9));
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGBA8888), shown);
+
+    const std::filesystem::path file = PathOf(dir_.path()) / "导出" / "Mon1_13.png";
+    std::filesystem::create_directories(file.parent_path());
+    QVERIFY(window_->ExportShownPicture(file));
+    QImage written(QPath(file));
+    QCOMPARE(written.convertToFormat(QImage::Format_RGBA8888), shown);
+    QVERIFY(written.hasAlphaChannel());
+    // Again: the earlier file is kept beside it.
+    ClickCell(14);
+    QTRY_VERIFY_WITH_TIMEOUT(FullPictureShown(14), 10000);
+    QVERIFY(window_->ExportShownPicture(file));
+    QCOMPARE(QImage(QPath(file)).width(), 22);
+    QCOMPARE(QImage(QPath(file.parent_path() / "Mon1_13.bak.png")).width(), 21);
+  }
+
+  void theBackgroundChoiceIsRemembered() {
+    QComboBox* chooser = window_->pane()->backgroundChooser();
+    QCOMPARE(window_->pane()->canvas()->background(), PictureBackground::Checkerboard);
+    QCOMPARE(chooser->itemText(1), QString("黑色（同游戏）"));
+    chooser->setCurrentIndex(1);
+    emit chooser->activated(1);
+    QCOMPARE(window_->pane()->canvas()->background(), PictureBackground::Black);
+    // The picture's transparent top-left pixel shows the game's black.
+    ClickCell(13);
+    QTRY_VERIFY_WITH_TIMEOUT(FullPictureShown(13), 10000);
+    const StagePoint origin = window_->pane()->canvas()->PictureOrigin();
+    const QImage drawn = window_->pane()->canvas()->grab().toImage();
+    QCOMPARE(drawn.pixelColor(origin.x, origin.y), QColor(Qt::black));
+    QVERIFY(drawn.pixelColor(origin.x + 1, origin.y + 1) != QColor(Qt::black));
+
+    window_->close();
+    window_ = std::make_unique<PicturesWindow>(store_);
+    QCOMPARE(window_->pane()->canvas()->background(), PictureBackground::Black);
+    QCOMPARE(window_->pane()->backgroundChooser()->currentText(), QString("黑色（同游戏）"));
   }
 
   void aDroppedArchiveOrFolderOpens() {
@@ -168,6 +347,7 @@ class BrowserQtWindowTest : public QObject {
     QCOMPARE(window_->model().opened_path(), folder_ / "Mon2.wzl");
     QCOMPARE(window_->model().current_archive_number(), 2);
     QCOMPARE(window_->grid()->model()->rowCount(), 25);
+    QCOMPARE(window_->windowTitle(), QString("Mon2 — Pelorin 图库"));
 
     QMimeData folder;
     folder.setUrls({QUrl::fromLocalFile(QPath(folder_))});

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>  // DROPFILES
+#include <wincodec.h>
+#include <wrl/client.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <optional>
@@ -12,6 +15,7 @@
 
 #include "browser/win32/dropped_files.h"
 #include "browser/win32/pane_layout.h"
+#include "browser/win32/picture_export.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/shortcuts.h"
 
@@ -58,6 +62,7 @@ struct ShortcutCase {
   bool in_text_box;
   bool in_go_to_box;
   std::optional<Shortcut> expected;
+  bool in_grid = false;
 };
 
 TEST(Shortcuts, KeysOfTheWindow) {
@@ -69,6 +74,8 @@ TEST(Shortcuts, KeysOfTheWindow) {
       ShortcutCase{"Ctrl+O anywhere opens a folder", WM_KEYDOWN, 'O', true, true, false, OpenFolder},
       ShortcutCase{"Enter in the go-to box goes", WM_KEYDOWN, VK_RETURN, false, true, true, GoTo},
       ShortcutCase{"Enter elsewhere is the control's", WM_KEYDOWN, VK_RETURN, false, false, false, std::nullopt},
+      ShortcutCase{"Enter in the grid copies the code", WM_KEYDOWN, VK_RETURN, false, false, false, CopyCode, true},
+      ShortcutCase{"Ctrl+Enter in the grid is nothing", WM_KEYDOWN, VK_RETURN, true, false, false, std::nullopt, true},
       ShortcutCase{"Esc is swallowed", WM_KEYDOWN, VK_ESCAPE, false, false, false, Swallow},
       ShortcutCase{"Esc in a text box too", WM_KEYDOWN, VK_ESCAPE, false, true, true, Swallow},
       ShortcutCase{"a key release is no shortcut", WM_KEYUP, 'O', true, false, false, std::nullopt},
@@ -76,7 +83,8 @@ TEST(Shortcuts, KeysOfTheWindow) {
   };
   for (const ShortcutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ShortcutFor(c.message, c.key, c.control, c.in_text_box, c.in_go_to_box), c.expected);
+    EXPECT_EQ(ShortcutFor(c.message, c.key, c.control, c.in_text_box, c.in_go_to_box, c.in_grid),
+              c.expected);
   }
 }
 
@@ -85,7 +93,9 @@ std::vector<RECT> Parts(const PaneLayout& layout) {
           layout.go_to_button, layout.archives_heading, layout.archive_list, layout.grid,
           layout.slot_count,   layout.picture,         layout.picture_details, layout.code_caption,
           layout.code,         layout.block_details,   layout.copy_button,  layout.play_button,
-          layout.zoom_label,   layout.status};
+          layout.zoom_label,   layout.status,          layout.open_file_button,
+          layout.previous_button, layout.next_button,  layout.speed_label,
+          layout.background_label};
 }
 
 TEST(PaneLayout, PartsFitTheWindowWithoutOverlapping) {
@@ -150,6 +160,120 @@ TEST(PixelDrawing, APictureShorterThanItsSizeSaysIsNotDrawn) {
   picture.height = 4;
   picture.rgba.assign(4 * 3 * 4, 0xFF);  // a row short
   EXPECT_TRUE(OverCheckerboard(picture).bgrx.empty());
+}
+
+// A 3 x 2 picture: a transparent pixel at (0, 0), opaque colours elsewhere, half alpha at (2, 1).
+browser::Thumbnail SmallPicture() {
+  browser::Thumbnail picture;
+  picture.state = archive::SlotState::Picture;
+  picture.width = 3;
+  picture.height = 2;
+  picture.x = -1;
+  picture.y = -2;
+  picture.rgba = {0, 0, 0, 0,       0xFF, 0, 0, 0xFF,    0, 0xFF, 0, 0xFF,
+                  0, 0, 0xFF, 0xFF, 0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0x80};
+  return picture;
+}
+
+TEST(PixelDrawing, AStageShowsTheChosenBackgroundAroundAndThroughThePicture) {
+  const browser::Thumbnail picture = SmallPicture();
+  const browser::Stage stage{5, 4, 2, 3};
+  const browser::StagePoint at = browser::PlaceOnStage(stage, {3, 2, picture.x, picture.y});
+  ASSERT_EQ(at, (browser::StagePoint{1, 1}));
+  struct Case {
+    browser::PictureBackground background;
+    std::uint32_t around;  // a stage pixel outside the picture, (0, 0)
+  };
+  for (const Case c : {Case{browser::PictureBackground::Black, 0x000000},
+                       Case{browser::PictureBackground::White, 0xFFFFFF},
+                       Case{browser::PictureBackground::Checkerboard, 0xFFFFFF}}) {
+    const DevicePixels pixels = OnStage(picture, stage, at, c.background, 8);
+    ASSERT_EQ(pixels.width, 5);
+    ASSERT_EQ(pixels.height, 4);
+    EXPECT_EQ(pixels.bgrx[0], c.around);
+    EXPECT_EQ(pixels.bgrx[1 * 5 + 1], c.around) << "the transparent pixel shows the background";
+    EXPECT_EQ(pixels.bgrx[1 * 5 + 2], 0xFF0000u) << "red, one right of the picture's corner";
+    EXPECT_EQ(pixels.bgrx[2 * 5 + 2], 0x102030u);
+  }
+  // Half alpha over black: half the colour.
+  EXPECT_EQ(OnStage(picture, stage, at, browser::PictureBackground::Black, 8).bgrx[2 * 5 + 3],
+            0x202830u);
+}
+
+TEST(PictureExport, TheClipboardBitmapKeepsColoursAndAlphaBottomUp) {
+  const browser::Thumbnail picture = SmallPicture();
+  const std::vector<std::uint8_t> dib = DibV5Of(picture);
+  BITMAPV5HEADER header{};
+  ASSERT_EQ(dib.size(), sizeof header + 3 * 2 * 4);
+  std::memcpy(&header, dib.data(), sizeof header);
+  EXPECT_EQ(header.bV5Width, 3);
+  EXPECT_EQ(header.bV5Height, 2);  // positive: the bottom row first
+  EXPECT_EQ(header.bV5BitCount, 32);
+  EXPECT_EQ(header.bV5AlphaMask, 0xFF000000u);
+  const std::uint8_t* rows = dib.data() + sizeof header;
+  // The first row stored is the picture's bottom row: blue, then (0x10, 0x20, 0x30) as B, G, R.
+  EXPECT_EQ((std::vector<std::uint8_t>(rows, rows + 8)),
+            (std::vector<std::uint8_t>{0xFF, 0, 0, 0xFF, 0x30, 0x20, 0x10, 0xFF}));
+  EXPECT_EQ(rows[12 + 3], 0u) << "the transparent corner stays transparent";
+  EXPECT_EQ(rows[8 + 3], 0x80u);
+  browser::Thumbnail empty;
+  EXPECT_TRUE(DibV5Of(empty).empty());
+}
+
+// The PNG read back with the system's own decoder, as straight RGBA.
+std::vector<std::uint8_t> DecodePng(const std::vector<std::uint8_t>& png, UINT& width,
+                                    UINT& height) {
+  using Microsoft::WRL::ComPtr;
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  ComPtr<IWICFormatConverter> converter;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&factory))) ||
+      FAILED(factory->CreateStream(&stream)) ||
+      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()), DWORD(png.size()))) ||
+      FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                              WICDecodeMetadataCacheOnDemand, &decoder)) ||
+      FAILED(decoder->GetFrame(0, &frame)) || FAILED(factory->CreateFormatConverter(&converter)) ||
+      FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppRGBA,
+                                   WICBitmapDitherTypeNone, nullptr, 0,
+                                   WICBitmapPaletteTypeCustom)) ||
+      FAILED(converter->GetSize(&width, &height))) {
+    return {};
+  }
+  std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
+  if (FAILED(converter->CopyPixels(nullptr, width * 4, UINT(rgba.size()), rgba.data()))) return {};
+  return rgba;
+}
+
+TEST(PictureExport, ThePngHoldsThePictureExactlyWithItsTransparency) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const browser::Thumbnail picture = SmallPicture();
+  const std::optional<std::vector<std::uint8_t>> png = EncodePng(picture);
+  ASSERT_TRUE(png);
+  ASSERT_GT(png->size(), 8u);
+  EXPECT_EQ(std::memcmp(png->data(), "\x89PNG", 4), 0);
+  UINT width = 0, height = 0;
+  EXPECT_EQ(DecodePng(*png, width, height), picture.rgba);
+  EXPECT_EQ(width, 3u);
+  EXPECT_EQ(height, 2u);
+  EXPECT_FALSE(EncodePng(browser::Thumbnail{}));
+
+  // On the clipboard: the bitmap with alpha, and the same PNG for programs that read it.
+  ASSERT_TRUE(CopyPictureToClipboard(nullptr, picture));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE dib = GetClipboardData(CF_DIBV5);
+  HANDLE copied_png = GetClipboardData(RegisterClipboardFormatW(L"PNG"));
+  ASSERT_NE(dib, nullptr);
+  ASSERT_NE(copied_png, nullptr);
+  const std::vector<std::uint8_t> expected = DibV5Of(picture);
+  EXPECT_EQ(std::memcmp(GlobalLock(dib), expected.data(), expected.size()), 0);
+  GlobalUnlock(dib);
+  EXPECT_EQ(std::memcmp(GlobalLock(copied_png), png->data(), png->size()), 0);
+  GlobalUnlock(copied_png);
+  CloseClipboard();
+  CoUninitialize();
 }
 
 }  // namespace

@@ -13,18 +13,18 @@ if [ "${1:-}" = "--on-display" ]; then
   for _ in $(seq 100); do
     # The window told by its full title as UTF-8 bytes: xdotool's pattern would be matched in the
     # locale's character set, which a bare system's POSIX locale cannot read it in.
-    for id in $(xdotool search --onlyvisible --name '^Pelorin' 2>/dev/null); do
-      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = 'Pelorin 图库' ] && window=$id
+    # The title names the archive shown first: "Mon1 — Pelorin 图库".
+    for id in $(xdotool search --onlyvisible --name 'Pelorin' 2>/dev/null); do
+      case "$(xdotool getwindowname "$id" 2>/dev/null)" in *'Pelorin 图库') window=$id ;; esac
     done
     [ -n "$window" ] && break
     sleep 0.1
   done
   [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
   sleep 0.5
-  xdotool mousemove --window "$window" 418 21 click 1
+  xdotool mousemove --window "$window" 520 21 click 1
   xdotool type --delay 30 '#176'
   xdotool key Return
-  xdotool key Right Right
   sleep 1.5
   import -window "$window" "$output"
   exit 0

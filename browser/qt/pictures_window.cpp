@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -17,14 +18,19 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "browser/file_replace.h"
+#include "browser/picture_background.h"
+#include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/texts.h"
+#include "browser/view_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {
 
-constexpr int kAnimationMilliseconds = 150;
 constexpr int kStatusMilliseconds = 4000;
+constexpr const char* kArchiveFilePatterns =
+    " (*.wil *.wix *.wzl *.wzx *.wis *.WIL *.WIX *.WZL *.WZX *.WIS)";
 constexpr int kTableFileRole = Qt::UserRole + 1;
 
 }  // namespace
@@ -80,15 +86,23 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   connect(grid_, &ThumbnailGridView::copyRequested, this, &PicturesWindow::CopyCode);
   connect(pane_, &PicturePane::copyClicked, this, &PicturesWindow::CopyCode);
   connect(pane_, &PicturePane::playToggled, this, [this](bool playing) {
-    animation_step_ = 0;
     if (playing) {
-      animation_.start(kAnimationMilliseconds);
+      animation_.start(FrameMilliseconds(pane_->framesPerSecond()));
     } else {
       animation_.stop();
       ShowSelectedPicture();
     }
   });
+  connect(pane_, &PicturePane::speedChanged, this, [this](int frames_per_second) {
+    animation_.setInterval(FrameMilliseconds(frames_per_second));
+  });
+  connect(pane_, &PicturePane::stepClicked, this, &PicturesWindow::StepFrames);
   connect(&animation_, &QTimer::timeout, this, &PicturesWindow::AdvanceAnimation);
+  connect(pane_, &PicturePane::exportClicked, this, &PicturesWindow::AskForExportFile);
+  connect(pane_, &PicturePane::copyPictureClicked, this, &PicturesWindow::CopyShownPicture);
+  pane_->SetBackground(LoadPictureBackground(settings_));
+  connect(pane_, &PicturePane::backgroundChosen, this,
+          [this](PictureBackground background) { SavePictureBackground(settings_, background); });
 
   TableChanged();
   SelectionChanged();
@@ -106,6 +120,8 @@ QWidget* PicturesWindow::BuildTopBar() {
   row->setContentsMargins(0, 0, 0, 0);
   auto* open = new QPushButton(Q(texts::kOpenFolderButton));
   connect(open, &QPushButton::clicked, this, &PicturesWindow::AskForFolder);
+  auto* open_file = new QPushButton(Q(texts::kOpenArchiveFileButton));
+  connect(open_file, &QPushButton::clicked, this, &PicturesWindow::AskForArchiveFile);
   table_chooser_ = new QComboBox;
   BuildTableChooser();
   go_to_ = new QLineEdit;
@@ -113,9 +129,11 @@ QWidget* PicturesWindow::BuildTopBar() {
   go_to_->setMaximumWidth(180);
   auto* go = new QPushButton(Q(texts::kGoToButton));
   connect(go_to_, &QLineEdit::returnPressed, this, &PicturesWindow::OnGoTo);
+  go_to_->installEventFilter(this);
   connect(go, &QPushButton::clicked, this, &PicturesWindow::OnGoTo);
 
   row->addWidget(open);
+  row->addWidget(open_file);
   row->addSpacing(16);
   row->addWidget(new QLabel(Q(texts::kTableLabel)));
   row->addWidget(table_chooser_);
@@ -143,7 +161,11 @@ QWidget* PicturesWindow::BuildArchiveColumn() {
 }
 
 void PicturesWindow::BuildTableChooser() {
-  for (const std::string& name : BuiltinTableChoices()) table_chooser_->addItem(Q(name), Q(name));
+  for (const std::string& name : BuiltinTableChoices()) {
+    table_chooser_->addItem(Q(texts::TableDisplayName(name)), Q(name));
+    table_chooser_->setItemData(table_chooser_->count() - 1, Q(texts::TableExplanation(name)),
+                                Qt::ToolTipRole);
+  }
   table_chooser_->addItem(Q(texts::kLoadTableFromFile));
   connect(table_chooser_, &QComboBox::activated, this, &PicturesWindow::OnTableActivated);
 }
@@ -208,6 +230,58 @@ void PicturesWindow::AskForFolder() {
   if (!folder.isEmpty()) OpenPath(PathOf(folder));
 }
 
+void PicturesWindow::AskForArchiveFile() {
+  const QString start = model_->opened_path().empty() ? QString() : QPath(model_->opened_path());
+  const QString file = QFileDialog::getOpenFileName(
+      this, Q(texts::kChooseArchiveFileTitle), start,
+      Q(texts::kArchiveFileKind) + kArchiveFilePatterns + ";;" + Q(texts::kAllFilesKind) + " (*)");
+  if (!file.isEmpty()) OpenPath(PathOf(file));
+}
+
+bool PicturesWindow::CopyShownPicture() {
+  const QImage image = ImageOf(pane_->canvas()->picture());
+  if (image.isNull()) return false;
+  QGuiApplication::clipboard()->setImage(image.copy());
+  const std::int64_t index = shown_frame_ ? *shown_frame_ : model_->selection().value_or(0);
+  statusBar()->showMessage(Q(texts::PictureCopiedText(index)), kStatusMilliseconds);
+  return true;
+}
+
+bool PicturesWindow::ExportShownPicture(const std::filesystem::path& file) {
+  const QImage image = ImageOf(pane_->canvas()->picture());
+  if (image.isNull()) return false;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  std::optional<std::string> problem;
+  if (!image.save(&buffer, "PNG")) {
+    problem = texts::WriteFailedText(PathToUtf8(file), texts::kCannotEncodePng);
+  } else {
+    problem = ReplaceFileKeepingBackup(
+        file, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                        static_cast<std::size_t>(png.size())));
+  }
+  if (problem) {
+    ShowProblem(Q(*problem));
+    return false;
+  }
+  statusBar()->showMessage(Q(texts::ExportedText(PathToUtf8(file))), kStatusMilliseconds);
+  return true;
+}
+
+void PicturesWindow::AskForExportFile() {
+  if (ImageOf(pane_->canvas()->picture()).isNull()) return;
+  const std::optional<std::size_t> row = model_->current_row();
+  const std::string archive = row ? model_->archives()[*row].name : std::string();
+  const std::int64_t index = shown_frame_ ? *shown_frame_ : model_->selection().value_or(0);
+  std::filesystem::path folder = model_->opened_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder)) folder = folder.parent_path();
+  const QString suggested = QPath(folder / PathFromUtf8(texts::ExportFileName(archive, index)));
+  const QString file = QFileDialog::getSaveFileName(this, Q(texts::kExportTitle), suggested,
+                                                    Q(texts::kPngFileKind) + " (*.png)");
+  if (!file.isEmpty()) ExportShownPicture(PathOf(file));
+}
+
 void PicturesWindow::CopyCode() {
   const std::optional<SelectionCode> code = model_->selected_code();
   if (!code) return;
@@ -231,7 +305,10 @@ void PicturesWindow::OnGoTo() {
     statusBar()->showMessage(last_problem_, kStatusMilliseconds);
     return;
   }
-  grid_->setFocus();
+  // The box keeps the focus, its text unselected: the next place is a small edit away, and
+  // Ctrl+C copies the code of the picture gone to.
+  go_to_->deselect();
+  go_to_->end(false);
 }
 
 void PicturesWindow::OnArchiveRowChosen(int row) {
@@ -284,6 +361,9 @@ void PicturesWindow::ArchiveShown() {
   pane_->SetPlaying(false);
   grid_->listModel()->Reset(model_->slot_count());
   grid_->scrollToTop();
+  const std::optional<std::size_t> row = model_->current_row();
+  setWindowTitle(Q(texts::WindowTitle(
+      row ? std::optional<std::string_view>(model_->archives()[*row].name) : std::nullopt)));
   slot_count_->setText(model_->current_archive() ? Q(texts::SlotCount(model_->slot_count())) : QString());
   SelectListRow(model_->current_row());
   // Ask for the first screen's thumbnails now, so the workers decode while the window paints;
@@ -298,49 +378,67 @@ void PicturesWindow::ThumbnailReady(std::int64_t index) {
 }
 
 void PicturesWindow::PictureReady(std::int64_t index) {
-  if (!animation_.isActive() && model_->selection() == index) ShowSelectedPicture();
+  if (shown_frame_ == index || (!shown_frame_ && model_->selection() == index)) ShowFrame(index);
 }
 
 void PicturesWindow::SelectionChanged() {
-  animation_step_ = 0;
   ShowSelectedPicture();
   const std::optional<std::int64_t> selection = model_->selection();
-  pane_->ShowDetails(selection && model_->selected_header()
-                         ? Q(texts::PictureDetails(*selection, *model_->selected_header()))
-                         : Q(texts::kNothingSelected));
   const std::optional<SelectionCode> code = model_->selected_code();
-  const QString caption = Q(texts::CodeCaption(model_->table().name));
+  const QString caption = Q(texts::CodeCaption(model_->table()));
   if (code) {
     pane_->ShowCode(Q(CodeText(code->code)), caption,
                     Q(texts::BlockDetails(model_->current_archive_number(), code->frame,
                                           code->block.first, code->block.end)));
   } else {
     pane_->ShowCode({}, caption, selection ? Q(texts::kNoCodeReason) : QString());
-    pane_->SetPlaying(false);
   }
+  pane_->EnablePlaying(model_->AnimationFrames().size() > 1);
   grid_->viewport()->update();
 }
 
 void PicturesWindow::ShowSelectedPicture() {
+  shown_frame_.reset();
   const std::optional<std::int64_t> selection = model_->selection();
-  pane_->ShowPicture(selection ? model_->FullPicture(*selection) : nullptr);
+  pane_->ShowPicture(selection ? model_->FullPicture(*selection) : nullptr, model_->play_stage());
+  pane_->ShowDetails(selection && model_->selected_header()
+                         ? Q(texts::PictureDetails(*selection, *model_->selected_header()))
+                         : Q(texts::kNothingSelected));
+}
+
+void PicturesWindow::ShowFrame(std::int64_t frame) {
+  if (!shown_frame_) {
+    ShowSelectedPicture();
+    return;
+  }
+  const std::shared_ptr<const Thumbnail> picture = model_->FullPicture(frame);
+  pane_->ShowPicture(picture, model_->play_stage());
+  if (picture && picture->state == archive::SlotState::Picture) {
+    const archive::SlotHeader header{archive::SlotState::Picture, picture->full_width,
+                                     picture->full_height, picture->x, picture->y, {}};
+    pane_->ShowDetails(Q(texts::PictureDetails(frame, header) + "　" +
+                         texts::RunFrameText(frame, model_->AnimationFrames())));
+  }
 }
 
 void PicturesWindow::AdvanceAnimation() {
-  const IndexRange frames = model_->AnimationFrames();
-  if (frames.empty()) return;
-  // The next frame that has a picture; frames still decoding are passed over this round.
-  for (std::int64_t tried = 0; tried < frames.size(); ++tried) {
-    const std::int64_t frame = frames.first + (animation_step_++ % frames.size());
-    const std::shared_ptr<const Thumbnail> picture = model_->FullPicture(frame);
-    if (picture && picture->state == archive::SlotState::Picture) {
-      pane_->ShowPicture(picture);
-      pane_->ShowDetails(Q(texts::PictureDetails(
-          frame, {archive::SlotState::Picture, picture->full_width, picture->full_height,
-                  picture->x, picture->y, {}})));
-      return;
-    }
-  }
+  const IndexRange run = model_->AnimationFrames();
+  if (run.size() < 2) return;
+  const std::int64_t current = shown_frame_.value_or(model_->selection().value_or(run.first));
+  // A frame still decoding holds the animation until it arrives.
+  if (!model_->FullPicture(current)) return;
+  shown_frame_ = StepFrame(run, current, 1);
+  ShowFrame(*shown_frame_);
+}
+
+void PicturesWindow::StepFrames(int step) {
+  const IndexRange run = model_->AnimationFrames();
+  if (run.empty()) return;
+  const std::int64_t current = shown_frame_.value_or(model_->selection().value_or(run.first));
+  pane_->SetPlaying(false);
+  // The step selects that picture: its details, code and grid cell follow; the run and its
+  // stage stay the same, so the picture does not move in the pane.
+  model_->Select(StepFrame(run, current, step));
 }
 
 void PicturesWindow::ScrollTo(std::int64_t index) { grid_->ScrollToSlot(index); }
@@ -364,6 +462,8 @@ void PicturesWindow::TableChanged() {
   }
   const QSignalBlocker quiet(table_chooser_);
   table_chooser_->setCurrentIndex(row);
+  // The closed chooser explains the table in use too.
+  table_chooser_->setToolTip(table_chooser_->itemData(row, Qt::ToolTipRole).toString());
 }
 
 void PicturesWindow::RememberState() {
@@ -383,6 +483,16 @@ void PicturesWindow::ApplyPlacement(const WindowPlacement& placement) {
   resize(wanted.size());
   // Only where a screen still shows the window's middle: a screen may have gone since.
   if (QGuiApplication::screenAt(wanted.center())) setGeometry(wanted);
+}
+
+bool PicturesWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+C in the go-to box copies what is selected there; with nothing selected, the window's
+  // own Ctrl+C (the code) runs.
+  if (watched == go_to_ && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !go_to_->hasSelectedText()) {
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void PicturesWindow::closeEvent(QCloseEvent* event) {

@@ -32,7 +32,12 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   // Opens a folder or an archive file; a problem is shown to the user. False on a problem.
   bool OpenPath(const std::filesystem::path& path);
   void AskForFolder();
+  void AskForArchiveFile();
   void CopyCode();
+  // The picture the pane shows, at its own size with its transparency: on the clipboard, or
+  // written as a PNG (an earlier file of that name is kept as its backup). False on a problem.
+  bool CopyShownPicture();
+  bool ExportShownPicture(const std::filesystem::path& file);
 
   BrowserModel& model() { return *model_; }
   ThumbnailGridView* grid() const { return grid_; }
@@ -57,6 +62,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -70,7 +76,11 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   void OnGoTo();
   void ShowProblem(const QString& text);
   void ShowSelectedPicture();
+  // A frame of the selection's run, on the run's stage, with its details.
+  void ShowFrame(std::int64_t frame);
   void AdvanceAnimation();
+  void StepFrames(int step);
+  void AskForExportFile();
   void SelectListRow(std::optional<std::size_t> row);
   void RememberState();
   void ApplyPlacement(const WindowPlacement& placement);
@@ -84,7 +94,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QLineEdit* go_to_ = nullptr;
   QLabel* slot_count_ = nullptr;
   QTimer animation_;
-  std::int64_t animation_step_ = 0;
+  std::optional<std::int64_t> shown_frame_;  // a frame of the run other than the selection
   QString last_problem_;
 };
 

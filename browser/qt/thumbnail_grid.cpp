@@ -7,16 +7,19 @@
 #include <limits>
 #include <optional>
 
+#include "browser/code_block.h"
 #include "browser/grid_navigation.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/texts.h"
+#include "browser/view_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {
 
 constexpr int kPadding = 4;
 constexpr int kCaptionHeight = 16;
+constexpr int kBlockDividerWidth = 3;
 
 std::optional<NavigationKey> NavigationKeyOf(int key) {
   switch (key) {
@@ -97,10 +100,21 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(box, Qt::AlignHCenter | Qt::AlignBottom, Q(texts::kDamagedSlot));
   }
 
-  if (model_.InSelectedBlock(slot)) {
-    painter->setPen(QPen(QColor(0xE0, 0x80, 0x00), selected ? 3 : 2));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(cell.adjusted(1, 1, -2, -2));
+  // A block's first picture: a divider on the cell's left and the block's code.
+  if (const std::optional<int> code = CodeStartingAt(
+          model_.table().table, model_.current_archive_number(), slot, model_.slot_count())) {
+    const QColor mark(0xE0, 0x80, 0x00);
+    painter->fillRect(QRect(cell.left(), cell.top(), kBlockDividerWidth, cell.height()), mark);
+    const QString text = Q(texts::BlockStartMark(*code));
+    QFont small = painter->font();
+    small.setPixelSize(11);
+    painter->setFont(small);
+    const QRect tag(cell.left() + kBlockDividerWidth, cell.top(),
+                    QFontMetrics(small).horizontalAdvance(text) + 6, 15);
+    painter->fillRect(tag, mark);
+    painter->setPen(Qt::white);
+    painter->drawText(tag, Qt::AlignCenter, text);
+    painter->setFont(option.font);
   }
 
   const QRect caption(cell.left(), box.bottom() + 1, cell.width(), kCaptionHeight + kPadding);
@@ -157,7 +171,9 @@ void ThumbnailGridView::ScrollToSlot(std::int64_t slot) {
 }
 
 void ThumbnailGridView::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Copy)) {
+  const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                     (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (event->matches(QKeySequence::Copy) || enter) {
     emit copyRequested();
     return;
   }

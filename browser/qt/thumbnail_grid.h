@@ -52,7 +52,7 @@ class ThumbnailGridView : public QListView {
   void ScrollToSlot(std::int64_t slot);
 
  signals:
-  void copyRequested();
+  void copyRequested();  // Ctrl+C or Enter
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

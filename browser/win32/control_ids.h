@@ -28,6 +28,19 @@ enum ControlId : int {
   kZoomLabel,
   kZoomCombo,
   kStatusText,
+  kOpenFileButton,
+  kPreviousFrameButton,
+  kNextFrameButton,
+  kSpeedLabel,
+  kSpeedCombo,
+  kBackgroundLabel,
+  kBackgroundCombo,
+};
+
+// The picture's context menu, sent to the main window as WM_COMMAND.
+enum MenuCommand : int {
+  kExportPictureCommand = 201,
+  kCopyPictureCommand,
 };
 
 // Sent to the grid. Each answers -1 when there is nothing to tell.
@@ -36,8 +49,9 @@ inline constexpr UINT kGridFirstVisible = WM_APP + 0x20;
 // wParam: a cell's index; answers its centre in the grid's client area as x | y << 16 while the
 // whole cell is on screen.
 inline constexpr UINT kGridCellCentre = WM_APP + 0x21;
-// wParam: a cell's index; 1 when it is outlined as part of the selected picture's block, else 0.
-inline constexpr UINT kGridCellOutlined = WM_APP + 0x22;
+// wParam: a cell's index; the code whose block begins there (the cell carries the block's
+// mark), else -1.
+inline constexpr UINT kGridBlockStart = WM_APP + 0x22;
 // The selected cell.
 inline constexpr UINT kGridSelection = WM_APP + 0x23;
 // How many cells of the last painting showed a finished thumbnail (a picture, an empty slot

@@ -26,8 +26,10 @@ PaneLayout LayOutPanes(int width, int height, int line) {
 
   // The tool row.
   int x = kMargin;
-  out.open_button = Box(x, kMargin, 120, control);
-  x += 120 + 2 * kGap;
+  out.open_button = Box(x, kMargin, 110, control);
+  x += 110 + kGap;
+  out.open_file_button = Box(x, kMargin, 110, control);
+  x += 110 + 2 * kGap;
   out.table_label = Box(x, label_top, 66, line);
   x += 66;
   out.table_combo = Box(x, kMargin, 150, control + 200);  // the drop-down list's room below
@@ -47,13 +49,11 @@ PaneLayout LayOutPanes(int width, int height, int line) {
   out.archives_heading = Box(kMargin, body_top, kListWidth, line);
   out.archive_list = RECT{kMargin, body_top + line + 4, kMargin + kListWidth, body_bottom};
 
-  // The picture pane, from the bottom up under the picture.
+  // The picture pane, from the bottom up under the picture: the code and its copy button, then
+  // the picture's details, the play row and the zoom and background row.
   const int pane_left = width - kMargin - kPaneWidth;
   int y = body_bottom - control;
-  out.zoom_label = Box(pane_left, y + (control - line) / 2, 50, line);
-  out.zoom_combo = Box(pane_left + 50, y, 70, control + 120);
-  out.play_button = Box(pane_left + kPaneWidth - 80, y, 80, control);
-  out.copy_button = Box(pane_left + kPaneWidth - 80 - kGap - 90, y, 90, control);
+  out.copy_button = Box(pane_left + (kPaneWidth - 90) / 2, y, 90, control);
   y -= kGap + 2 * line;
   out.block_details = Box(pane_left, y, kPaneWidth, 2 * line);
   y -= kCodeHeight;
@@ -62,6 +62,18 @@ PaneLayout LayOutPanes(int width, int height, int line) {
   out.code_caption = Box(pane_left, y, kPaneWidth, line);
   y -= kGap + 2 * line;
   out.picture_details = Box(pane_left, y, kPaneWidth, 2 * line);
+  y -= kGap + control;
+  const int step_width = 56;
+  out.previous_button = Box(pane_left, y, step_width, control);
+  out.play_button = Box(pane_left + step_width + 4, y, step_width, control);
+  out.next_button = Box(pane_left + 2 * (step_width + 4), y, step_width, control);
+  out.speed_combo = Box(pane_left + kPaneWidth - 76, y, 76, control + 160);
+  out.speed_label = Box(out.speed_combo.left - 44, y + (control - line) / 2, 42, line);
+  y -= kGap + control;
+  out.zoom_label = Box(pane_left, y + (control - line) / 2, 44, line);
+  out.zoom_combo = Box(pane_left + 44, y, 96, control + 120);
+  out.background_combo = Box(pane_left + kPaneWidth - 112, y, 112, control + 100);
+  out.background_label = Box(out.background_combo.left - 44, y + (control - line) / 2, 42, line);
   out.picture = RECT{pane_left, body_top, pane_left + kPaneWidth, y - kGap};
 
   // The grid between them.

@@ -7,11 +7,13 @@
 namespace pelorin::win32::pictures {
 
 struct PaneLayout {
-  RECT open_button, table_label, table_combo, go_to_label, go_to_edit, go_to_button;
+  RECT open_button, open_file_button, table_label, table_combo, go_to_label, go_to_edit,
+      go_to_button;
   RECT archives_heading, archive_list;
   RECT grid, slot_count;
   RECT picture, picture_details, code_caption, code, block_details;
   RECT copy_button, play_button, zoom_label, zoom_combo;
+  RECT previous_button, next_button, speed_label, speed_combo, background_label, background_combo;
   RECT status;
 };
 

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/win32/window_class.h"
+#include "browser/code_block.h"
 #include "browser/texts.h"
+#include "browser/view_texts.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"
-#include "app/win32/window_class.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -26,7 +28,8 @@ constexpr COLORREF kWaiting = RGB(232, 232, 232);
 constexpr COLORREF kEmptyFill = RGB(242, 242, 242);
 constexpr COLORREF kSelectedFill = RGB(204, 228, 247);
 constexpr COLORREF kSelectedEdge = RGB(0, 120, 215);
-constexpr COLORREF kBlockEdge = RGB(255, 140, 0);
+constexpr COLORREF kBlockEdge = RGB(224, 128, 0);
+constexpr int kBlockDivider = 3;
 constexpr COLORREF kDamaged = RGB(200, 30, 30);
 
 std::optional<browser::NavigationKey> NavigationFor(WPARAM key) {
@@ -282,8 +285,26 @@ void PictureGrid::PaintCell(HDC dc, std::int64_t index) {
   }
   const RECT index_line{cell.left, box.bottom + 2, cell.right, box.bottom + 2 + kIndexHeight};
   CentredText(dc, index_line, std::to_wstring(index), selected ? kSelectedEdge : RGB(60, 60, 60));
-  if (model_->InSelectedBlock(index)) Frame(dc, cell, kBlockEdge, 2);
   if (selected) Frame(dc, cell, kSelectedEdge, 3);
+  if (const std::optional<int> code = BlockStartingAt(index)) PaintBlockMark(dc, cell, *code);
+}
+
+std::optional<int> PictureGrid::BlockStartingAt(std::int64_t index) const {
+  if (!model_) return std::nullopt;
+  return browser::CodeStartingAt(model_->table().table, model_->current_archive_number(), index,
+                                 model_->slot_count());
+}
+
+void PictureGrid::PaintBlockMark(HDC dc, const RECT& cell, int code) {
+  // A divider on the cell's left and the code on a tag in its top-left corner.
+  FillRectangle(dc, RECT{cell.left, cell.top, cell.left + kBlockDivider, cell.bottom}, kBlockEdge);
+  const std::wstring text = Wide(browser::texts::BlockStartMark(code));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  RECT tag{cell.left + kBlockDivider, cell.top, cell.left + kBlockDivider + size.cx + 6,
+           cell.top + size.cy + 2};
+  FillRectangle(dc, tag, kBlockEdge);
+  CentredText(dc, tag, text, RGB(255, 255, 255));
 }
 
 LRESULT PictureGrid::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -341,8 +362,10 @@ LRESULT PictureGrid::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (cell.top < 0 || cell.bottom > height_) return -1;
       return ((cell.left + cell.right) / 2) | (((cell.top + cell.bottom) / 2) << 16);
     }
-    case kGridCellOutlined:
-      return model_ && model_->InSelectedBlock(static_cast<std::int64_t>(wparam)) ? 1 : 0;
+    case kGridBlockStart: {
+      const std::optional<int> code = BlockStartingAt(static_cast<std::int64_t>(wparam));
+      return code ? static_cast<LRESULT>(*code) : -1;
+    }
     case kGridSelection:
       return model_ && model_->selection() ? static_cast<LRESULT>(*model_->selection()) : -1;
     case kGridCellsDrawn:

@@ -48,6 +48,9 @@ class PictureGrid {
   void ReportVisible();
   void Paint(HDC dc, const RECT& dirty);
   void PaintCell(HDC dc, std::int64_t index);
+  // The code whose block begins at the cell, which then carries the block's mark.
+  std::optional<int> BlockStartingAt(std::int64_t index) const;
+  void PaintBlockMark(HDC dc, const RECT& cell, int code);
   void OnKey(WPARAM key);
   // Cells on screen whose thumbnail (or empty or damaged mark) is ready to draw.
   int CellsReady();

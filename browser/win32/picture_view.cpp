@@ -1,10 +1,17 @@
 #include "browser/win32/picture_view.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/win32/window_class.h"
+#include "browser/picture_zoom.h"
+#include "browser/play_run.h"
 #include "browser/texts.h"
+#include "browser/view_texts.h"
+#include "browser/win32/control_ids.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"
 
@@ -33,8 +40,20 @@ void PictureView::Show(std::optional<std::int64_t> frame) {
   Repaint();
 }
 
+std::shared_ptr<const browser::Thumbnail> PictureView::ShownPicture() const {
+  if (!model_ || !frame_) return nullptr;
+  std::shared_ptr<const browser::Thumbnail> picture = model_->FullPicture(*frame_);
+  if (!picture || picture->state != archive::SlotState::Picture) return nullptr;
+  return picture;
+}
+
 void PictureView::SetZoom(int zoom) {
-  zoom_ = std::clamp(zoom, 1, 4);
+  zoom_ = zoom == browser::kFitZoom ? zoom : std::clamp(zoom, 1, browser::kLargestZoom);
+  Repaint();
+}
+
+void PictureView::SetBackground(browser::PictureBackground background) {
+  background_ = background;
   Repaint();
 }
 
@@ -56,9 +75,32 @@ LRESULT CALLBACK PictureView::Procedure(HWND window, UINT message, WPARAM wparam
       EndPaint(window, &paint);
       return 0;
     }
+    case WM_CONTEXTMENU:
+      view->ShowMenu(lparam);
+      return 0;
     default:
       return DefWindowProcW(window, message, wparam, lparam);
   }
+}
+
+void PictureView::ShowMenu(LPARAM where) {
+  POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (where == -1) {  // from the keyboard: the pane's middle
+    RECT client{};
+    GetClientRect(window_, &client);
+    at = POINT{client.right / 2, client.bottom / 2};
+    ClientToScreen(window_, &at);
+  }
+  const UINT state = ShownPicture() ? MF_ENABLED : MF_GRAYED;
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING | state, kExportPictureCommand,
+              Wide(browser::texts::kExportPng).c_str());
+  AppendMenuW(menu, MF_STRING | state, kCopyPictureCommand,
+              Wide(browser::texts::kCopyPicture).c_str());
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                    at.y, 0, window_, nullptr);
+  DestroyMenu(menu);
+  if (chosen != 0) SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
 void PictureView::Paint(HDC target) {
@@ -83,11 +125,16 @@ void PictureView::Paint(HDC target) {
     } else if (picture->state == archive::SlotState::Damaged) {
       note = Wide(browser::texts::kDamagedSlot);
     } else {
-      const DevicePixels pixels = OverCheckerboard(*picture);
+      // On the run's stage, so that the frames of a run stay around one anchor.
+      const browser::StagedFrame staged = browser::PlaceFrame(
+          model_->play_stage(), {picture->width, picture->height, picture->x, picture->y});
+      const DevicePixels pixels = OnStage(*picture, staged.stage, staged.at, background_);
+      const double scale = browser::ZoomScale(zoom_, pixels.width, pixels.height, width, height);
+      const int shown_width = std::max(1, static_cast<int>(std::lround(pixels.width * scale)));
+      const int shown_height = std::max(1, static_cast<int>(std::lround(pixels.height * scale)));
       // Larger than the pane: the top-left part shows, never scaled below the zoom chosen.
-      const int shown_width = pixels.width * zoom_, shown_height = pixels.height * zoom_;
-      DrawPixels(dc, std::max(0, (width - shown_width) / 2), std::max(0, (height - shown_height) / 2),
-                 pixels, zoom_);
+      DrawPixelsSized(dc, std::max(0, (width - shown_width) / 2),
+                      std::max(0, (height - shown_height) / 2), shown_width, shown_height, pixels);
     }
   }
   if (!note.empty()) {

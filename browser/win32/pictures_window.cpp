@@ -9,16 +9,23 @@
 
 #include "app/win32/window_class.h"
 #include "browser/code_block.h"
+#include "browser/file_replace.h"
 #include "browser/path_text.h"
+#include "browser/picture_background.h"
+#include "browser/picture_zoom.h"
+#include "browser/play_run.h"
 #include "browser/texts.h"
+#include "browser/view_texts.h"
 #include "browser/win32/archive_list_box.h"
 #include "browser/win32/clipboard.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/dropped_files.h"
 #include "browser/win32/pane_layout.h"
+#include "browser/win32/picture_export.h"
 #include "browser/win32/posted_tasks.h"
 #include "browser/win32/shell_dialogs.h"
 #include "browser/win32/utf8_text.h"
+#include "browser/win32/view_choices.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -27,7 +34,6 @@ constexpr wchar_t kClassName[] = L"PelorinPicturesWindow";
 constexpr UINT kAskForFolder = WM_APP + 2;
 constexpr UINT kTableChosen = WM_APP + 3;
 constexpr UINT_PTR kPlayTimer = 1;
-constexpr UINT kFrameMilliseconds = 150;
 // The table chooser's item data beside a built-in table's position.
 constexpr LPARAM kTableFromFile = -1;
 constexpr LPARAM kLoadTableItem = -2;
@@ -70,6 +76,14 @@ bool IsTextBox(HWND window) {
   wchar_t kind[32] = {};
   GetClassNameW(window, kind, 32);
   return lstrcmpiW(kind, WC_EDITW) == 0;
+}
+
+// A text box with some of its text selected (Ctrl+C there copies that text).
+bool HasSelectedText(HWND window) {
+  if (!IsTextBox(window)) return false;
+  DWORD first = 0, end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
+  return end > first;
 }
 
 }  // namespace
@@ -126,6 +140,9 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   grid_.Attach(*model_);
   picture_view_.Attach(*model_);
   if (remembered_.table) model_->ChooseBuiltinTable(*remembered_.table);
+  const browser::PictureBackground background = browser::LoadPictureBackground(settings_);
+  picture_view_.SetBackground(background);
+  FillBackgroundChoices(background_combo_, background);
   FillTableCombo();
   Relayout();
 
@@ -239,6 +256,7 @@ void PicturesWindow::CreateControls() {
   namespace texts = browser::texts;
 
   open_button_ = AddControl(WC_BUTTONW, texts::kOpenFolderButton, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderButton);
+  AddControl(WC_BUTTONW, texts::kOpenArchiveFileButton, WS_TABSTOP | BS_PUSHBUTTON, kOpenFileButton);
   AddControl(WC_STATICW, texts::kTableLabel, SS_RIGHT, kTableLabel);
   table_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kTableCombo);
   AddControl(WC_STATICW, texts::kGoToLabel, SS_RIGHT, kGoToLabel);
@@ -261,14 +279,19 @@ void PicturesWindow::CreateControls() {
   block_details_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX, kBlockDetailsText);
   SendMessageW(block_details_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
   copy_button_ = AddControl(WC_BUTTONW, texts::kCopyButton, WS_TABSTOP | BS_PUSHBUTTON, kCopyButton);
+  previous_button_ = AddControl(WC_BUTTONW, texts::kPreviousFrame, WS_TABSTOP | BS_PUSHBUTTON, kPreviousFrameButton);
   play_button_ = AddControl(WC_BUTTONW, texts::kPlayButton, WS_TABSTOP | BS_PUSHBUTTON, kPlayButton);
+  next_button_ = AddControl(WC_BUTTONW, texts::kNextFrame, WS_TABSTOP | BS_PUSHBUTTON, kNextFrameButton);
+  AddControl(WC_STATICW, texts::kSpeedLabel, SS_RIGHT, kSpeedLabel);
+  speed_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kSpeedCombo);
+  FillSpeedChoices(speed_combo_);
   AddControl(WC_STATICW, texts::kZoomLabel, SS_RIGHT, kZoomLabel);
   zoom_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST, kZoomCombo);
-  for (int zoom = 1; zoom <= 4; ++zoom) {
-    const std::wstring choice = std::to_wstring(zoom) + L"×";
-    SendMessageW(zoom_combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
-  }
-  SendMessageW(zoom_combo_, CB_SETCURSEL, 0, 0);
+  FillZoomChoices(zoom_combo_);
+  AddControl(WC_STATICW, texts::kBackgroundLabel, SS_RIGHT, kBackgroundLabel);
+  background_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST, kBackgroundCombo);
+  // The table chooser explains the table chosen in its tooltip.
+  tooltips_ = AddToolTip(window_, table_combo_, instance_);
   status_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusText);
 }
 
@@ -289,6 +312,10 @@ void PicturesWindow::Relayout() {
       {kBlockDetailsText, &layout.block_details}, {kCopyButton, &layout.copy_button},
       {kPlayButton, &layout.play_button},       {kZoomLabel, &layout.zoom_label},
       {kZoomCombo, &layout.zoom_combo},         {kStatusText, &layout.status},
+      {kOpenFileButton, &layout.open_file_button}, {kPreviousFrameButton, &layout.previous_button},
+      {kNextFrameButton, &layout.next_button},  {kSpeedLabel, &layout.speed_label},
+      {kSpeedCombo, &layout.speed_combo},       {kBackgroundLabel, &layout.background_label},
+      {kBackgroundCombo, &layout.background_combo},
   };
   for (const auto& [id, box] : places) Place(GetDlgItem(window_, id), *box);
   InvalidateRect(window_, nullptr, TRUE);
@@ -298,6 +325,29 @@ void PicturesWindow::OnCommand(int id, int notification) {
   switch (id) {
     case kOpenFolderButton:
       if (notification == BN_CLICKED) AskForFolder();
+      break;
+    case kOpenFileButton:
+      if (notification == BN_CLICKED) AskForArchiveFile();
+      break;
+    case kPreviousFrameButton:
+      if (notification == BN_CLICKED) StepFrames(-1);
+      break;
+    case kNextFrameButton:
+      if (notification == BN_CLICKED) StepFrames(1);
+      break;
+    case kSpeedCombo:
+      if (notification == CBN_SELCHANGE && playing_) {
+        SetTimer(window_, kPlayTimer, static_cast<UINT>(FrameMillisecondsChosen()), nullptr);
+      }
+      break;
+    case kBackgroundCombo:
+      if (notification == CBN_SELCHANGE) OnBackgroundChosen();
+      break;
+    case kExportPictureCommand:
+      ExportPicture();
+      break;
+    case kCopyPictureCommand:
+      CopyPicture();
       break;
     case kGoToButton:
       if (notification == BN_CLICKED) GoTo();
@@ -325,7 +375,7 @@ void PicturesWindow::OnCommand(int id, int notification) {
       break;
     case kZoomCombo:
       if (notification == CBN_SELCHANGE) {
-        picture_view_.SetZoom(static_cast<int>(SendMessageW(zoom_combo_, CB_GETCURSEL, 0, 0)) + 1);
+        picture_view_.SetZoom(ChosenValue(zoom_combo_, 1));
       }
       break;
     default:
@@ -339,11 +389,13 @@ bool PicturesWindow::PreTranslate(MSG& message) {
   }
   const bool control_down = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   const std::optional<Shortcut> shortcut =
-      ShortcutFor(message.message, message.wParam, control_down, IsTextBox(message.hwnd),
-                  message.hwnd == go_to_edit_);
+      ShortcutFor(message.message, message.wParam, control_down, HasSelectedText(message.hwnd),
+                  message.hwnd == go_to_edit_, message.hwnd == grid_.handle());
   // Keys in an open drop-down list belong to the list.
-  const bool list_open = SendMessageW(table_combo_, CB_GETDROPPEDSTATE, 0, 0) != 0 ||
-                         SendMessageW(zoom_combo_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  bool list_open = false;
+  for (HWND combo : {table_combo_, zoom_combo_, speed_combo_, background_combo_}) {
+    list_open = list_open || SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
   if (shortcut && !list_open) {
     RunShortcut(*shortcut);
     return true;
@@ -373,6 +425,10 @@ void PicturesWindow::AskForFolder() {
   if (const auto folder = ChooseFolder(window_)) OpenPath(*folder);
 }
 
+void PicturesWindow::AskForArchiveFile() {
+  if (const auto file = ChooseArchiveFile(window_)) OpenPath(*file);
+}
+
 void PicturesWindow::OnDrop(HDROP drop) {
   const std::optional<std::filesystem::path> dropped = FirstDroppedPath(drop);
   DragFinish(drop);
@@ -400,7 +456,7 @@ void PicturesWindow::FillTableCombo() {
   const std::vector<std::string> builtin = browser::BuiltinTableChoices();
   for (std::size_t i = 0; i < builtin.size(); ++i) {
     if (!chosen.file && chosen.name == builtin[i]) selected = static_cast<LRESULT>(items.size());
-    items.emplace_back(builtin[i], static_cast<LPARAM>(i));
+    items.emplace_back(browser::texts::TableDisplayName(builtin[i]), static_cast<LPARAM>(i));
   }
   if (chosen.file) {
     selected = static_cast<LRESULT>(items.size());
@@ -428,6 +484,14 @@ void PicturesWindow::FillTableCombo() {
   if (SendMessageW(table_combo_, CB_GETCURSEL, 0, 0) != selected) {
     SendMessageW(table_combo_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   }
+  ExplainTable();
+}
+
+void PicturesWindow::ExplainTable() {
+  const browser::TableChoice& chosen = model_->table();
+  SetToolTip(tooltips_, window_, table_combo_,
+             chosen.file ? browser::PathToUtf8(*chosen.file)
+                         : browser::texts::TableExplanation(chosen.name));
 }
 
 void PicturesWindow::OnTableChosen(LPARAM choice) {
@@ -457,6 +521,10 @@ void PicturesWindow::GoTo() {
     return;
   }
   SetStatus("");
+  // The box keeps the focus, its text unselected: the next place is a small edit away, and
+  // Ctrl+C copies the code of the picture gone to.
+  const int end = GetWindowTextLengthW(go_to_edit_);
+  SendMessageW(go_to_edit_, EM_SETSEL, static_cast<WPARAM>(end), end);
 }
 
 void PicturesWindow::CopyCode() {
@@ -476,12 +544,14 @@ void PicturesWindow::TogglePlaying() {
     StopPlaying();
     return;
   }
-  const browser::IndexRange frames = model_->AnimationFrames();
-  if (frames.empty()) return;
+  if (model_->AnimationFrames().size() < 2 || !model_->selection()) return;
   playing_ = true;
-  picture_view_.Show(frames.first);
   SetText(play_button_, browser::texts::kStopButton);
-  SetTimer(window_, kPlayTimer, kFrameMilliseconds, nullptr);
+  SetTimer(window_, kPlayTimer, static_cast<UINT>(FrameMillisecondsChosen()), nullptr);
+}
+
+int PicturesWindow::FrameMillisecondsChosen() const {
+  return browser::FrameMilliseconds(ChosenValue(speed_combo_, browser::kDefaultFramesPerSecond));
 }
 
 void PicturesWindow::StopPlaying() {
@@ -489,20 +559,76 @@ void PicturesWindow::StopPlaying() {
   playing_ = false;
   if (window_ != nullptr) KillTimer(window_, kPlayTimer);
   SetText(play_button_, browser::texts::kPlayButton);
-  picture_view_.Show(model_ ? model_->selection() : std::nullopt);
+  if (model_) UpdatePicturePane();  // the selected picture and its details again
 }
 
 void PicturesWindow::NextFrame() {
-  const browser::IndexRange frames = model_->AnimationFrames();
+  const browser::IndexRange run = model_->AnimationFrames();
   const auto shown = picture_view_.frame();
-  if (frames.empty() || !shown) {
+  if (run.size() < 2 || !shown) {
     StopPlaying();
     return;
   }
   // A frame still decoding holds the animation until it arrives.
   if (!model_->FullPicture(*shown)) return;
-  const std::int64_t next = *shown + 1 < frames.end && *shown >= frames.first ? *shown + 1 : frames.first;
+  const std::int64_t next = browser::StepFrame(run, *shown, 1);
   picture_view_.Show(next);
+  const archive::SlotHeader header = model_->current_archive()->Header(next);
+  SetText(picture_details_, browser::texts::PictureDetails(next, header) + "　" +
+                                browser::texts::RunFrameText(next, run));
+}
+
+void PicturesWindow::StepFrames(int step) {
+  const browser::IndexRange run = model_->AnimationFrames();
+  const auto shown = picture_view_.frame();
+  if (run.empty() || !shown) return;
+  StopPlaying();
+  // The step selects that picture: its details, code and grid cell follow, while the run and
+  // its stage stay, so that the picture does not move in the pane.
+  model_->Select(browser::StepFrame(run, *shown, step));
+}
+
+void PicturesWindow::OnBackgroundChosen() {
+  const int chosen = ChosenValue(background_combo_, -1);
+  if (chosen < 0) return;
+  const auto background = static_cast<browser::PictureBackground>(chosen);
+  picture_view_.SetBackground(background);
+  browser::SavePictureBackground(settings_, background);
+}
+
+void PicturesWindow::ExportPicture() {
+  const std::shared_ptr<const browser::Thumbnail> picture = picture_view_.ShownPicture();
+  if (!picture || !picture_view_.frame()) return;
+  const auto row = model_->current_row();
+  std::filesystem::path folder = model_->opened_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) folder = folder.parent_path();
+  const std::string name = browser::texts::ExportFileName(row ? model_->archives()[*row].name : "",
+                                                           *picture_view_.frame());
+  const auto file = ChooseExportFile(window_, folder / browser::PathFromUtf8(name));
+  if (!file) return;
+  const std::string shown = browser::PathToUtf8(*file);
+  const std::optional<std::vector<std::uint8_t>> png = EncodePng(*picture);
+  const std::optional<std::string> problem =
+      png ? browser::ReplaceFileKeepingBackup(*file, *png)
+          : std::optional<std::string>(browser::texts::WriteFailedText(shown, browser::texts::kCannotEncodePng));
+  if (problem) {
+    SetStatus(*problem);
+    ShowProblem(*problem);
+    return;
+  }
+  SetStatus(browser::texts::ExportedText(shown));
+}
+
+void PicturesWindow::CopyPicture() {
+  const std::shared_ptr<const browser::Thumbnail> picture = picture_view_.ShownPicture();
+  if (!picture || !picture_view_.frame()) return;
+  if (!CopyPictureToClipboard(window_, *picture)) {
+    SetStatus(browser::texts::kCannotCopyPicture);
+    MessageBeep(MB_ICONWARNING);
+    return;
+  }
+  SetStatus(browser::texts::PictureCopiedText(*picture_view_.frame()));
 }
 
 void PicturesWindow::UpdatePicturePane() {
@@ -512,14 +638,15 @@ void PicturesWindow::UpdatePicturePane() {
   const auto code = model_->selected_code();
   SetText(picture_details_, selection && header ? texts::PictureDetails(*selection, *header)
                                                 : std::string(texts::kNothingSelected));
-  SetText(code_caption_, texts::CodeCaption(model_->table().name));
+  SetText(code_caption_, texts::CodeCaption(model_->table()));
   SetText(code_, code ? browser::CodeText(code->code) : selection ? std::string(texts::kNoCode) : "");
   SetText(block_details_,
           code ? texts::BlockDetails(model_->current_archive_number(), code->frame,
                                      code->block.first, code->block.end)
                : selection ? std::string(texts::kNoCodeReason) : "");
   EnableWindow(copy_button_, code.has_value());
-  EnableWindow(play_button_, model_->AnimationFrames().size() > 1);
+  const bool playable = model_->AnimationFrames().size() > 1;
+  for (HWND button : {play_button_, previous_button_, next_button_}) EnableWindow(button, playable);
   if (!playing_) picture_view_.Show(selection);
 }
 
@@ -552,6 +679,9 @@ void PicturesWindow::ArchiveListChanged() {
 
 void PicturesWindow::ArchiveShown() {
   const auto row = model_->current_row();
+  SetWindowTextW(window_, Wide(browser::texts::WindowTitle(
+                              row ? std::optional<std::string_view>(model_->archives()[*row].name)
+                                  : std::nullopt)).c_str());
   SendMessageW(archive_list_, LB_SETCURSEL, row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1), 0);
   if (model_->archives().empty() && !model_->opened_path().empty()) {
     SetText(slot_count_, browser::texts::kNoArchives);

@@ -56,6 +56,7 @@ class PicturesWindow : public browser::BrowserView {
 
   void OpenPath(const std::filesystem::path& path);
   void AskForFolder();
+  void AskForArchiveFile();
   void OnDrop(HDROP drop);
   void OnArchiveChosen();
   // A built-in table's place in the chooser, or asking for a table file.
@@ -66,6 +67,13 @@ class PicturesWindow : public browser::BrowserView {
   void TogglePlaying();
   void StopPlaying();
   void NextFrame();
+  // Selects the picture `step` frames away in the run from the one shown (wrapping).
+  void StepFrames(int step);
+  int FrameMillisecondsChosen() const;
+  void OnBackgroundChosen();
+  void ExportPicture();
+  void CopyPicture();
+  void ExplainTable();
   void UpdatePicturePane();
   void SetStatus(std::string_view utf8);
   void ShowProblem(std::string_view utf8);
@@ -85,6 +93,8 @@ class PicturesWindow : public browser::BrowserView {
   HWND archive_list_ = nullptr, slot_count_ = nullptr, picture_details_ = nullptr;
   HWND code_caption_ = nullptr, code_ = nullptr, block_details_ = nullptr, copy_button_ = nullptr;
   HWND play_button_ = nullptr, zoom_combo_ = nullptr, status_ = nullptr;
+  HWND previous_button_ = nullptr, next_button_ = nullptr, speed_combo_ = nullptr;
+  HWND background_combo_ = nullptr, tooltips_ = nullptr;
   PictureGrid grid_;
   PictureView picture_view_;
 

@@ -33,7 +33,44 @@ DevicePixels OverCheckerboard(const browser::Thumbnail& picture, int square) {
   return out;
 }
 
+DevicePixels OnStage(const browser::Thumbnail& picture, const browser::Stage& stage,
+                     browser::StagePoint at, browser::PictureBackground background, int square) {
+  if (stage.empty()) return {};
+  DevicePixels out{stage.width, stage.height, {}};
+  const std::size_t count = static_cast<std::size_t>(stage.width) * stage.height;
+  out.bgrx.resize(count);
+  const std::uint32_t plain = browser::BackgroundColour(background);
+  const bool checkered = background == browser::PictureBackground::Checkerboard;
+  for (int y = 0; y < stage.height; ++y) {
+    for (int x = 0; x < stage.width; ++x) {
+      out.bgrx[static_cast<std::size_t>(y) * stage.width + x] =
+          !checkered                             ? plain
+          : ((x / square + y / square) % 2 == 0) ? kLightSquare
+                                                 : kDarkSquare;
+    }
+  }
+  const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
+  if (picture.state != archive::SlotState::Picture || picture.rgba.size() < pixels * 4) {
+    return out;
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    const int stage_y = at.y + y;
+    if (stage_y < 0 || stage_y >= stage.height) continue;
+    for (int x = 0; x < picture.width; ++x) {
+      const int stage_x = at.x + x;
+      if (stage_x < 0 || stage_x >= stage.width) continue;
+      std::uint32_t& under = out.bgrx[static_cast<std::size_t>(stage_y) * stage.width + stage_x];
+      under = Blend(under, &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4]);
+    }
+  }
+  return out;
+}
+
 void DrawPixels(HDC dc, int x, int y, const DevicePixels& pixels, int scale) {
+  DrawPixelsSized(dc, x, y, pixels.width * scale, pixels.height * scale, pixels);
+}
+
+void DrawPixelsSized(HDC dc, int x, int y, int width, int height, const DevicePixels& pixels) {
   if (pixels.width <= 0 || pixels.height <= 0) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -42,9 +79,12 @@ void DrawPixels(HDC dc, int x, int y, const DevicePixels& pixels, int scale) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, x, y, pixels.width * scale, pixels.height * scale, 0, 0, pixels.width,
-                pixels.height, pixels.bgrx.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  // Shrinking averages pixels; enlarging repeats them, so that they stay sharp squares.
+  const bool shrinking = width < pixels.width || height < pixels.height;
+  SetStretchBltMode(dc, shrinking ? HALFTONE : COLORONCOLOR);
+  if (shrinking) SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, x, y, width, height, 0, 0, pixels.width, pixels.height, pixels.bgrx.data(),
+                &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 }  // namespace pelorin::win32::pictures

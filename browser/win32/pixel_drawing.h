@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "browser/picture_background.h"
+#include "browser/play_run.h"
 #include "browser/thumbnail.h"
 
 namespace pelorin::win32::pictures {
@@ -24,7 +26,15 @@ struct DevicePixels {
 // The picture blended over a light checkerboard of `square`-pixel squares.
 DevicePixels OverCheckerboard(const browser::Thumbnail& picture, int square = kCheckerSquare);
 
+// A stage of `stage`'s size over the background (squares of `square` stage pixels for the
+// checkerboard), with the picture laid over it, its top-left corner at `at`.
+DevicePixels OnStage(const browser::Thumbnail& picture, const browser::Stage& stage,
+                     browser::StagePoint at, browser::PictureBackground background,
+                     int square = kCheckerSquare);
+
 // Draws the pixels with their top-left corner at (x, y), each pixel `scale` device pixels wide.
 void DrawPixels(HDC dc, int x, int y, const DevicePixels& pixels, int scale = 1);
+// Draws the pixels into `width` x `height` device pixels, shrunk or enlarged.
+void DrawPixelsSized(HDC dc, int x, int y, int width, int height, const DevicePixels& pixels);
 
 }  // namespace pelorin::win32::pictures

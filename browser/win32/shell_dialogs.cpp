@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/texts.h"
+#include "browser/view_texts.h"
 #include "browser/win32/utf8_text.h"
 
 namespace pelorin::win32::pictures {
@@ -40,7 +41,62 @@ std::optional<std::filesystem::path> ShowOpenDialog(HWND owner, FILEOPENDIALOGOP
   return chosen;
 }
 
+// The chosen item's file path, releasing the item.
+std::optional<std::filesystem::path> PathOfResult(IFileDialog* dialog) {
+  std::optional<std::filesystem::path> chosen;
+  IShellItem* item = nullptr;
+  if (SUCCEEDED(dialog->GetResult(&item))) {
+    wchar_t* path = nullptr;
+    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+      chosen = std::filesystem::path(path);
+      CoTaskMemFree(path);
+    }
+    item->Release();
+  }
+  return chosen;
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> ChooseArchiveFile(HWND owner) {
+  static const std::wstring archives_name =
+      Wide(browser::texts::kArchiveFileKind) + L" (*.wil, *.wix, *.wzl, *.wzx, *.wis)";
+  static const std::wstring all_name = Wide(browser::texts::kAllFilesKind);
+  const COMDLG_FILTERSPEC filters[] = {{archives_name.c_str(), L"*.wil;*.wix;*.wzl;*.wzx;*.wis"},
+                                       {all_name.c_str(), L"*.*"}};
+  return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseArchiveFileTitle, filters,
+                        2);
+}
+
+std::optional<std::filesystem::path> ChooseExportFile(HWND owner,
+                                                      const std::filesystem::path& suggested) {
+  IFileSaveDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&dialog)))) {
+    return std::nullopt;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM);
+  const std::wstring title = Wide(browser::texts::kExportTitle);
+  dialog->SetTitle(title.c_str());
+  static const std::wstring png_name = Wide(browser::texts::kPngFileKind) + L" (*.png)";
+  const COMDLG_FILTERSPEC filters[] = {{png_name.c_str(), L"*.png"}};
+  dialog->SetFileTypes(1, filters);
+  dialog->SetDefaultExtension(L"png");
+  dialog->SetFileName(suggested.filename().c_str());
+  IShellItem* folder = nullptr;
+  if (suggested.has_parent_path() &&
+      SUCCEEDED(SHCreateItemFromParsingName(suggested.parent_path().c_str(), nullptr,
+                                            IID_PPV_ARGS(&folder)))) {
+    dialog->SetFolder(folder);
+    folder->Release();
+  }
+  std::optional<std::filesystem::path> chosen;
+  if (SUCCEEDED(dialog->Show(owner))) chosen = PathOfResult(dialog);
+  dialog->Release();
+  return chosen;
+}
 
 std::optional<std::filesystem::path> ChooseFolder(HWND owner) {
   return ShowOpenDialog(owner, FOS_PICKFOLDERS | FOS_PATHMUSTEXIST,

@@ -12,5 +12,11 @@ namespace pelorin::win32::pictures {
 std::optional<std::filesystem::path> ChooseFolder(HWND owner);
 // The open dialog for a code table file; none when the user cancels.
 std::optional<std::filesystem::path> ChooseTableFile(HWND owner);
+// The open dialog for one archive file (.wil, .wix, .wzl, .wzx, .wis).
+std::optional<std::filesystem::path> ChooseArchiveFile(HWND owner);
+// The save dialog for a PNG file, starting at `suggested` (its folder and name); it asks before
+// replacing a file.
+std::optional<std::filesystem::path> ChooseExportFile(HWND owner,
+                                                      const std::filesystem::path& suggested);
 
 }  // namespace pelorin::win32::pictures

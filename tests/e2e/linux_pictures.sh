@@ -16,7 +16,7 @@ fi
 program=$2
 data=$3
 
-browser_window() { e2e_window_titled '^Pelorin' 'Pelorin 图库'; }
+browser_window() { e2e_window_titled 'Pelorin' 'Mon18 — Pelorin 图库'; }
 e2e_start_window browser_window -- "$program" "$data/Mon18.wzl"
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 sleep 1
@@ -32,7 +32,7 @@ sleep 0.3
 [ "$(copied)" = "170" ] || fail "after a click the clipboard holds '$(copied)', not 170"
 
 # The go-to box: #176 is picture 4320 of Mon18.
-xdotool mousemove --window "$window" 418 21 click 1
+xdotool mousemove --window "$window" 520 21 click 1
 sleep 0.2
 xdotool type --delay 30 '#176'
 xdotool key Return

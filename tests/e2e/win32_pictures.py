@@ -27,7 +27,8 @@ from win32_harness import Checks, Desktop  # noqa: E402
 OPEN_BUTTON, TABLE_COMBO, GO_TO_EDIT, GO_TO_BUTTON = "101", "103", "105", "106"
 ARCHIVE_LIST, GRID, SLOT_COUNT = "108", "109", "110"
 DETAILS, CODE_CAPTION, CODE, BLOCK, COPY, PLAY, STATUS = "112", "113", "114", "115", "116", "117", "120"
-TITLE = "Pelorin 图库"
+PREVIOUS_FRAME, NEXT_FRAME, BACKGROUND_COMBO = "122", "123", "127"
+TITLE = "Mon1 — Pelorin 图库"
 SETTINGS_KEY = r"HKCU\Software\Pelorin\Pictures"
 
 
@@ -117,16 +118,16 @@ def first_run(desktop, checks, args, folder, bad_table):
                  "WZL" in items[1] and "1500 张" in items[1], items[1])
     checks.check("Mon3 cannot be read", "无法读取" in items[2], items[2])
     checks.equal("the first readable archive is shown", state["list"]["selected"], 0)
-    checks.equal("its slot count under the grid", text(state, SLOT_COUNT), "共 40 个位置")
+    checks.equal("its slot count under the grid", text(state, SLOT_COUNT), "共 40 张图片")
     checks.equal("the table chooser", (state["tables"]["items"], state["tables"]["selected"]),
-                 (["720", "1000", "classic", "从文件载入…"], 0))
+                 (["720", "1000", "经典", "从文件载入…"], 0))
 
     state = desktop.until(thumbnails_in, timeout=30)
     checks.check("every cell on screen gets its thumbnail", thumbnails_in(state),
                  json.dumps(state["grid"])[:300])
 
     # Clicking pictures: the empty one, the damaged one, a good one with its code and block.
-    for index, expected in [(3, "序号 3　空位置"), (7, "序号 7　已损坏")]:
+    for index, expected in [(3, "序号 3　空（没有图片）"), (7, "序号 7　已损坏")]:
         desktop.click_cell(index)
         state = desktop.until(lambda s: s["grid"]["selection"] == index, timeout=10)
         checks.check(f"picture {index}: {expected}", text(state, DETAILS).startswith(expected),
@@ -136,7 +137,7 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.check("picture 5 shows its index and size", text(state, DETAILS).startswith("序号 5　尺寸 "),
                  text(state, DETAILS))
     checks.equal("picture 5 of Mon1 has code 0 under 720", text(state, CODE), "0")
-    checks.equal("its block is the whole of Mon1", text(state, BLOCK), "Mon1 第 5 帧，代码块 0–39")
+    checks.equal("its block is the whole of Mon1", text(state, BLOCK), "Mon1 第 6 帧，本外观图片 0–39")
     checks.check("the copy button is enabled", state["controls"][COPY]["enabled"])
 
     desktop.click(state, COPY)
@@ -155,34 +156,36 @@ def first_run(desktop, checks, args, folder, bad_table):
 
     # Another archive from the list.
     desktop.click_list_row(1)
-    state = desktop.until(lambda s: text(s, SLOT_COUNT) == "共 1500 个位置", timeout=20)
+    state = desktop.until(lambda s: text(s, SLOT_COUNT) == "共 1500 张图片", timeout=20)
     checks.equal("clicking Mon2 in the list shows its 1500 slots", text(state, SLOT_COUNT),
-                 "共 1500 个位置")
+                 "共 1500 张图片")
     checks.equal("the selection is gone with the archive", state["grid"]["selection"], -1)
     state = desktop.until(thumbnails_in, timeout=30)
     checks.check("Mon2's thumbnails arrive", thumbnails_in(state), json.dumps(state["grid"])[:300])
     desktop.click_cell(5)
     state = desktop.until(lambda s: text(s, CODE) == "10", timeout=10)
     checks.equal("picture 5 of Mon2 has code 10", text(state, CODE), "10")
-    outlined = {int(i) for i, cell in state["grid"]["cells"].items() if cell[2] == 1}
-    checks.equal("every cell on screen is in its block", outlined,
-                 {int(i) for i in state["grid"]["cells"]})
-    desktop.key("ctrl+c")
+    marks = {int(i): cell[2] for i, cell in state["grid"]["cells"].items() if cell[2] >= 0}
+    checks.equal("only the block's first picture carries a mark", marks, {0: 10})
+    desktop.key("Return")
     state = desktop.until(lambda s: s["clipboard"] == "10", timeout=10)
-    checks.equal("Ctrl+C copies the code", state["clipboard"], "10")
+    checks.equal("Enter in the grid copies the code", state["clipboard"], "10")
 
-    # Go to a picture index: the grid scrolls there, the block outline follows.
+
+    # Go to a picture index: the grid scrolls there, and the go-to box keeps the focus.
     desktop.go_to("725")
     state = desktop.until(lambda s: s["grid"]["selection"] == 725 and "725" in s["grid"]["cells"],
                           timeout=15)
     checks.equal("going to 725 selects it", state["grid"]["selection"], 725)
     checks.equal("and brings it on screen", "725" in state["grid"]["cells"], True)
     checks.equal("its code is 11", text(state, CODE), "11")
-    cells = {int(i): cell[2] == 1 for i, cell in state["grid"]["cells"].items()}
-    wrong = [i for i, flag in cells.items() if flag != (720 <= i < 1440)]
-    checks.check("exactly the cells of block 720-1439 are outlined",
-                 not wrong and any(cells.values()) and not all(cells.values()),
-                 f"wrong: {wrong[:10]}, cells {min(cells)}-{max(cells)}")
+    checks.equal("the go-to box keeps the focus for the next place", state["focus"], GO_TO_EDIT)
+    marks = {int(i): cell[2] for i, cell in state["grid"]["cells"].items() if cell[2] >= 0}
+    checks.equal("block 720-1439 is marked at 720 with its code", marks,
+                 {720: 11} if "720" in state["grid"]["cells"] else {})
+    desktop.key("ctrl+c")
+    state = desktop.until(lambda s: s["clipboard"] == "11", timeout=10)
+    checks.equal("Ctrl+C there copies the code gone to", state["clipboard"], "11")
     if args.screenshot:
         desktop.screenshot(state, args.screenshot)
 
@@ -194,15 +197,30 @@ def first_run(desktop, checks, args, folder, bad_table):
     desktop.click(desktop.state(), PLAY)
     state = desktop.until(lambda s: text(s, PLAY) == "播放", timeout=10)
     checks.equal("and stops it", (text(state, PLAY), state["grid"]["selection"]), ("播放", 725))
+    checks.check("the details show the selected picture again",
+                 text(state, DETAILS).startswith("序号 725　"), text(state, DETAILS))
+
+    # Frame steps select the next and the previous picture of the run.
+    desktop.click(state, NEXT_FRAME)
+    state = desktop.until(lambda s: s["grid"]["selection"] == 726, timeout=10)
+    checks.equal("the next frame", state["grid"]["selection"], 726)
+    desktop.click(state, PREVIOUS_FRAME)
+    desktop.click(desktop.state(), PREVIOUS_FRAME)
+    state = desktop.until(lambda s: s["grid"]["selection"] == 724, timeout=10)
+    checks.equal("two frames back", state["grid"]["selection"], 724)
 
     # The table chooser: classic puts picture 725 of Mon2 in another block.
     desktop.choose_table(2)
-    state = desktop.until(lambda s: (text(s, TABLE_COMBO), text(s, CODE)) == ("classic", "13"),
+    state = desktop.until(lambda s: (text(s, TABLE_COMBO), text(s, CODE)) == ("经典", "13"),
                           timeout=10)
-    checks.equal("choosing classic", text(state, TABLE_COMBO), "classic")
-    checks.equal("under classic picture 725 of Mon2 has code 13", text(state, CODE), "13")
-    checks.equal("in block 690-919", text(state, BLOCK), "Mon2 第 35 帧，代码块 690–919")
-    checks.equal("the caption names the table", text(state, CODE_CAPTION), "外观代码（classic 表）")
+    checks.equal("choosing classic", text(state, TABLE_COMBO), "经典")
+    checks.equal("under classic picture 724 of Mon2 has code 13", text(state, CODE), "13")
+    checks.equal("in block 690-919", text(state, BLOCK), "Mon2 第 35 帧，本外观图片 690–919")
+    checks.equal("the caption names the table", text(state, CODE_CAPTION), "外观代码（经典表）")
+    desktop.click_cell(724)
+    desktop.key("ctrl+c")
+    state = desktop.until(lambda s: s["clipboard"] == "13", timeout=10)
+    checks.equal("Ctrl+C in the grid copies the code", state["clipboard"], "13")
     desktop.choose_table(0)
     state = desktop.until(lambda s: (text(s, TABLE_COMBO), text(s, CODE)) == ("720", "11"),
                           timeout=10)
@@ -228,7 +246,7 @@ def first_run(desktop, checks, args, folder, bad_table):
     # Go to a code: the first picture of its block, in the archive the table names.
     desktop.go_to("#0")
     state = desktop.until(lambda s: s["list"]["selected"] == 0, timeout=15)
-    checks.equal("#0 opens Mon1", text(state, SLOT_COUNT), "共 40 个位置")
+    checks.equal("#0 opens Mon1", text(state, SLOT_COUNT), "共 40 张图片")
     checks.equal("and selects its picture 0", (state["grid"]["selection"], text(state, CODE)),
                  (0, "0"))
     desktop.go_to("abc")
@@ -249,15 +267,22 @@ def first_run(desktop, checks, args, folder, bad_table):
     desktop.key("Escape")
     state = desktop.until(lambda s: not s["dialogs"], timeout=10)
     checks.equal("cancelling it keeps the folder", (state["dialogs"], text(state, SLOT_COUNT)),
-                 ([], "共 40 个位置"))
+                 ([], "共 40 张图片"))
 
-    # Remembered on closing: the folder and the window's place.
+    # The background behind the picture.
+    desktop.click(state, BACKGROUND_COMBO)
+    desktop.key("Down", "Return")
+    state = desktop.until(lambda s: text(s, BACKGROUND_COMBO) == "黑色（同游戏）", timeout=10)
+    checks.equal("black as in the game is chosen", text(state, BACKGROUND_COMBO), "黑色（同游戏）")
+
+    # Remembered on closing: the folder, the background and the window's place.
     desktop.probe("move", "40", "30", "900", "640")
     state = desktop.until(lambda s: s["window"] == [40, 30, 940, 670], timeout=10)
     close(desktop, checks)
     values = desktop.registry()
     checks.equal("the folder is remembered", values.get("last_folder"), windows_path(folder))
     checks.equal("and the table", values.get("table"), "720")
+    checks.equal("and the background", values.get("picture/background"), "black")
     checks.equal("and the window's place",
                  [values.get(k) for k in ("window/x", "window/y", "window/width", "window/height")],
                  ["40", "30", "900", "640"])
@@ -270,8 +295,9 @@ def second_run(desktop, checks, folder):
         return
     checks.equal("without arguments the remembered folder opens",
                  ([item.split()[0] for item in state["list"]["items"]], text(state, SLOT_COUNT)),
-                 (["Mon1", "Mon2", "Mon3"], "共 40 个位置"))
+                 (["Mon1", "Mon2", "Mon3"], "共 40 张图片"))
     checks.equal("in the remembered place and size", state["window"], [40, 30, 940, 670])
+    checks.equal("with the remembered background", text(state, BACKGROUND_COMBO), "黑色（同游戏）")
     close(desktop, checks)
 
     # One archive file on the command line.
@@ -280,7 +306,7 @@ def second_run(desktop, checks, folder):
         return
     checks.check("an archive file on the command line opens alone",
                  len(state["list"]["items"]) == 1 and state["list"]["items"][0].startswith("Mon2")
-                 and text(state, SLOT_COUNT) == "共 1500 个位置",
+                 and text(state, SLOT_COUNT) == "共 1500 张图片",
                  json.dumps(state["list"], ensure_ascii=False))
     close(desktop, checks)
 

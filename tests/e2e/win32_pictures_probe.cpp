@@ -76,7 +76,8 @@ std::string ComboJson(HWND combo) {
          ", \"itemHeight\": " + std::to_string(Ask(combo, CB_GETITEMHEIGHT, 0)) + "}";
 }
 
-// The cells on screen, from the first one on: [screen x, screen y, outlined] by index.
+// The cells on screen, from the first one on: [screen x, screen y, code of the block that
+// begins there or -1] by index.
 std::string GridJson(HWND grid) {
   const LRESULT first = Ask(grid, ids::kGridFirstVisible);
   std::string cells = "{";
@@ -90,10 +91,10 @@ std::string GridJson(HWND grid) {
       }
       POINT point{static_cast<LONG>(centre & 0xFFFF), static_cast<LONG>((centre >> 16) & 0xFFFF)};
       ClientToScreen(grid, &point);
-      const LRESULT outlined = Ask(grid, ids::kGridCellOutlined, static_cast<WPARAM>(index));
+      const LRESULT block_start = Ask(grid, ids::kGridBlockStart, static_cast<WPARAM>(index));
       cells += std::string(any ? ", " : "") + "\"" + std::to_string(index) + "\": [" +
                std::to_string(point.x) + ", " + std::to_string(point.y) + ", " +
-               std::to_string(outlined) + "]";
+               std::to_string(block_start) + "]";
       any = true;
     }
   }
