@@ -2,6 +2,7 @@
 pelorin_add_gtest(test_browser_selection test_browser_selection.cpp)
 pelorin_add_gtest(test_browser_thumbnails test_browser_thumbnails.cpp)
 pelorin_add_gtest(test_browser_codes test_browser_codes.cpp)
+pelorin_add_gtest(test_browser_platform_rules test_browser_platform_rules.cpp)
 pelorin_add_gtest(test_browser_model test_browser_model.cpp)
 target_link_libraries(test_browser_model PRIVATE pelorin_archive_writer)
 
