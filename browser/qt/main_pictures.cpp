@@ -5,6 +5,7 @@
 #include "browser/qt/heap_setup.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qsettings_store.h"
+#include "browser/qt/qt_translations.h"
 #include "browser/qt/qt_convert.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pelorin"));
   QApplication::setApplicationName(QStringLiteral("pictures"));
+  pelorin::browser::qt::InstallQtTranslations();
 
   std::optional<std::filesystem::path> command_line;
   const QStringList arguments = QApplication::arguments();

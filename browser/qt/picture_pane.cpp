@@ -61,7 +61,9 @@ PicturePane::PicturePane(QWidget* parent)
       play_(new QPushButton(Q(texts::kPlayButton))) {
   scroll_->setWidget(canvas_);
   scroll_->setAlignment(Qt::AlignCenter);
-  scroll_->setMinimumSize(220, 220);
+  // Low enough that the window still fits a small screen (or a large scale), where the
+  // picture scrolls.
+  scroll_->setMinimumSize(220, 80);
   scroll_->setBackgroundRole(QPalette::Base);
 
   for (int zoom = 1; zoom <= kLargestZoom; ++zoom) zoom_->addItem(QString("%1×").arg(zoom), zoom);

@@ -12,12 +12,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "browser/qt/qt_convert.h"
+#include "browser/qt/window_placing.h"
 #include "browser/texts.h"
 
 namespace pelorin::browser::qt {
@@ -26,6 +26,7 @@ namespace {
 constexpr int kAnimationMilliseconds = 150;
 constexpr int kStatusMilliseconds = 4000;
 constexpr int kTableFileRole = Qt::UserRole + 1;
+constexpr QSize kFirstSize(1100, 720);
 
 }  // namespace
 
@@ -65,7 +66,7 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
   statusBar()->showMessage(Q(texts::kDropHint));
-  resize(1100, 720);
+  new PlacementWatcher(*this, [this] { RememberState(true); });
 
   auto* open_folder = new QAction(this);
   open_folder->setShortcut(QKeySequence::Open);
@@ -175,7 +176,7 @@ void PicturesWindow::OnTableActivated(int row) {
 void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line) {
   const RememberedState remembered = LoadRememberedState(settings_);
   if (remembered.table) model_->ChooseBuiltinTable(*remembered.table);
-  if (remembered.placement) ApplyPlacement(*remembered.placement);
+  PlaceWindow(*this, kFirstSize, remembered.placement);
   if (remembered.placement && remembered.placement->maximized) {
     showMaximized();
   } else {
@@ -366,27 +367,16 @@ void PicturesWindow::TableChanged() {
   table_chooser_->setCurrentIndex(row);
 }
 
-void PicturesWindow::RememberState() {
+void PicturesWindow::RememberState(bool with_placement) {
   RememberedState state;
   if (!model_->opened_path().empty()) state.last_folder = model_->opened_path();
   if (!model_->table().file) state.table = model_->table().name;
-  const QRect normal = isMaximized() ? normalGeometry() : geometry();
-  if (normal.width() > 0 && normal.height() > 0 && isVisible()) {
-    state.placement = WindowPlacement{normal.x(), normal.y(), normal.width(), normal.height(),
-                                      isMaximized()};
-  }
+  if (with_placement) state.placement = CurrentPlacement(*this);
   SaveRememberedState(settings_, state);
 }
 
-void PicturesWindow::ApplyPlacement(const WindowPlacement& placement) {
-  const QRect wanted(placement.x, placement.y, placement.width, placement.height);
-  resize(wanted.size());
-  // Only where a screen still shows the window's middle: a screen may have gone since.
-  if (QGuiApplication::screenAt(wanted.center())) setGeometry(wanted);
-}
-
 void PicturesWindow::closeEvent(QCloseEvent* event) {
-  RememberState();
+  RememberState(true);
   QMainWindow::closeEvent(event);
 }
 
