@@ -1,5 +1,6 @@
 // The right pane's picture: one picture at its real size, enlarged 1x to 4x with whole pixels,
-// on a checkerboard, centred. It shows whatever frame the window tells it to.
+// on a checkerboard. One that fits is centred; a larger one gets scroll bars and follows the
+// mouse when dragged. It shows whatever frame the window tells it to.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "browser/browser_model.h"
+#include "browser/picture_scrolling.h"
 
 namespace pelorin::win32::pictures {
 
@@ -27,17 +29,34 @@ class PictureView {
   std::optional<std::int64_t> frame() const { return frame_; }
   void SetZoom(int zoom);
   int zoom() const { return zoom_; }
-  void Repaint() { InvalidateRect(window_, nullptr, FALSE); }
+  // The frame's picture may have arrived or changed: bars and drawing follow it.
+  void Repaint();
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint(HDC target);
+
+  // The shown picture's size once enlarged (0 x 0 while there is none to draw).
+  browser::PixelSize PictureSize() const;
+  browser::PixelSize ViewSize() const;
+  // Shows or hides the bars for the picture and the pane, and sets their ranges.
+  void UpdateScrollBars();
+  void ScrollTo(browser::PixelPoint wanted);
+  void OnScroll(int bar, WPARAM wparam);
+  void OnWheel(int bar, int delta);
 
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   browser::BrowserModel* model_ = nullptr;
   std::optional<std::int64_t> frame_;
   int zoom_ = 1;
+  browser::PixelPoint scroll_;
+  bool updating_bars_ = false;
+  int wheel_rest_[2] = {0, 0};
+  // While the picture is dragged: where the button went down, and the scroll position then.
+  std::optional<browser::PixelPoint> press_;
+  browser::PixelPoint scroll_at_press_;
 };
 
 }  // namespace pelorin::win32::pictures

@@ -11,7 +11,7 @@ Prints one line per check and a closing "N passed, N failed" line; exits 1 on an
 
     win32_pictures.py --program pelorin-pictures.exe --probe win32_pictures_probe.exe \
         --fixture-writer picture_fixture_folder.exe --prefix WINEPREFIX --work FOLDER \
-        [--screenshot out.png]
+        [--screenshot out.png] [--shots FOLDER]
 """
 import argparse
 import json
@@ -25,7 +25,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from win32_harness import Checks, Desktop  # noqa: E402
 
 OPEN_BUTTON, TABLE_COMBO, GO_TO_EDIT, GO_TO_BUTTON = "101", "103", "105", "106"
-ARCHIVE_LIST, GRID, SLOT_COUNT = "108", "109", "110"
+ARCHIVE_LIST, GRID, SLOT_COUNT, PICTURE = "108", "109", "110", "111"
+ZOOM = "119"
 DETAILS, CODE_CAPTION, CODE, BLOCK, COPY, PLAY, STATUS = "112", "113", "114", "115", "116", "117", "120"
 TITLE = "Pelorin 图库"
 SETTINGS_KEY = r"HKCU\Software\Pelorin\Pictures"
@@ -62,6 +63,13 @@ class PicturesDesktop(Desktop):
             return json.loads(self.probe("settings").stdout.decode("utf-8")) or {}
         except json.JSONDecodeError:
             return {}
+
+
+def shot(desktop, args, state, name):
+    """A screenshot of the window for a person to look at, when --shots names a folder."""
+    if args.shots and state.get("window"):
+        args.shots.mkdir(parents=True, exist_ok=True)
+        desktop.screenshot(state, args.shots / name)
 
 
 def text(state, control):
@@ -250,6 +258,7 @@ def first_run(desktop, checks, args, folder, bad_table):
     state = desktop.until(lambda s: not s["dialogs"], timeout=10)
     checks.equal("cancelling it keeps the folder", (state["dialogs"], text(state, SLOT_COUNT)),
                  ([], "共 40 个位置"))
+    picture_pane_scrolls(desktop, checks, args)
 
     # Remembered on closing: the folder and the window's place.
     desktop.probe("move", "40", "30", "900", "640")
@@ -262,6 +271,65 @@ def first_run(desktop, checks, args, folder, bad_table):
                  [values.get(k) for k in ("window/x", "window/y", "window/width", "window/height")],
                  ["40", "30", "900", "640"])
     return state
+
+
+def choose_zoom(desktop, key):
+    """Opens the zoom chooser with the mouse and picks its first (Home) or last (End) choice."""
+    desktop.click(desktop.state(), ZOOM)
+    desktop.key(key, "Return")
+
+
+def drag_picture(desktop, state, dx, dy):
+    """Drags the picture pane's picture by dx, dy with the left button, in four steps."""
+    left, top, right, bottom = state["controls"][PICTURE]["rect"]
+    x, y = (left + right) // 2 + desktop.offset[0], (top + bottom) // 2 + desktop.offset[1]
+    desktop.xdotool("mousemove", str(x), str(y))
+    desktop.xdotool("mousedown", "1")
+    for step in range(1, 5):
+        desktop.xdotool("mousemove", str(x + dx * step // 4), str(y + dy * step // 4))
+    desktop.xdotool("mouseup", "1")
+
+
+def picture_pane_scrolls(desktop, checks, args):
+    """A picture larger than the pane: scroll bars, dragging and the wheel move it."""
+    # 568 x 347 at 1x: wider than the pane (300 pixels), as tall as the window leaves it room.
+    desktop.go_to("38")
+    state = desktop.until(lambda s: s["grid"]["selection"] == 38 and s["picture"]["bars"][0],
+                          timeout=15)
+    checks.equal("a 568 x 347 picture gets a horizontal scroll bar at 1x",
+                 state["picture"]["bars"][0], True)
+    checks.equal("and shows its left edge first", state["picture"]["scroll"], [0, 0])
+    shot(desktop, args, state, "large-picture.png")
+    drag_picture(desktop, state, -100, 0)
+    state = desktop.until(lambda s: s["picture"]["scroll"][0] == 100, timeout=5)
+    checks.equal("dragging it 100 to the left shows what lay 100 further right",
+                 state["picture"]["scroll"], [100, 0])
+
+    # At 4x it overhangs both ways.
+    choose_zoom(desktop, "End")
+    state = desktop.until(lambda s: s["picture"]["bars"] == [True, True], timeout=10)
+    checks.equal("at 4x it gets both scroll bars", state["picture"]["bars"], [True, True])
+    drag_picture(desktop, state, -100, -60)
+    state = desktop.until(lambda s: s["picture"]["scroll"] == [200, 60], timeout=5)
+    checks.equal("dragging it 100 left and 60 up moves the view by as much",
+                 state["picture"]["scroll"], [200, 60])
+    # The focus is in the go-to box; the wheel scrolls what is under the pointer.
+    desktop.xdotool("click", "5")
+    state = desktop.until(lambda s: s["picture"]["scroll"][1] > 60, timeout=5)
+    checks.check("a wheel notch over it scrolls it down", state["picture"]["scroll"][1] > 60
+                 and state["picture"]["scroll"][0] == 200, state["picture"])
+    shot(desktop, args, state, "large-picture-4x-dragged.png")
+
+    # A monster that fits at 1x overhangs at 4x.
+    desktop.go_to("5")
+    state = desktop.until(lambda s: s["grid"]["selection"] == 5
+                          and s["picture"]["bars"] != [False, False], timeout=10)
+    checks.check("a monster of about 100 pixels gets scroll bars at 4x",
+                 state["picture"]["bars"] != [False, False], state["picture"])
+    shot(desktop, args, state, "zoom-4.png")
+    choose_zoom(desktop, "Home")
+    state = desktop.until(lambda s: s["picture"]["bars"] == [False, False], timeout=10)
+    checks.equal("and none at 1x", state["picture"]["bars"], [False, False])
 
 
 def second_run(desktop, checks, folder):
@@ -324,6 +392,7 @@ def main():
     parser.add_argument("--prefix", type=Path, required=True)
     parser.add_argument("--work", type=Path, required=True)
     parser.add_argument("--screenshot", type=Path)
+    parser.add_argument("--shots", type=Path, help="a folder for screenshots to look at")
     args = parser.parse_args()
 
     checks = Checks()

@@ -103,6 +103,15 @@ std::string GridJson(HWND grid) {
          ", \"ready\": " + std::to_string(Ask(grid, ids::kGridCellsDrawn)) + ", \"cells\": " + cells + "}";
 }
 
+// The picture pane's scroll bars (shown or not) and its scroll position.
+std::string PictureJson(HWND view) {
+  const LONG_PTR style = GetWindowLongPtrW(view, GWL_STYLE);
+  const LRESULT scroll = Ask(view, ids::kPictureViewScroll);
+  return std::string("{\"bars\": [") + ((style & WS_HSCROLL) ? "true" : "false") + ", " +
+         ((style & WS_VSCROLL) ? "true" : "false") + "], \"scroll\": [" +
+         std::to_string(scroll & 0xFFFF) + ", " + std::to_string((scroll >> 16) & 0xFFFF) + "]}";
+}
+
 std::string ClipboardJson() {
   if (!OpenClipboard(nullptr)) return "null";
   std::string json = "null";
@@ -152,6 +161,7 @@ std::string StateJson() {
          ", \"list\": " + ListJson(GetDlgItem(found.window, ids::kArchiveList)) +
          ", \"tables\": " + ComboJson(GetDlgItem(found.window, ids::kTableCombo)) +
          ", \"grid\": " + GridJson(GetDlgItem(found.window, ids::kPictureGrid)) +
+         ", \"picture\": " + PictureJson(GetDlgItem(found.window, ids::kPictureView)) +
          ", \"clipboard\": " + ClipboardJson() + ", \"dialogs\": " + DialogsJson(dialogs) + "}";
 }
 
