@@ -305,8 +305,9 @@ LRESULT PictureGrid::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       wheel_rest_ -= notches * WHEEL_DELTA;
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      // A line of the system's setting is a row of cells.
       ScrollToPixel(top_ - static_cast<std::int64_t>(notches) *
-                               (lines == WHEEL_PAGESCROLL ? height_ : kWheelStep * static_cast<int>(lines)));
+                               (lines == WHEEL_PAGESCROLL ? height_ : kCellHeight * static_cast<int>(lines)));
       return 0;
     }
     case WM_LBUTTONDOWN:

@@ -169,6 +169,15 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("the selection is gone with the archive", state["grid"]["selection"], -1)
     state = desktop.until(thumbnails_in, timeout=30)
     checks.check("Mon2's thumbnails arrive", thumbnails_in(state), json.dumps(state["grid"])[:300])
+    # A wheel notch over the grid scrolls as many rows as the system's setting has lines (3).
+    columns = sum(1 for cell in state["grid"]["cells"].values()
+                  if cell[1] == state["grid"]["cells"]["0"][1])
+    desktop.point_at(state["controls"][GRID]["rect"])
+    desktop.xdotool("click", "5")
+    state = desktop.until(lambda s: s["grid"]["first"] > 0, timeout=5)
+    checks.equal("a wheel notch scrolls the grid three rows", state["grid"]["first"], 3 * columns)
+    desktop.xdotool("click", "4")
+    state = desktop.until(lambda s: s["grid"]["first"] == 0 and thumbnails_in(s), timeout=10)
     desktop.click_cell(5)
     state = desktop.until(lambda s: text(s, CODE) == "10", timeout=10)
     checks.equal("picture 5 of Mon2 has code 10", text(state, CODE), "10")
@@ -366,6 +375,79 @@ def second_run(desktop, checks, folder):
     close(desktop, checks)
 
 
+def no_black_areas(desktop, checks, state, what):
+    """A control moved without being redrawn leaves a black or stale area behind."""
+    time.sleep(1.0)  # the window has painted
+    state = desktop.state()
+    blocks = desktop.black_blocks(state["client"])
+    checks.equal(f"{what}: no black areas in the window", blocks, 0)
+    return state
+
+
+def maximised_runs(desktop, checks, args, folder):
+    """Maximised by its box, then started maximised: every control redrawn in its new place."""
+    state = start(desktop, checks, windows_path(folder))
+    if not window_up(state):
+        return
+    state = desktop.until(thumbnails_in, timeout=30)
+    desktop.probe("maximize")
+    state = desktop.until(lambda s: s["maximized"], timeout=10)
+    checks.equal("the maximise box maximises the window", state["maximized"], True)
+    state = no_black_areas(desktop, checks, state, "maximised")
+    shot(desktop, args, state, "maximised.png")
+    grid = state["controls"][GRID]["rect"]
+    checks.check("the grid grew with the window",
+                 grid[2] > state["client"][2] - 400 and grid[3] > state["client"][3] - 80,
+                 f"grid {grid}, client {state['client']}")
+    close(desktop, checks)
+
+    state = start(desktop, checks)
+    if not window_up(state):
+        return
+    state = desktop.until(lambda s: thumbnails_in(s) and s["maximized"], timeout=30)
+    checks.equal("the next start is maximised", state["maximized"], True)
+    state = no_black_areas(desktop, checks, state, "started maximised")
+    shot(desktop, args, state, "started-maximised.png")
+    close(desktop, checks)
+
+
+def high_dpi_run(desktop, checks, args, folder):
+    """At 144 DPI (LogPixels in a copy of the prefix, on a 1920 x 1080 desktop) the window is
+    laid out for its DPI: its parts are half as large again, none clipped, nothing black."""
+    desktop.stop()
+    prefix = args.work / "prefix-144dpi"
+    shutil.rmtree(prefix, ignore_errors=True)
+    # Hard links: Wine replaces the registry files it writes, so the shared prefix stays as it is.
+    subprocess.run(["cp", "-al", str(args.prefix), str(prefix)], check=True)
+    desktop.env["WINEPREFIX"] = str(prefix)
+    args.prefix = prefix
+    for command in (["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                     "/t", "REG_DWORD", "/d", "144", "/f"],
+                    ["wine", "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
+                     "Default", "/d", "1920x1080", "/f"],
+                    ["wine", "reg", "delete", SETTINGS_KEY, "/f"]):
+        desktop.run(command, timeout=120)
+    desktop.end_wine()
+    desktop.start_x("1920x1080x24")
+    desktop.start_wine()
+    state = start(desktop, checks, windows_path(folder))
+    if not window_up(state):
+        return
+    desktop.find_desktop_offset()
+    state = desktop.until(thumbnails_in, timeout=30)
+    checks.equal("the window is drawn at 144 DPI", state.get("dpi"), 144)
+    widths = {name: state["controls"][control]["rect"][2] - state["controls"][control]["rect"][0]
+              for name, control in (("table label", "102"), ("go-to label", "104"),
+                                    ("zoom label", "118"), ("list", ARCHIVE_LIST))}
+    # 66, 46, 50 and 230 pixels at 96 DPI.
+    checks.check("its labels and panes are half as wide again",
+                 widths["table label"] >= 98 and widths["go-to label"] >= 68
+                 and widths["zoom label"] >= 74 and widths["list"] >= 343, widths)
+    state = no_black_areas(desktop, checks, state, "at 144 DPI")
+    shot(desktop, args, state, "dpi-144.png")
+    close(desktop, checks)
+
+
 def write_fixture(desktop, args):
     """The fixture folder, written under an ASCII name (the writer's arguments are not wide),
     then given its Chinese name; and a table file with a mistake on its second line."""
@@ -408,6 +490,8 @@ def main():
         desktop.start_wine()
         first_run(desktop, checks, args, folder, bad_table)
         second_run(desktop, checks, folder)
+        maximised_runs(desktop, checks, args, folder)
+        high_dpi_run(desktop, checks, args, folder)
     except Exception as error:  # a broken run is a failure, not a crash without a summary
         checks.check("the run completes", False, repr(error))
     finally:
