@@ -1,14 +1,14 @@
 // The Windows picture browser's own rules: its shortcuts, where its panes go, and how a picture
 // is laid over the checkerboard for a DIB.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <shlobj.h>  // DROPFILES
+#include <windows.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "browser/win32/archive_list_box.h"

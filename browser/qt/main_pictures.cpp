@@ -5,8 +5,8 @@
 #include "browser/qt/heap_setup.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qsettings_store.h"
-#include "browser/qt/qt_translations.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/qt/qt_translations.h"
 
 int main(int argc, char* argv[]) {
   pelorin::browser::qt::UseOneHeapForAllThreads();

@@ -83,7 +83,8 @@ void DrawArchiveItem(const DRAWITEMSTRUCT& item,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   SelectObject(dc, second_line);
   SetTextColor(dc, detail_colour);
-  constexpr UINT kDetailFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+  constexpr UINT kDetailFormat =
+      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
   DrawTextW(dc, detail.c_str(), static_cast<int>(detail.size()), &bottom, kDetailFormat);
   if (!warning.empty()) {
     // The system's own warning sign (fonts often lack the character), then the warning.

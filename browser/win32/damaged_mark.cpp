@@ -12,7 +12,8 @@ constexpr int kLabelGap = 2;
 
 DamagedMarkParts LayOutDamagedMark(const RECT& box, int text_height) {
   DamagedMarkParts parts;
-  parts.label = RECT{box.left, box.bottom - kLabelGap - text_height, box.right, box.bottom - kLabelGap};
+  parts.label =
+      RECT{box.left, box.bottom - kLabelGap - text_height, box.right, box.bottom - kLabelGap};
   const int cross_bottom = std::max<int>(box.top + kInset + 1, parts.label.top - kLabelGap);
   parts.cross = RECT{box.left + kInset, box.top + kInset, box.right - kInset, cross_bottom};
   return parts;

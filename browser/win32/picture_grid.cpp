@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "app/win32/window_class.h"
 #include "browser/texts.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/damaged_mark.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"
-#include "app/win32/window_class.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -306,8 +306,9 @@ LRESULT PictureGrid::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       // A line of the system's setting is a row of cells.
-      ScrollToPixel(top_ - static_cast<std::int64_t>(notches) *
-                               (lines == WHEEL_PAGESCROLL ? height_ : kCellHeight * static_cast<int>(lines)));
+      ScrollToPixel(
+          top_ - static_cast<std::int64_t>(notches) *
+                     (lines == WHEEL_PAGESCROLL ? height_ : kCellHeight * static_cast<int>(lines)));
       return 0;
     }
     case WM_LBUTTONDOWN:

@@ -31,9 +31,9 @@ bool PictureView::Register(HINSTANCE instance) {
 
 void PictureView::Create(HWND parent, int id, HINSTANCE instance, HFONT font) {
   font_ = font;
-  CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
-                  0, 0, 10, 10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                  this);
+  CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
+                  WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, 10, 10, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   UpdateScrollBars();
 }
 
@@ -115,15 +115,30 @@ void PictureView::OnScroll(int bar, WPARAM wparam) {
   const int page = bar == SB_HORZ ? view.width : view.height;
   int position = bar == SB_HORZ ? scroll_.x : scroll_.y;
   switch (LOWORD(wparam)) {
-    case SB_LINEUP: position -= kLineStep; break;
-    case SB_LINEDOWN: position += kLineStep; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
+    case SB_LINEUP:
+      position -= kLineStep;
+      break;
+    case SB_LINEDOWN:
+      position += kLineStep;
+      break;
+    case SB_PAGEUP:
+      position -= page;
+      break;
+    case SB_PAGEDOWN:
+      position += page;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = info.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      position = info.nTrackPos;
+      break;
+    case SB_TOP:
+      position = 0;
+      break;
+    case SB_BOTTOM:
+      position = info.nMax;
+      break;
+    default:
+      return;
   }
   ScrollTo(bar == SB_HORZ ? browser::PixelPoint{position, scroll_.y}
                           : browser::PixelPoint{scroll_.x, position});
@@ -150,7 +165,8 @@ void PictureView::OnWheel(int bar, int delta) {
 
 LRESULT CALLBACK PictureView::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* view = static_cast<PictureView*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* view =
+        static_cast<PictureView*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     view->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
   }
@@ -208,7 +224,8 @@ LRESULT PictureView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_MOUSEMOVE:
       if (press_ && (wparam & MK_LBUTTON)) {
-        ScrollTo(browser::Pan(PictureSize(), ViewSize(), scroll_at_press_, *press_, PointOf(lparam)));
+        ScrollTo(
+            browser::Pan(PictureSize(), ViewSize(), scroll_at_press_, *press_, PointOf(lparam)));
       }
       return 0;
     case WM_LBUTTONUP:

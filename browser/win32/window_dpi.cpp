@@ -36,9 +36,8 @@ HFONT MessageFontForDpi(int dpi, int height_percent, LONG weight) {
       User32Function<ParametersForDpiFunction>("SystemParametersInfoForDpi");
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  if (parameters_for_dpi == nullptr ||
-      !parameters_for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
-                          static_cast<UINT>(dpi))) {
+  if (parameters_for_dpi == nullptr || !parameters_for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics,
+                                                           &metrics, 0, static_cast<UINT>(dpi))) {
     // The system's metrics are for the screen's DPI.
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, ScreenDpi());

@@ -384,6 +384,33 @@ def no_black_areas(desktop, checks, state, what):
     return state
 
 
+def long_path_run(desktop, checks, args, folder):
+    """A Data folder whose Windows path is over 300 characters long opens and shows pictures."""
+    deep = args.work
+    part = 0
+    while len(windows_path(deep / "Data")) < 300:
+        deep = deep / (chr(ord("a") + part % 26) * 36 + f"_{part}")
+        part += 1
+    deep = deep / "Data"
+    deep.mkdir(parents=True, exist_ok=True)
+    for name in ("Mon1.wil", "Mon1.wix"):
+        shutil.copy(folder / name, deep / name)
+    path = windows_path(deep)
+    state = start(desktop, checks, path)
+    if not window_up(state):
+        return
+    state = desktop.until(lambda s: s["list"]["items"] and thumbnails_in(s), timeout=30)
+    checks.check(f"a folder of {len(path)} characters lists its archive",
+                 [item.split()[0] for item in state["list"]["items"]] == ["Mon1"]
+                 and text(state, SLOT_COUNT) == "共 40 个位置",
+                 json.dumps(state["list"], ensure_ascii=False)[:300] + " " + text(state, STATUS))
+    checks.check("and its thumbnails arrive", thumbnails_in(state), json.dumps(state["grid"])[:200])
+    desktop.click_cell(5)
+    state = desktop.until(lambda s: text(s, CODE) == "0", timeout=10)
+    checks.equal("a picture there gives its code", text(state, CODE), "0")
+    close(desktop, checks)
+
+
 def maximised_runs(desktop, checks, args, folder):
     """Maximised by its box, then started maximised: every control redrawn in its new place."""
     state = start(desktop, checks, windows_path(folder))
@@ -490,6 +517,7 @@ def main():
         desktop.start_wine()
         first_run(desktop, checks, args, folder, bad_table)
         second_run(desktop, checks, folder)
+        long_path_run(desktop, checks, args, folder)
         maximised_runs(desktop, checks, args, folder)
         high_dpi_run(desktop, checks, args, folder)
     except Exception as error:  # a broken run is a failure, not a crash without a summary

@@ -139,8 +139,8 @@ std::string DialogsJson(const std::vector<HWND>& dialogs) {
 // The DPI the window is drawn at, as Windows 10 and later tell it (0 where it cannot).
 int WindowDpi(HWND window) {
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  const auto get_dpi_for_window = reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const auto get_dpi_for_window = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   return get_dpi_for_window != nullptr ? static_cast<int>(get_dpi_for_window(window)) : 0;
 }
 
@@ -166,8 +166,8 @@ std::string StateJson() {
   return "{\"window\": " + WindowRectJson(found.window) + ", \"client\": " + RectJson(client) +
          ", \"title\": " + JsonQuoted(TextOf(found.window)) + ", \"visible\": true" +
          ", \"maximized\": " + (IsZoomed(found.window) ? "true" : "false") +
-         ", \"dpi\": " + std::to_string(WindowDpi(found.window)) +
-         ", \"focus\": " + focus + ", \"controls\": " + ControlsJson(found.window) +
+         ", \"dpi\": " + std::to_string(WindowDpi(found.window)) + ", \"focus\": " + focus +
+         ", \"controls\": " + ControlsJson(found.window) +
          ", \"list\": " + ListJson(GetDlgItem(found.window, ids::kArchiveList)) +
          ", \"tables\": " + ComboJson(GetDlgItem(found.window, ids::kTableCombo)) +
          ", \"grid\": " + GridJson(GetDlgItem(found.window, ids::kPictureGrid)) +
