@@ -62,8 +62,11 @@ TEST(LongPaths, AFolderOfMoreThan300CharactersIsScannedAndItsPicturesRead) {
   TempFolder base;
   const std::filesystem::path folder = DeepFolder(base.path(), 300);
   ASSERT_GE(folder.native().size(), 300u);
+  // An empty slot shows whether the index was found: without it the file's records are
+  // walked, and an empty slot has none.
   std::vector<aw::Slot> slots;
   for (int i = 0; i < 3; ++i) slots.push_back(aw::NumberedPicture(5 + i, 4, 0, 0));
+  slots.insert(slots.begin() + 1, std::nullopt);
   aw::BuildWil(slots).WriteTo(folder, "Mon1");
   aw::BuildWzl(slots).WriteTo(folder, "Mon2");
 
@@ -72,9 +75,12 @@ TEST(LongPaths, AFolderOfMoreThan300CharactersIsScannedAndItsPicturesRead) {
   for (const FolderEntry& entry : entries) {
     SCOPED_TRACE(entry.number);
     ASSERT_TRUE(entry.info) << entry.error;
-    EXPECT_EQ(entry.info->slot_count, 3);
+    EXPECT_EQ(entry.info->index_file.parent_path(), folder) << "the index was not found";
+    EXPECT_EQ(entry.info->slot_count, 4);
     EXPECT_EQ(entry.picture_files.front().parent_path(), folder);
-    const DecodeResult decoded = OpenArchive(entry.picture_files.front())->Decode(2);
+    const std::unique_ptr<Archive> archive = OpenArchive(entry.picture_files.front());
+    EXPECT_EQ(archive->Decode(1).state, SlotState::Empty);
+    const DecodeResult decoded = archive->Decode(3);
     ASSERT_EQ(decoded.state, SlotState::Picture) << decoded.damage;
     EXPECT_EQ(decoded.picture.width, 7);
   }

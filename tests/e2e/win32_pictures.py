@@ -444,8 +444,11 @@ def high_dpi_run(desktop, checks, args, folder):
     desktop.stop()
     prefix = args.work / "prefix-144dpi"
     shutil.rmtree(prefix, ignore_errors=True)
-    # Hard links: Wine replaces the registry files it writes, so the shared prefix stays as it is.
+    # Hard links, but for the registry files, which Wine writes in place.
     subprocess.run(["cp", "-al", str(args.prefix), str(prefix)], check=True)
+    for registry in args.prefix.glob("*.reg"):
+        (prefix / registry.name).unlink()
+        shutil.copy(registry, prefix / registry.name)
     desktop.env["WINEPREFIX"] = str(prefix)
     args.prefix = prefix
     for command in (["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
