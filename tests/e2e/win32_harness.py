@@ -180,15 +180,19 @@ class Desktop:
                 f"+{left - margin + self.offset[0]}+{top - margin + self.offset[1]}")
         self.run(["import", "-window", "root", "-crop", crop, "+repage", str(path)])
 
-    def black_blocks(self, rect, side=16):
-        """How many places of the screen's rectangle (left, top, right, bottom) hold a square of
+    def grab(self, rect):
+        """The screen's pixels in the rectangle (left, top, right, bottom), as RGB bytes."""
+        left, top, right, bottom = rect
+        grabbed = self.run(["import", "-window", "root", "-crop",
+                            f"{right - left}x{bottom - top}+{left + self.offset[0]}+"
+                            f"{top + self.offset[1]}", "+repage", "-depth", "8", "rgb:-"])
+        return grabbed.stdout
+
+    def black_blocks(self, rect, pixels, side=16):
+        """How many places of the grabbed rectangle (left, top, right, bottom) hold a square of
         `side` pixels that is wholly black: what a control moved without being redrawn leaves."""
         left, top, right, bottom = rect
         width, height = right - left, bottom - top
-        grabbed = self.run(["import", "-window", "root", "-crop",
-                            f"{width}x{height}+{left + self.offset[0]}+{top + self.offset[1]}",
-                            "+repage", "-depth", "8", "rgb:-"])
-        pixels = grabbed.stdout
         if len(pixels) < width * height * 3:
             return -1
 

@@ -376,11 +376,20 @@ def second_run(desktop, checks, folder):
 
 
 def no_black_areas(desktop, checks, state, what):
-    """A control moved without being redrawn leaves a black or stale area behind."""
+    """A control moved without being redrawn leaves a black or stale area behind: the window
+    must look the same before and after it is drawn afresh."""
     time.sleep(1.0)  # the window has painted
     state = desktop.state()
-    blocks = desktop.black_blocks(state["client"])
-    checks.equal(f"{what}: no black areas in the window", blocks, 0)
+    shown = desktop.grab(state["client"])
+    checks.equal(f"{what}: no black areas in the window",
+                 desktop.black_blocks(state["client"], shown), 0)
+    desktop.probe("redraw")
+    time.sleep(1.0)
+    redrawn = desktop.grab(state["client"])
+    differing = sum(1 for a, b in zip(shown[0::3], redrawn[0::3]) if a != b)
+    checks.check(f"{what}: nothing stale (the window drawn afresh looks the same)",
+                 len(shown) == len(redrawn) > 0 and differing == 0,
+                 f"{differing} pixels differ")
     return state
 
 

@@ -11,6 +11,7 @@
 //   win32_pictures_probe move X Y WIDTH HEIGHT
 //                                 moves and sizes the window, as dragging its frame would
 //   win32_pictures_probe maximize maximises the window, as its maximise box would
+//   win32_pictures_probe redraw   has the window and all its controls drawn afresh
 #include <windows.h>
 
 #include <cstdio>
@@ -203,12 +204,18 @@ std::string SettingsJson() {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "close" || command == "move" || command == "maximize") {
+  if (command == "close" || command == "move" || command == "maximize" || command == "redraw") {
     const TopWindow found = FindTopWindow(IsBrowserWindow);
     if (found.window == nullptr) return 1;
     if (command == "close") return PostMessageW(found.window, WM_CLOSE, 0, 0) ? 0 : 1;
     if (command == "maximize") {
       return PostMessageW(found.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0) ? 0 : 1;
+    }
+    if (command == "redraw") {
+      return RedrawWindow(found.window, nullptr, nullptr,
+                          RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW)
+                 ? 0
+                 : 1;
     }
     if (argc != 6) return 2;
     return SetWindowPos(found.window, nullptr, std::atoi(argv[2]), std::atoi(argv[3]),
