@@ -11,11 +11,13 @@
 #include "app/win32/window_class.h"
 #include "browser/code_block.h"
 #include "browser/path_text.h"
+#include "browser/screen_fit.h"
 #include "browser/texts.h"
 #include "browser/win32/archive_list_box.h"
 #include "browser/win32/clipboard.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/dropped_files.h"
+#include "browser/win32/monitor_areas.h"
 #include "browser/win32/pane_layout.h"
 #include "browser/win32/pane_scaling.h"
 #include "browser/win32/posted_tasks.h"
@@ -94,10 +96,8 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   int width = std::min<int>(ScaleForDpi(1100, dpi), (work.right - work.left) * 19 / 20);
   int height = std::min<int>(ScaleForDpi(760, dpi), (work.bottom - work.top) * 19 / 20);
   if (const auto& placement = remembered_.placement) {
-    const RECT saved{placement->x, placement->y, placement->x + placement->width,
-                     placement->y + placement->height};
-    // A place on a screen that is no longer there is forgotten.
-    if (MonitorFromRect(&saved, MONITOR_DEFAULTTONULL) != nullptr) {
+    // A place whose title bar is on no screen (one that is no longer there) is forgotten.
+    if (browser::TitleBarOnAScreen(*placement, MonitorWorkAreas())) {
       x = placement->x;
       y = placement->y;
       width = placement->width;

@@ -420,6 +420,19 @@ def long_path_run(desktop, checks, args, folder):
     close(desktop, checks)
 
 
+def title_bar_off_screen_run(desktop, checks, args, folder):
+    """A remembered place with the title bar above the screen is not used."""
+    for name, value in (("window/x", "100"), ("window/y", "-200"), ("window/width", "800"),
+                        ("window/height", "600"), ("window/maximized", "0")):
+        desktop.run(["wine", "reg", "add", SETTINGS_KEY, "/v", name, "/d", value, "/f"])
+    state = start(desktop, checks, windows_path(folder))
+    if not window_up(state):
+        return
+    checks.check("a remembered place with the title bar off the screen is not used",
+                 state["window"][1] >= 0, state["window"])
+    close(desktop, checks)
+
+
 def maximised_runs(desktop, checks, args, folder):
     """Maximised by its box, then started maximised: every control redrawn in its new place."""
     state = start(desktop, checks, windows_path(folder))
@@ -530,6 +543,7 @@ def main():
         first_run(desktop, checks, args, folder, bad_table)
         second_run(desktop, checks, folder)
         long_path_run(desktop, checks, args, folder)
+        title_bar_off_screen_run(desktop, checks, args, folder)
         maximised_runs(desktop, checks, args, folder)
         high_dpi_run(desktop, checks, args, folder)
     except Exception as error:  # a broken run is a failure, not a crash without a summary
