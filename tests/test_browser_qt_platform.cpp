@@ -1,14 +1,17 @@
 // The picture browser's Qt window and its platform, headless: the first size against the
-// screen, the place kept between runs, the wheel's rows, and Qt's own texts in Chinese.
+// screen, the place kept between runs, the wheel's rows, dragging a large picture, and Qt's own
+// texts in Chinese.
 #include <QApplication>
 #include <QFileDialog>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <map>
 
+#include "browser/qt/drag_to_pan.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/qt_translations.h"
@@ -134,6 +137,35 @@ class BrowserQtPlatformTest : public QObject {
       QCOMPARE(bar->value(), lines * row);
     }
     QApplication::setWheelScrollLines(3);
+  }
+
+  void aLargePictureFollowsTheMouseWhenDragged() {
+    // A picture larger than its pane follows the mouse while the left button drags it.
+    QScrollArea area;
+    auto* picture = new QWidget;
+    picture->setFixedSize(1000, 800);
+    area.setWidget(picture);
+    area.resize(300, 200);
+    new DragToPan(area);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.horizontalScrollBar()->setValue(100);
+    area.verticalScrollBar()->setValue(50);
+    // Pressed and moved on the picture itself, as a person would.
+    const QPoint start = picture->mapFrom(area.viewport(), QPoint(150, 100));
+    QTest::mousePress(picture, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(30, 20)),
+                     QPointF(picture->mapToGlobal(start - QPoint(30, 20))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    QCOMPARE(area.horizontalScrollBar()->value(), 130);
+    QCOMPARE(area.verticalScrollBar()->value(), 70);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, start - QPoint(30, 20));
+    // Released, the mouse no longer moves it.
+    QMouseEvent after(QEvent::MouseMove, QPointF(start), QPointF(picture->mapToGlobal(start)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &after);
+    QCOMPARE(area.horizontalScrollBar()->value(), 130);
   }
 
   void qtsOwnTextsFollowTheUsersLanguage() {

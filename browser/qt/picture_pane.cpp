@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "browser/qt/drag_to_pan.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/texts.h"
@@ -65,6 +66,7 @@ PicturePane::PicturePane(QWidget* parent)
   // picture scrolls.
   scroll_->setMinimumSize(220, 80);
   scroll_->setBackgroundRole(QPalette::Base);
+  new DragToPan(*scroll_);
 
   for (int zoom = 1; zoom <= kLargestZoom; ++zoom) zoom_->addItem(QString("%1×").arg(zoom), zoom);
   connect(zoom_, &QComboBox::currentIndexChanged, this,
