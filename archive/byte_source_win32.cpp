@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "archive/byte_source.h"
+#include "archive/long_path.h"
 #include "archive/path_text.h"
 
 namespace pelorin::archive {
@@ -45,7 +46,11 @@ class FileByteSource final : public ByteSource {
 // Windows reads with positional ReadFile calls and maps nothing, so no page stays resident.
 std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& path,
                                                  PageResidency /*residency*/) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+  // In the extended-length form, so that files deeper than MAX_PATH characters open too.
+  std::error_code absolute_error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, absolute_error);
+  const std::wstring name = ExtendedLengthPath(absolute_error ? path.native() : absolute.native());
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "archive/archive.h"
+#include "archive/folder_listing.h"
 #include "archive/path_text.h"
 
 namespace pelorin::archive {
@@ -37,20 +38,16 @@ int MonsterArchiveNumber(const std::filesystem::path& path, int& preference) {
 
 std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
   std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
+  const std::vector<ListedFile> files = ListFolder(folder, error);
   if (error) {
     throw ArchiveError(PathText(folder) + ": cannot list the folder (" + error.message() + ")");
   }
   // Preferred first: the WZL pair (the newer packing), then the WIL pair, then .wis.
   std::map<int, std::vector<std::pair<int, std::filesystem::path>>> found;
-  for (std::filesystem::directory_iterator end; it != end; it.increment(error)) {
-    if (error) break;
+  for (const ListedFile& file : files) {
     int preference = 0;
-    const int number = MonsterArchiveNumber(it->path(), preference);
-    std::error_code kind_error;
-    if (number > 0 && it->is_regular_file(kind_error)) {
-      found[number].emplace_back(preference, it->path());
-    }
+    const int number = MonsterArchiveNumber(file.path, preference);
+    if (number > 0 && file.regular) found[number].emplace_back(preference, file.path);
   }
   std::vector<FolderEntry> entries;
   for (auto& [number, files] : found) {

@@ -4,6 +4,7 @@
 #include "archive/archive.h"
 #include "archive/archive_readers.h"
 #include "archive/byte_source.h"
+#include "archive/folder_listing.h"
 #include "archive/path_text.h"
 
 namespace pelorin::archive {
@@ -19,11 +20,10 @@ std::optional<std::filesystem::path> Companion(const std::filesystem::path& file
   const std::string stem = PathText(file.stem());
   std::error_code error;
   const auto listing_folder = folder.empty() ? std::filesystem::path(".") : folder;
-  for (std::filesystem::directory_iterator it(listing_folder, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::filesystem::path& path = it->path();
+  for (const ListedFile& listed : ListFolder(listing_folder, error)) {
+    const std::filesystem::path& path = listed.path;
     if (LowerExtension(path) == ext && EqualsIgnoringCase(PathText(path.stem()), stem) &&
-        it->is_regular_file(error)) {
+        listed.regular) {
       return folder.empty() ? path.filename() : path;
     }
   }

@@ -3,6 +3,7 @@ pelorin_add_gtest(test_browser_selection test_browser_selection.cpp)
 pelorin_add_gtest(test_browser_thumbnails test_browser_thumbnails.cpp)
 pelorin_add_gtest(test_browser_codes test_browser_codes.cpp)
 pelorin_add_gtest(test_browser_view test_browser_view.cpp)
+pelorin_add_gtest(test_browser_platform_rules test_browser_platform_rules.cpp)
 pelorin_add_gtest(test_browser_model test_browser_model.cpp)
 target_link_libraries(test_browser_model PRIVATE pelorin_archive_writer)
 
@@ -24,6 +25,14 @@ if(TARGET pelorin_pictures_qt)
   pelorin_warnings(test_browser_qt_window)
   add_test(NAME test_browser_qt_window COMMAND test_browser_qt_window)
   set_tests_properties(test_browser_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The window and its platform: screen, place between runs, wheel, Qt's own translations.
+  add_executable(test_browser_qt_platform test_browser_qt_platform.cpp)
+  set_target_properties(test_browser_qt_platform PROPERTIES AUTOMOC ON)
+  target_link_libraries(test_browser_qt_platform PRIVATE pelorin_pictures_qt pelorin_archive_writer Qt6::Test)
+  target_include_directories(test_browser_qt_platform PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  pelorin_warnings(test_browser_qt_platform)
+  add_test(NAME test_browser_qt_platform COMMAND test_browser_qt_platform)
+  set_tests_properties(test_browser_qt_platform PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
 # The built Linux picture browser on a virtual display, driven from outside (the Windows one

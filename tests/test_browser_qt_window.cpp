@@ -368,19 +368,19 @@ class BrowserQtWindowTest : public QObject {
   void escapeDoesNothingAndClosingRemembersTheState() {
     QTest::keyClick(window_->grid(), Qt::Key_Escape);
     QVERIFY(window_->isVisible());
-    window_->resize(900, 640);
+    window_->resize(700, 500);  // within the test screen, or it would be fitted to it
     window_->model().ChooseBuiltinTable("classic");
     window_->close();
     QCOMPARE(store_.values["last_folder"], PathToUtf8(folder_));
-    QCOMPARE(store_.values["window/width"], std::string("900"));
-    QCOMPARE(store_.values["window/height"], std::string("640"));
+    QCOMPARE(store_.values["window/width"], std::string("700"));
+    QCOMPARE(store_.values["window/height"], std::string("500"));
 
     // The next window opens there, at that size, with nothing on its command line.
     store_.values["table"] = "1000";
     window_ = std::make_unique<PicturesWindow>(store_);
     window_->Start(std::nullopt);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QCOMPARE(window_->size(), QSize(900, 640));
+    QCOMPARE(window_->size(), QSize(700, 500));
     QCOMPARE(window_->model().opened_path(), folder_);
     QCOMPARE(window_->tableChooser()->currentText(), QString("1000"));
   }

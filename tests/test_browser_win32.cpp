@@ -1,20 +1,24 @@
 // The Windows picture browser's own rules: its shortcuts, where its panes go, and how a picture
 // is laid over the checkerboard for a DIB.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <shlobj.h>  // DROPFILES
 #include <wincodec.h>
+#include <windows.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "browser/win32/archive_list_box.h"
+#include "browser/win32/damaged_mark.h"
 #include "browser/win32/dropped_files.h"
 #include "browser/win32/pane_layout.h"
+#include "browser/win32/pane_scaling.h"
 #include "browser/win32/picture_export.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/shortcuts.h"
@@ -128,6 +132,106 @@ TEST(PaneLayout, PartsFitTheWindowWithoutOverlapping) {
     EXPECT_EQ(larger.grid.right - larger.grid.left, layout.grid.right - layout.grid.left + 200);
     EXPECT_EQ(larger.grid.bottom - larger.grid.top, layout.grid.bottom - layout.grid.top + 100);
   }
+}
+
+TEST(PaneLayout, AtAHigherDpiEveryPartGrowsWithItsFont) {
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE("DPI " + std::to_string(dpi));
+    const int width = 1000 * dpi / 96, height = 700 * dpi / 96, line = 16 * dpi / 96;
+    const PaneLayout base = LayOutPanes(1000, 700, 16);
+    const PaneLayout scaled = LayOutPanesForDpi(width, height, line, dpi);
+    const std::vector<RECT> parts = Parts(scaled), base_parts = Parts(base);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE("part " + std::to_string(i));
+      // Each part is its 96-DPI self enlarged (a pixel either way for rounding)...
+      EXPECT_NEAR(parts[i].right - parts[i].left,
+                  (base_parts[i].right - base_parts[i].left) * dpi / 96, 2);
+      EXPECT_NEAR(parts[i].bottom - parts[i].top,
+                  (base_parts[i].bottom - base_parts[i].top) * dpi / 96, 2);
+      // ...inside the window, overlapping no other.
+      EXPECT_GE(parts[i].left, 0);
+      EXPECT_GE(parts[i].top, 0);
+      EXPECT_LE(parts[i].right, width);
+      EXPECT_LE(parts[i].bottom, height);
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        RECT overlap{};
+        EXPECT_FALSE(IntersectRect(&overlap, &parts[i], &parts[j])) << "overlaps part " << j;
+      }
+    }
+    const SIZE smallest = MinimumClientSize(dpi);
+    EXPECT_EQ(smallest.cx, kMinimumClientWidth * dpi / 96);
+    EXPECT_EQ(smallest.cy, kMinimumClientHeight * dpi / 96);
+  }
+}
+
+TEST(DamagedMark, TheLabelHasAStripOfItsOwnBelowTheCross) {
+  const RECT box{10, 20, 106, 116};  // a 96-pixel picture box
+  for (const int text_height : {13, 16, 19, 24}) {
+    SCOPED_TRACE(text_height);
+    const DamagedMarkParts parts = LayOutDamagedMark(box, text_height);
+    RECT overlap{};
+    EXPECT_FALSE(IntersectRect(&overlap, &parts.cross, &parts.label));
+    EXPECT_GE(parts.label.bottom - parts.label.top, text_height);
+    EXPECT_LE(parts.label.bottom, box.bottom);
+    EXPECT_GE(parts.cross.top, box.top);
+    EXPECT_GT(parts.cross.right - parts.cross.left, 40);
+    EXPECT_GT(parts.cross.bottom - parts.cross.top, 40);
+  }
+}
+
+// Draws into a 32-bit DIB of `width` x `height` and hands back its pixels (0x00RRGGBB).
+template <typename Draw>
+std::vector<std::uint32_t> Rendered(int width, int height, Draw draw) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  draw(dc);
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> out(pixels, pixels + static_cast<std::size_t>(width) * height);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return out;
+}
+
+bool Yellowish(std::uint32_t pixel) {
+  const unsigned red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+  return red > 180 && green > 150 && blue < 100;
+}
+
+TEST(ArchiveList, AWarningIsMarkedWithTheSystemsWarningSignNotACharacter) {
+  browser::ArchiveListEntry entry;
+  entry.number = 1;
+  entry.name = "Mon1";
+  entry.info.emplace();
+  entry.info->picture_file = "Mon1.wil";
+  entry.info->slot_count = 40;
+  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  const auto draw = [&](const std::vector<browser::ArchiveListEntry>& entries) {
+    return Rendered(300, 40, [&](HDC dc) {
+      DRAWITEMSTRUCT item{};
+      item.CtlType = ODT_LISTBOX;
+      item.itemID = 0;
+      item.hDC = dc;
+      item.rcItem = RECT{0, 0, 300, 40};
+      DrawArchiveItem(item, entries, font, font);
+    });
+  };
+  const std::vector<std::uint32_t> plain = draw({entry});
+  entry.info->warnings.push_back("the index counts 41 pictures, the file 40");
+  const std::vector<std::uint32_t> warned = draw({entry});
+  EXPECT_EQ(std::count_if(plain.begin(), plain.end(), Yellowish), 0);
+  EXPECT_GT(std::count_if(warned.begin(), warned.end(), Yellowish), 10)
+      << "no warning sign in the list item";
 }
 
 TEST(PixelDrawing, PicturesLieOverTheCheckerboardAsBgrx) {

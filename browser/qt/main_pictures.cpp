@@ -6,12 +6,14 @@
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qsettings_store.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/qt/qt_translations.h"
 
 int main(int argc, char* argv[]) {
   pelorin::browser::qt::UseOneHeapForAllThreads();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pelorin"));
   QApplication::setApplicationName(QStringLiteral("pictures"));
+  pelorin::browser::qt::InstallQtTranslations();
 
   std::optional<std::filesystem::path> command_line;
   const QStringList arguments = QApplication::arguments();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "browser/picture_zoom.h"
+#include "browser/qt/drag_to_pan.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/texts.h"
@@ -108,8 +109,11 @@ PicturePane::PicturePane(QWidget* parent)
       copy_picture_(picture_menu_->addAction(Q(texts::kCopyPicture))) {
   scroll_->setWidget(canvas_);
   scroll_->setAlignment(Qt::AlignCenter);
-  scroll_->setMinimumSize(220, 220);
+  // Low enough that the window still fits a small screen (or a large scale), where the
+  // picture scrolls.
+  scroll_->setMinimumSize(220, 80);
   scroll_->setBackgroundRole(QPalette::Base);
+  new DragToPan(*scroll_);
   connect(export_, &QAction::triggered, this, &PicturePane::exportClicked);
   connect(copy_picture_, &QAction::triggered, this, &PicturePane::copyPictureClicked);
 

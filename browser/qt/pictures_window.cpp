@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "browser/picture_background.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/qt/window_placing.h"
 #include "browser/texts.h"
 #include "browser/view_texts.h"
 
@@ -32,6 +32,7 @@ constexpr int kStatusMilliseconds = 4000;
 constexpr const char* kArchiveFilePatterns =
     " (*.wil *.wix *.wzl *.wzx *.wis *.WIL *.WIX *.WZL *.WZX *.WIS)";
 constexpr int kTableFileRole = Qt::UserRole + 1;
+constexpr QSize kFirstSize(1100, 720);
 
 }  // namespace
 
@@ -71,7 +72,7 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
   statusBar()->showMessage(Q(texts::kDropHint));
-  resize(1100, 720);
+  new PlacementWatcher(*this, [this] { RememberState(true); });
 
   auto* open_folder = new QAction(this);
   open_folder->setShortcut(QKeySequence::Open);
@@ -197,7 +198,7 @@ void PicturesWindow::OnTableActivated(int row) {
 void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line) {
   const RememberedState remembered = LoadRememberedState(settings_);
   if (remembered.table) model_->ChooseBuiltinTable(*remembered.table);
-  if (remembered.placement) ApplyPlacement(*remembered.placement);
+  PlaceWindow(*this, kFirstSize, remembered.placement);
   if (remembered.placement && remembered.placement->maximized) {
     showMaximized();
   } else {
@@ -466,23 +467,12 @@ void PicturesWindow::TableChanged() {
   table_chooser_->setToolTip(table_chooser_->itemData(row, Qt::ToolTipRole).toString());
 }
 
-void PicturesWindow::RememberState() {
+void PicturesWindow::RememberState(bool with_placement) {
   RememberedState state;
   if (!model_->opened_path().empty()) state.last_folder = model_->opened_path();
   if (!model_->table().file) state.table = model_->table().name;
-  const QRect normal = isMaximized() ? normalGeometry() : geometry();
-  if (normal.width() > 0 && normal.height() > 0 && isVisible()) {
-    state.placement = WindowPlacement{normal.x(), normal.y(), normal.width(), normal.height(),
-                                      isMaximized()};
-  }
+  if (with_placement) state.placement = CurrentPlacement(*this);
   SaveRememberedState(settings_, state);
-}
-
-void PicturesWindow::ApplyPlacement(const WindowPlacement& placement) {
-  const QRect wanted(placement.x, placement.y, placement.width, placement.height);
-  resize(wanted.size());
-  // Only where a screen still shows the window's middle: a screen may have gone since.
-  if (QGuiApplication::screenAt(wanted.center())) setGeometry(wanted);
 }
 
 bool PicturesWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -496,7 +486,7 @@ bool PicturesWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PicturesWindow::closeEvent(QCloseEvent* event) {
-  RememberState();
+  RememberState(true);
   QMainWindow::closeEvent(event);
 }
 

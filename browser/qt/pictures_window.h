@@ -82,8 +82,8 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   void StepFrames(int step);
   void AskForExportFile();
   void SelectListRow(std::optional<std::size_t> row);
-  void RememberState();
-  void ApplyPlacement(const WindowPlacement& placement);
+  // The folder and the table; the window's place too once the window manager has placed it.
+  void RememberState(bool with_placement = false);
 
   SettingsStore& settings_;
   std::unique_ptr<BrowserModel> model_;

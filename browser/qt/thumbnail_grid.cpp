@@ -137,7 +137,8 @@ ThumbnailGridView::ThumbnailGridView(BrowserModel& model, QWidget* parent)
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  verticalScrollBar()->setSingleStep(ThumbnailDelegate::CellSize().height() / 3);
+  // One wheel notch scrolls as many rows as the system's setting has lines.
+  verticalScrollBar()->setSingleStep(ThumbnailDelegate::CellSize().height());
   setItemDelegate(new ThumbnailDelegate(model_, this));
   setModel(list_model_);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ReportVisibleCells(); });

@@ -1,5 +1,6 @@
 #include "browser/win32/archive_list_box.h"
 
+#include <algorithm>
 #include <string>
 
 #include "browser/path_text.h"
@@ -69,10 +70,10 @@ void DrawArchiveItem(const DRAWITEMSTRUCT& item,
   bottom.bottom -= 3;
 
   const std::wstring line = Wide(browser::texts::ArchiveLine(entry));
-  std::wstring detail;
+  std::wstring detail, warning;
   if (entry.readable()) {
     detail = Wide(browser::PathToUtf8(entry.info->picture_file.filename()));
-    if (!entry.info->warnings.empty()) detail += L"  ⚠ " + Wide(entry.info->warnings.front());
+    if (!entry.info->warnings.empty()) warning = Wide(entry.info->warnings.front());
   } else {
     detail = Wide(ReasonWithoutFolder(entry));
   }
@@ -82,8 +83,23 @@ void DrawArchiveItem(const DRAWITEMSTRUCT& item,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   SelectObject(dc, second_line);
   SetTextColor(dc, detail_colour);
-  DrawTextW(dc, detail.c_str(), static_cast<int>(detail.size()), &bottom,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  constexpr UINT kDetailFormat =
+      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+  DrawTextW(dc, detail.c_str(), static_cast<int>(detail.size()), &bottom, kDetailFormat);
+  if (!warning.empty()) {
+    // The system's own warning sign (fonts often lack the character), then the warning.
+    SIZE file_name{};
+    GetTextExtentPoint32W(dc, detail.c_str(), static_cast<int>(detail.size()), &file_name);
+    const int sign = std::min<int>(bottom.bottom - bottom.top, file_name.cy + 2);
+    RECT rest = bottom;
+    rest.left += file_name.cx + sign / 2;
+    if (rest.left + sign < rest.right) {
+      DrawIconEx(dc, rest.left, (bottom.top + bottom.bottom - sign) / 2,
+                 LoadIconW(nullptr, IDI_WARNING), sign, sign, 0, nullptr, DI_NORMAL);
+      rest.left += sign + sign / 4;
+      DrawTextW(dc, warning.c_str(), static_cast<int>(warning.size()), &rest, kDetailFormat);
+    }
+  }
   SelectObject(dc, old);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }

@@ -58,4 +58,7 @@ inline constexpr UINT kGridSelection = WM_APP + 0x23;
 // or a damaged one) rather than waiting for it.
 inline constexpr UINT kGridCellsDrawn = WM_APP + 0x24;
 
+// Sent to the picture pane: its scroll position, x | y << 16 (0 | 0 while the picture fits).
+inline constexpr UINT kPictureViewScroll = WM_APP + 0x40;
+
 }  // namespace pelorin::win32::pictures

@@ -10,6 +10,7 @@
 #include "browser/texts.h"
 #include "browser/view_texts.h"
 #include "browser/win32/control_ids.h"
+#include "browser/win32/damaged_mark.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"
 
@@ -268,19 +269,10 @@ void PictureGrid::PaintCell(HDC dc, std::int64_t index) {
         Frame(dc, box, RGB(210, 210, 210), 1);
         CentredText(dc, box, Wide(browser::texts::kEmptySlot), RGB(150, 150, 150));
         break;
-      case archive::SlotState::Damaged: {
+      case archive::SlotState::Damaged:
         FillRectangle(dc, box, RGB(255, 235, 235));
-        HPEN pen = CreatePen(PS_SOLID, 2, kDamaged);
-        HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, box.left + 8, box.top + 8, nullptr);
-        LineTo(dc, box.right - 8, box.bottom - 8);
-        MoveToEx(dc, box.right - 8, box.top + 8, nullptr);
-        LineTo(dc, box.left + 8, box.bottom - 8);
-        SelectObject(dc, old);
-        DeleteObject(pen);
-        CentredText(dc, box, Wide(browser::texts::kDamagedSlot), kDamaged);
+        DrawDamagedMark(dc, box, Wide(browser::texts::kDamagedSlot), kDamaged);
         break;
-      }
     }
   }
   const RECT index_line{cell.left, box.bottom + 2, cell.right, box.bottom + 2 + kIndexHeight};
@@ -314,6 +306,10 @@ LRESULT PictureGrid::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:  // another DPI
+      font_ = reinterpret_cast<HFONT>(wparam);
+      if (LOWORD(lparam) != 0) Repaint();
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
@@ -330,8 +326,10 @@ LRESULT PictureGrid::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       wheel_rest_ -= notches * WHEEL_DELTA;
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-      ScrollToPixel(top_ - static_cast<std::int64_t>(notches) *
-                               (lines == WHEEL_PAGESCROLL ? height_ : kWheelStep * static_cast<int>(lines)));
+      // A line of the system's setting is a row of cells.
+      ScrollToPixel(
+          top_ - static_cast<std::int64_t>(notches) *
+                     (lines == WHEEL_PAGESCROLL ? height_ : kCellHeight * static_cast<int>(lines)));
       return 0;
     }
     case WM_LBUTTONDOWN:

@@ -20,6 +20,10 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"PelorinPictureView";
 constexpr COLORREF kBackground = RGB(245, 245, 245);
+// A scroll bar's arrow, or one line of the wheel, moves the picture by this many pixels.
+constexpr int kLineStep = 20;
+
+browser::PixelPoint PointOf(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
 }  // namespace
 
@@ -31,8 +35,10 @@ bool PictureView::Register(HINSTANCE instance) {
 
 void PictureView::Create(HWND parent, int id, HINSTANCE instance, HFONT font) {
   font_ = font;
-  CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+  CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
+                  WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, 10, 10, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  UpdateScrollBars();
 }
 
 void PictureView::Show(std::optional<std::int64_t> frame) {
@@ -57,29 +63,201 @@ void PictureView::SetBackground(browser::PictureBackground background) {
   Repaint();
 }
 
+void PictureView::Repaint() {
+  UpdateScrollBars();
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+browser::PixelSize PictureView::PictureSize() const {
+  const std::shared_ptr<const browser::Thumbnail> picture = ShownPicture();
+  if (!picture || zoom_ == browser::kFitZoom) return {};
+  const browser::StagedFrame staged = browser::PlaceFrame(
+      model_->play_stage(), {picture->width, picture->height, picture->x, picture->y});
+  return {staged.stage.width * zoom_, staged.stage.height * zoom_};
+}
+
+browser::PixelSize PictureView::ViewSize() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  return {client.right, client.bottom};
+}
+
+void PictureView::UpdateScrollBars() {
+  // Showing or hiding a bar resizes the client area, which comes back here.
+  if (window_ == nullptr || updating_bars_) return;
+  updating_bars_ = true;
+  RECT client{};
+  GetClientRect(window_, &client);
+  const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+  const int bar_width = GetSystemMetrics(SM_CXVSCROLL);
+  const int bar_height = GetSystemMetrics(SM_CYHSCROLL);
+  // The pane without any bar.
+  const browser::PixelSize pane{client.right + ((style & WS_VSCROLL) ? bar_width : 0),
+                                client.bottom + ((style & WS_HSCROLL) ? bar_height : 0)};
+  const browser::PixelSize picture = PictureSize();
+  const browser::PaneBars bars = browser::BarsFor(picture, pane, bar_width);
+  scroll_ = browser::ClampScroll(picture, bars.view, scroll_);
+  const auto set_bar = [&](int bar, bool shown, int length, int page, int position) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = shown ? length - 1 : 0;
+    info.nPage = shown ? static_cast<UINT>(page) : 1;
+    info.nPos = shown ? position : 0;
+    SetScrollInfo(window_, bar, &info, TRUE);
+    ShowScrollBar(window_, bar, shown ? TRUE : FALSE);
+  };
+  set_bar(SB_HORZ, bars.horizontal, picture.width, bars.view.width, scroll_.x);
+  set_bar(SB_VERT, bars.vertical, picture.height, bars.view.height, scroll_.y);
+  updating_bars_ = false;
+}
+
+void PictureView::ScrollTo(browser::PixelPoint wanted) {
+  const browser::PixelPoint at = browser::ClampScroll(PictureSize(), ViewSize(), wanted);
+  if (at == scroll_) return;
+  scroll_ = at;
+  SetScrollPos(window_, SB_HORZ, scroll_.x, TRUE);
+  SetScrollPos(window_, SB_VERT, scroll_.y, TRUE);
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+}
+
+void PictureView::OnScroll(int bar, WPARAM wparam) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window_, bar, &info);
+  const browser::PixelSize view = ViewSize();
+  const int page = bar == SB_HORZ ? view.width : view.height;
+  int position = bar == SB_HORZ ? scroll_.x : scroll_.y;
+  switch (LOWORD(wparam)) {
+    case SB_LINEUP:
+      position -= kLineStep;
+      break;
+    case SB_LINEDOWN:
+      position += kLineStep;
+      break;
+    case SB_PAGEUP:
+      position -= page;
+      break;
+    case SB_PAGEDOWN:
+      position += page;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      position = info.nTrackPos;
+      break;
+    case SB_TOP:
+      position = 0;
+      break;
+    case SB_BOTTOM:
+      position = info.nMax;
+      break;
+    default:
+      return;
+  }
+  ScrollTo(bar == SB_HORZ ? browser::PixelPoint{position, scroll_.y}
+                          : browser::PixelPoint{scroll_.x, position});
+}
+
+void PictureView::OnWheel(int bar, int delta) {
+  int& rest = wheel_rest_[bar == SB_HORZ ? 0 : 1];
+  rest += delta;
+  const int notches = rest / WHEEL_DELTA;
+  rest -= notches * WHEEL_DELTA;
+  UINT lines = 3;
+  SystemParametersInfoW(bar == SB_HORZ ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0,
+                        &lines, 0);
+  const browser::PixelSize view = ViewSize();
+  const int page = bar == SB_HORZ ? view.width : view.height;
+  const int step = lines == WHEEL_PAGESCROLL ? page : kLineStep * static_cast<int>(lines);
+  // Wheel forward (up, or right for a tilt) shows what is above (or to the right).
+  if (bar == SB_HORZ) {
+    ScrollTo({scroll_.x + notches * step, scroll_.y});
+  } else {
+    ScrollTo({scroll_.x, scroll_.y - notches * step});
+  }
+}
+
 LRESULT CALLBACK PictureView::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* view = static_cast<PictureView*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* view =
+        static_cast<PictureView*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     view->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
   }
   auto* view = reinterpret_cast<PictureView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (view == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return view->Handle(message, wparam, lparam);
+}
+
+LRESULT PictureView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
+    case WM_SIZE:
+      UpdateScrollBars();
+      return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wparam);
+      if (LOWORD(lparam) != 0) InvalidateRect(window_, nullptr, FALSE);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      view->Paint(dc);
-      EndPaint(window, &paint);
+      HDC dc = BeginPaint(window_, &paint);
+      Paint(dc);
+      EndPaint(window_, &paint);
       return 0;
     }
     case WM_CONTEXTMENU:
-      view->ShowMenu(lparam);
+      ShowMenu(lparam);
       return 0;
+    case WM_HSCROLL:
+      OnScroll(SB_HORZ, wparam);
+      return 0;
+    case WM_VSCROLL:
+      OnScroll(SB_VERT, wparam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      // Shift turns the wheel sideways, as in most Windows programs.
+      OnWheel((GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT) ? SB_HORZ : SB_VERT,
+              (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT) ? -GET_WHEEL_DELTA_WPARAM(wparam)
+                                                       : GET_WHEEL_DELTA_WPARAM(wparam));
+      return 0;
+    case WM_MOUSEHWHEEL:
+      OnWheel(SB_HORZ, GET_WHEEL_DELTA_WPARAM(wparam));
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT) {
+        const browser::PixelPoint limit = browser::ScrollLimit(PictureSize(), ViewSize());
+        if (limit.x > 0 || limit.y > 0) {
+          SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
+          return TRUE;
+        }
+      }
+      return DefWindowProcW(window_, message, wparam, lparam);
+    case WM_LBUTTONDOWN:
+      press_ = PointOf(lparam);
+      scroll_at_press_ = scroll_;
+      SetCapture(window_);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (press_ && (wparam & MK_LBUTTON)) {
+        ScrollTo(
+            browser::Pan(PictureSize(), ViewSize(), scroll_at_press_, *press_, PointOf(lparam)));
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (press_) ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      press_.reset();
+      return 0;
+    case kPictureViewScroll:
+      return scroll_.x | (scroll_.y << 16);
     default:
-      return DefWindowProcW(window, message, wparam, lparam);
+      return DefWindowProcW(window_, message, wparam, lparam);
   }
 }
 
@@ -132,9 +310,10 @@ void PictureView::Paint(HDC target) {
       const double scale = browser::ZoomScale(zoom_, pixels.width, pixels.height, width, height);
       const int shown_width = std::max(1, static_cast<int>(std::lround(pixels.width * scale)));
       const int shown_height = std::max(1, static_cast<int>(std::lround(pixels.height * scale)));
-      // Larger than the pane: the top-left part shows, never scaled below the zoom chosen.
-      DrawPixelsSized(dc, std::max(0, (width - shown_width) / 2),
-                      std::max(0, (height - shown_height) / 2), shown_width, shown_height, pixels);
+      // Centred when it fits, else moved by the scroll bars.
+      const browser::PixelPoint origin = browser::PictureOrigin(
+          {shown_width, shown_height}, {client.right, client.bottom}, scroll_);
+      DrawPixelsSized(dc, origin.x, origin.y, shown_width, shown_height, pixels);
     }
   }
   if (!note.empty()) {

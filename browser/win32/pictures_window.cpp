@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
@@ -14,18 +15,22 @@
 #include "browser/picture_background.h"
 #include "browser/picture_zoom.h"
 #include "browser/play_run.h"
+#include "browser/screen_fit.h"
 #include "browser/texts.h"
 #include "browser/view_texts.h"
 #include "browser/win32/archive_list_box.h"
 #include "browser/win32/clipboard.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/dropped_files.h"
+#include "browser/win32/monitor_areas.h"
 #include "browser/win32/pane_layout.h"
+#include "browser/win32/pane_scaling.h"
 #include "browser/win32/picture_export.h"
 #include "browser/win32/posted_tasks.h"
 #include "browser/win32/shell_dialogs.h"
 #include "browser/win32/utf8_text.h"
 #include "browser/win32/view_choices.h"
+#include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -38,16 +43,6 @@ constexpr UINT_PTR kPlayTimer = 1;
 constexpr LPARAM kTableFromFile = -1;
 constexpr LPARAM kLoadTableItem = -2;
 
-HFONT MessageFont(int height_percent, LONG weight) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  LOGFONTW font = metrics.lfMessageFont;
-  font.lfHeight = font.lfHeight * height_percent / 100;
-  if (weight != 0) font.lfWeight = weight;
-  return CreateFontIndirectW(&font);
-}
-
 int LineHeight(HWND window, HFONT font) {
   HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, font);
@@ -56,10 +51,6 @@ int LineHeight(HWND window, HFONT font) {
   SelectObject(dc, old);
   ReleaseDC(window, dc);
   return metrics.tmHeight + metrics.tmExternalLeading;
-}
-
-void Place(HWND control, const RECT& box) {
-  MoveWindow(control, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
 }
 
 void SetText(HWND control, std::string_view utf8) {
@@ -114,14 +105,13 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   // At first a window that fits the screen's work area with room to spare.
   RECT work{0, 0, 1024, 768};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int dpi = WindowDpi(nullptr);
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
-  int width = std::min<int>(1100, (work.right - work.left) * 19 / 20);
-  int height = std::min<int>(760, (work.bottom - work.top) * 19 / 20);
+  int width = std::min<int>(ScaleForDpi(1100, dpi), (work.right - work.left) * 19 / 20);
+  int height = std::min<int>(ScaleForDpi(760, dpi), (work.bottom - work.top) * 19 / 20);
   if (const auto& placement = remembered_.placement) {
-    const RECT saved{placement->x, placement->y, placement->x + placement->width,
-                     placement->y + placement->height};
-    // A place on a screen that is no longer there is forgotten.
-    if (MonitorFromRect(&saved, MONITOR_DEFAULTTONULL) != nullptr) {
+    // A place whose title bar is on no screen (one that is no longer there) is forgotten.
+    if (browser::TitleBarOnAScreen(*placement, MonitorWorkAreas())) {
       x = placement->x;
       y = placement->y;
       width = placement->width;
@@ -181,7 +171,8 @@ LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Relayout();
       return 0;
     case WM_GETMINMAXINFO: {
-      RECT frame{0, 0, kMinimumClientWidth, kMinimumClientHeight};
+      const SIZE smallest = MinimumClientSize(dpi_);
+      RECT frame{0, 0, smallest.cx, smallest.cy};
       AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
       auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
       limits->ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
@@ -190,6 +181,17 @@ LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
+    case WM_DPICHANGED: {
+      // Onto a monitor of another DPI: other fonts, and the size Windows suggests for them.
+      dpi_ = HIWORD(wparam);
+      UseFontsForDpi();
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      Relayout();
+      return 0;
+    }
     case WM_MEASUREITEM: {
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
       if (item->CtlID == kArchiveList) {
@@ -248,11 +250,28 @@ HWND PicturesWindow::AddControl(const wchar_t* kind, std::string_view text, DWOR
   return control;
 }
 
-void PicturesWindow::CreateControls() {
-  font_ = MessageFont(100, 0);
-  small_font_ = MessageFont(90, 0);
-  code_font_ = MessageFont(330, FW_BOLD);
+void PicturesWindow::UseFontsForDpi() {
+  const HFONT old[] = {font_, small_font_, code_font_};
+  font_ = MessageFontForDpi(dpi_, 100, 0);
+  small_font_ = MessageFontForDpi(dpi_, 90, 0);
+  code_font_ = MessageFontForDpi(dpi_, 330, FW_BOLD);
   line_height_ = LineHeight(window_, font_);
+  for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    const HFONT font = child == code_ ? code_font_ : child == block_details_ ? small_font_ : font_;
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (archive_list_ != nullptr) {
+    SendMessageW(archive_list_, LB_SETITEMHEIGHT, 0, ArchiveItemHeight(line_height_));
+  }
+  for (HFONT font : old) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
+void PicturesWindow::CreateControls() {
+  dpi_ = WindowDpi(window_);
+  UseFontsForDpi();
   namespace texts = browser::texts;
 
   open_button_ = AddControl(WC_BUTTONW, texts::kOpenFolderButton, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderButton);
@@ -300,7 +319,7 @@ void PicturesWindow::Relayout() {
   RECT client{};
   GetClientRect(window_, &client);
   if (client.right == 0 || client.bottom == 0) return;  // minimised
-  const PaneLayout layout = LayOutPanes(client.right, client.bottom, line_height_);
+  const PaneLayout layout = LayOutPanesForDpi(client.right, client.bottom, line_height_, dpi_);
   const std::pair<int, const RECT*> places[] = {
       {kOpenFolderButton, &layout.open_button}, {kTableLabel, &layout.table_label},
       {kTableCombo, &layout.table_combo},       {kGoToLabel, &layout.go_to_label},
@@ -317,8 +336,17 @@ void PicturesWindow::Relayout() {
       {kSpeedCombo, &layout.speed_combo},       {kBackgroundLabel, &layout.background_label},
       {kBackgroundCombo, &layout.background_combo},
   };
-  for (const auto& [id, box] : places) Place(GetDlgItem(window_, id), *box);
-  InvalidateRect(window_, nullptr, TRUE);
+  // Moved all at once, then the window and every control drawn again: a control moved without
+  // being redrawn leaves its old picture (or black) behind until something covers the window.
+  HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(places)));
+  for (const auto& [id, box] : places) {
+    if (moves == nullptr) break;
+    moves = DeferWindowPos(moves, GetDlgItem(window_, id), nullptr, box->left, box->top,
+                           box->right - box->left, box->bottom - box->top,
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  }
+  if (moves != nullptr) EndDeferWindowPos(moves);
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void PicturesWindow::OnCommand(int id, int notification) {
@@ -386,6 +414,14 @@ void PicturesWindow::OnCommand(int id, int notification) {
 bool PicturesWindow::PreTranslate(MSG& message) {
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
     return false;
+  }
+  if (message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL) {
+    // The wheel scrolls the pane under the pointer, not the one with the focus.
+    HWND under = WindowFromPoint(POINT{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)});
+    if (under != nullptr && under != message.hwnd && IsChild(window_, under)) {
+      SendMessageW(under, message.message, message.wParam, message.lParam);
+      return true;
+    }
   }
   const bool control_down = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   const std::optional<Shortcut> shortcut =

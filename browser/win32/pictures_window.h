@@ -52,6 +52,8 @@ class PicturesWindow : public browser::BrowserView {
   HWND AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
                   DWORD extended = 0);
   void Relayout();
+  // The fonts for dpi_, given to every control.
+  void UseFontsForDpi();
   void OnCommand(int id, int notification);
 
   void OpenPath(const std::filesystem::path& path);
@@ -88,6 +90,7 @@ class PicturesWindow : public browser::BrowserView {
   HFONT small_font_ = nullptr;
   HFONT code_font_ = nullptr;
   int line_height_ = 16;
+  int dpi_ = 96;
 
   HWND open_button_ = nullptr, table_combo_ = nullptr, go_to_edit_ = nullptr;
   HWND archive_list_ = nullptr, slot_count_ = nullptr, picture_details_ = nullptr;

@@ -1,6 +1,7 @@
 // Writes the picture browser's end-to-end fixture: a client Data folder with three monster
 // archives, built by the test-side archive writer.
-//   Mon1  WIL, 8-bit, 40 sprites; slot 3 empty, slot 7 damaged (its offset points past the end)
+//   Mon1  WIL, 8-bit, 40 sprites; slot 3 empty, slot 7 damaged (its offset points past the end),
+//         slot 38 a 568 x 347 picture
 //   Mon2  WZL, 8-bit, 1500 synthetic sprites (every 97th slot empty)
 //   Mon3  unreadable: neither file has a valid title
 //
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::vector<writer::Slot> slots;
     for (int index = 0; index < 40; ++index) slots.push_back(writer::SyntheticSprite(index, 7));
     slots[3] = std::nullopt;
+    slots[38] = writer::NumberedPicture(568, 347);  // larger than the picture pane
     writer::BuiltArchive mon1 = writer::BuildWil(slots);
     mon1.SetIndexOffset(7, 0x7FFFFFF0u);
     mon1.WriteTo(folder, "Mon1");

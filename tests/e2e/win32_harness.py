@@ -43,10 +43,10 @@ class Desktop:
         self.offset = (0, 0)
 
     # The X server, on the first free display.
-    def start_x(self):
+    def start_x(self, screen="1024x768x24"):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten",
              "tcp"], pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -179,6 +179,33 @@ class Desktop:
         crop = (f"{right - left + 2 * margin}x{bottom - top + 2 * margin}"
                 f"+{left - margin + self.offset[0]}+{top - margin + self.offset[1]}")
         self.run(["import", "-window", "root", "-crop", crop, "+repage", str(path)])
+
+    def grab(self, rect):
+        """The screen's pixels in the rectangle (left, top, right, bottom), as RGB bytes."""
+        left, top, right, bottom = rect
+        grabbed = self.run(["import", "-window", "root", "-crop",
+                            f"{right - left}x{bottom - top}+{left + self.offset[0]}+"
+                            f"{top + self.offset[1]}", "+repage", "-depth", "8", "rgb:-"])
+        return grabbed.stdout
+
+    def black_blocks(self, rect, pixels, side=16):
+        """How many places of the grabbed rectangle (left, top, right, bottom) hold a square of
+        `side` pixels that is wholly black: what a control moved without being redrawn leaves."""
+        left, top, right, bottom = rect
+        width, height = right - left, bottom - top
+        if len(pixels) < width * height * 3:
+            return -1
+
+        def black(x, y):
+            at = (y * width + x) * 3
+            return pixels[at] == 0 and pixels[at + 1] == 0 and pixels[at + 2] == 0
+
+        found = 0
+        for y in range(0, height - side, side // 2):
+            for x in range(0, width - side, side // 2):
+                if all(black(x + i, y + j) for j in range(side) for i in range(side)):
+                    found += 1
+        return found
 
     def stop(self):
         if self.program is not None and self.program.poll() is None:

@@ -11,7 +11,7 @@ Prints one line per check and a closing "N passed, N failed" line; exits 1 on an
 
     win32_pictures.py --program pelorin-pictures.exe --probe win32_pictures_probe.exe \
         --fixture-writer picture_fixture_folder.exe --prefix WINEPREFIX --work FOLDER \
-        [--screenshot out.png]
+        [--screenshot out.png] [--shots FOLDER]
 """
 import argparse
 import json
@@ -25,7 +25,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from win32_harness import Checks, Desktop  # noqa: E402
 
 OPEN_BUTTON, TABLE_COMBO, GO_TO_EDIT, GO_TO_BUTTON = "101", "103", "105", "106"
-ARCHIVE_LIST, GRID, SLOT_COUNT = "108", "109", "110"
+ARCHIVE_LIST, GRID, SLOT_COUNT, PICTURE = "108", "109", "110", "111"
+ZOOM = "119"
 DETAILS, CODE_CAPTION, CODE, BLOCK, COPY, PLAY, STATUS = "112", "113", "114", "115", "116", "117", "120"
 PREVIOUS_FRAME, NEXT_FRAME, BACKGROUND_COMBO = "122", "123", "127"
 TITLE = "Mon1 — Pelorin 图库"
@@ -63,6 +64,13 @@ class PicturesDesktop(Desktop):
             return json.loads(self.probe("settings").stdout.decode("utf-8")) or {}
         except json.JSONDecodeError:
             return {}
+
+
+def shot(desktop, args, state, name):
+    """A screenshot of the window for a person to look at, when --shots names a folder."""
+    if args.shots and state.get("window"):
+        args.shots.mkdir(parents=True, exist_ok=True)
+        desktop.screenshot(state, args.shots / name)
 
 
 def text(state, control):
@@ -162,6 +170,15 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("the selection is gone with the archive", state["grid"]["selection"], -1)
     state = desktop.until(thumbnails_in, timeout=30)
     checks.check("Mon2's thumbnails arrive", thumbnails_in(state), json.dumps(state["grid"])[:300])
+    # A wheel notch over the grid scrolls as many rows as the system's setting has lines (3).
+    columns = sum(1 for cell in state["grid"]["cells"].values()
+                  if cell[1] == state["grid"]["cells"]["0"][1])
+    desktop.point_at(state["controls"][GRID]["rect"])
+    desktop.xdotool("click", "5")
+    state = desktop.until(lambda s: s["grid"]["first"] > 0, timeout=5)
+    checks.equal("a wheel notch scrolls the grid three rows", state["grid"]["first"], 3 * columns)
+    desktop.xdotool("click", "4")
+    state = desktop.until(lambda s: s["grid"]["first"] == 0 and thumbnails_in(s), timeout=10)
     desktop.click_cell(5)
     state = desktop.until(lambda s: text(s, CODE) == "10", timeout=10)
     checks.equal("picture 5 of Mon2 has code 10", text(state, CODE), "10")
@@ -268,6 +285,7 @@ def first_run(desktop, checks, args, folder, bad_table):
     state = desktop.until(lambda s: not s["dialogs"], timeout=10)
     checks.equal("cancelling it keeps the folder", (state["dialogs"], text(state, SLOT_COUNT)),
                  ([], "共 40 张图片"))
+    picture_pane_scrolls(desktop, checks, args)
 
     # The background behind the picture.
     desktop.click(state, BACKGROUND_COMBO)
@@ -287,6 +305,65 @@ def first_run(desktop, checks, args, folder, bad_table):
                  [values.get(k) for k in ("window/x", "window/y", "window/width", "window/height")],
                  ["40", "30", "900", "640"])
     return state
+
+
+def choose_zoom(desktop, key):
+    """Opens the zoom chooser with the mouse and picks its first (Home) or last (End) choice."""
+    desktop.click(desktop.state(), ZOOM)
+    desktop.key(key, "Return")
+
+
+def drag_picture(desktop, state, dx, dy):
+    """Drags the picture pane's picture by dx, dy with the left button, in four steps."""
+    left, top, right, bottom = state["controls"][PICTURE]["rect"]
+    x, y = (left + right) // 2 + desktop.offset[0], (top + bottom) // 2 + desktop.offset[1]
+    desktop.xdotool("mousemove", str(x), str(y))
+    desktop.xdotool("mousedown", "1")
+    for step in range(1, 5):
+        desktop.xdotool("mousemove", str(x + dx * step // 4), str(y + dy * step // 4))
+    desktop.xdotool("mouseup", "1")
+
+
+def picture_pane_scrolls(desktop, checks, args):
+    """A picture larger than the pane: scroll bars, dragging and the wheel move it."""
+    # 568 x 347 at 1x: wider than the pane (300 pixels), as tall as the window leaves it room.
+    desktop.go_to("38")
+    state = desktop.until(lambda s: s["grid"]["selection"] == 38 and s["picture"]["bars"][0],
+                          timeout=15)
+    checks.equal("a 568 x 347 picture gets a horizontal scroll bar at 1x",
+                 state["picture"]["bars"][0], True)
+    checks.equal("and shows its left edge first", state["picture"]["scroll"], [0, 0])
+    shot(desktop, args, state, "large-picture.png")
+    drag_picture(desktop, state, -100, 0)
+    state = desktop.until(lambda s: s["picture"]["scroll"][0] == 100, timeout=5)
+    checks.equal("dragging it 100 to the left shows what lay 100 further right",
+                 state["picture"]["scroll"], [100, 0])
+
+    # At 4x it overhangs both ways.
+    choose_zoom(desktop, "End")
+    state = desktop.until(lambda s: s["picture"]["bars"] == [True, True], timeout=10)
+    checks.equal("at 4x it gets both scroll bars", state["picture"]["bars"], [True, True])
+    drag_picture(desktop, state, -100, -60)
+    state = desktop.until(lambda s: s["picture"]["scroll"] == [200, 60], timeout=5)
+    checks.equal("dragging it 100 left and 60 up moves the view by as much",
+                 state["picture"]["scroll"], [200, 60])
+    # The focus is in the go-to box; the wheel scrolls what is under the pointer.
+    desktop.xdotool("click", "5")
+    state = desktop.until(lambda s: s["picture"]["scroll"][1] > 60, timeout=5)
+    checks.check("a wheel notch over it scrolls it down", state["picture"]["scroll"][1] > 60
+                 and state["picture"]["scroll"][0] == 200, state["picture"])
+    shot(desktop, args, state, "large-picture-4x-dragged.png")
+
+    # A monster that fits at 1x overhangs at 4x.
+    desktop.go_to("5")
+    state = desktop.until(lambda s: s["grid"]["selection"] == 5
+                          and s["picture"]["bars"] != [False, False], timeout=10)
+    checks.check("a monster of about 100 pixels gets scroll bars at 4x",
+                 state["picture"]["bars"] != [False, False], state["picture"])
+    shot(desktop, args, state, "zoom-4.png")
+    choose_zoom(desktop, "Home")
+    state = desktop.until(lambda s: s["picture"]["bars"] == [False, False], timeout=10)
+    checks.equal("and none at 1x", state["picture"]["bars"], [False, False])
 
 
 def second_run(desktop, checks, folder):
@@ -324,6 +401,131 @@ def second_run(desktop, checks, folder):
     close(desktop, checks)
 
 
+def no_black_areas(desktop, checks, state, what):
+    """A control moved without being redrawn leaves a black or stale area behind: the window
+    must look the same before and after it is drawn afresh."""
+    time.sleep(1.0)  # the window has painted
+    state = desktop.state()
+    shown = desktop.grab(state["client"])
+    checks.equal(f"{what}: no black areas in the window",
+                 desktop.black_blocks(state["client"], shown), 0)
+    desktop.probe("redraw")
+    time.sleep(1.0)
+    redrawn = desktop.grab(state["client"])
+    differing = sum(1 for a, b in zip(shown[0::3], redrawn[0::3]) if a != b)
+    checks.check(f"{what}: nothing stale (the window drawn afresh looks the same)",
+                 len(shown) == len(redrawn) > 0 and differing == 0,
+                 f"{differing} pixels differ")
+    return state
+
+
+def long_path_run(desktop, checks, args, folder):
+    """A Data folder whose Windows path is over 300 characters long opens and shows pictures."""
+    deep = args.work
+    part = 0
+    while len(windows_path(deep / "Data")) < 300:
+        deep = deep / (chr(ord("a") + part % 26) * 36 + f"_{part}")
+        part += 1
+    deep = deep / "Data"
+    deep.mkdir(parents=True, exist_ok=True)
+    for name in ("Mon1.wil", "Mon1.wix"):
+        shutil.copy(folder / name, deep / name)
+    path = windows_path(deep)
+    state = start(desktop, checks, path)
+    if not window_up(state):
+        return
+    state = desktop.until(lambda s: s["list"]["items"] and thumbnails_in(s), timeout=30)
+    checks.check(f"a folder of {len(path)} characters lists its archive",
+                 [item.split()[0] for item in state["list"]["items"]] == ["Mon1"]
+                 and text(state, SLOT_COUNT) == "共 40 个位置",
+                 json.dumps(state["list"], ensure_ascii=False)[:300] + " " + text(state, STATUS))
+    checks.check("and its thumbnails arrive", thumbnails_in(state), json.dumps(state["grid"])[:200])
+    desktop.click_cell(5)
+    state = desktop.until(lambda s: text(s, CODE) == "0", timeout=10)
+    checks.equal("a picture there gives its code", text(state, CODE), "0")
+    close(desktop, checks)
+
+
+def title_bar_off_screen_run(desktop, checks, args, folder):
+    """A remembered place with the title bar above the screen is not used."""
+    for name, value in (("window/x", "100"), ("window/y", "-200"), ("window/width", "800"),
+                        ("window/height", "600"), ("window/maximized", "0")):
+        desktop.run(["wine", "reg", "add", SETTINGS_KEY, "/v", name, "/d", value, "/f"])
+    state = start(desktop, checks, windows_path(folder))
+    if not window_up(state):
+        return
+    checks.check("a remembered place with the title bar off the screen is not used",
+                 state["window"][1] >= 0, state["window"])
+    close(desktop, checks)
+
+
+def maximised_runs(desktop, checks, args, folder):
+    """Maximised by its box, then started maximised: every control redrawn in its new place."""
+    state = start(desktop, checks, windows_path(folder))
+    if not window_up(state):
+        return
+    state = desktop.until(thumbnails_in, timeout=30)
+    desktop.probe("maximize")
+    state = desktop.until(lambda s: s["maximized"], timeout=10)
+    checks.equal("the maximise box maximises the window", state["maximized"], True)
+    state = no_black_areas(desktop, checks, state, "maximised")
+    shot(desktop, args, state, "maximised.png")
+    grid = state["controls"][GRID]["rect"]
+    checks.check("the grid grew with the window",
+                 grid[2] > state["client"][2] - 400 and grid[3] > state["client"][3] - 80,
+                 f"grid {grid}, client {state['client']}")
+    close(desktop, checks)
+
+    state = start(desktop, checks)
+    if not window_up(state):
+        return
+    state = desktop.until(lambda s: thumbnails_in(s) and s["maximized"], timeout=30)
+    checks.equal("the next start is maximised", state["maximized"], True)
+    state = no_black_areas(desktop, checks, state, "started maximised")
+    shot(desktop, args, state, "started-maximised.png")
+    close(desktop, checks)
+
+
+def high_dpi_run(desktop, checks, args, folder):
+    """At 144 DPI (LogPixels in a copy of the prefix, on a 1920 x 1080 desktop) the window is
+    laid out for its DPI: its parts are half as large again, none clipped, nothing black."""
+    desktop.stop()
+    prefix = args.work / "prefix-144dpi"
+    shutil.rmtree(prefix, ignore_errors=True)
+    # Hard links, but for the registry files, which Wine writes in place.
+    subprocess.run(["cp", "-al", str(args.prefix), str(prefix)], check=True)
+    for registry in args.prefix.glob("*.reg"):
+        (prefix / registry.name).unlink()
+        shutil.copy(registry, prefix / registry.name)
+    desktop.env["WINEPREFIX"] = str(prefix)
+    args.prefix = prefix
+    for command in (["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                     "/t", "REG_DWORD", "/d", "144", "/f"],
+                    ["wine", "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v",
+                     "Default", "/d", "1920x1080", "/f"],
+                    ["wine", "reg", "delete", SETTINGS_KEY, "/f"]):
+        desktop.run(command, timeout=120)
+    desktop.end_wine()
+    desktop.start_x("1920x1080x24")
+    desktop.start_wine()
+    state = start(desktop, checks, windows_path(folder))
+    if not window_up(state):
+        return
+    desktop.find_desktop_offset()
+    state = desktop.until(thumbnails_in, timeout=30)
+    checks.equal("the window is drawn at 144 DPI", state.get("dpi"), 144)
+    widths = {name: state["controls"][control]["rect"][2] - state["controls"][control]["rect"][0]
+              for name, control in (("table label", "102"), ("go-to label", "104"),
+                                    ("zoom label", "118"), ("list", ARCHIVE_LIST))}
+    # 66, 46, 50 and 230 pixels at 96 DPI.
+    checks.check("its labels and panes are half as wide again",
+                 widths["table label"] >= 98 and widths["go-to label"] >= 68
+                 and widths["zoom label"] >= 74 and widths["list"] >= 343, widths)
+    state = no_black_areas(desktop, checks, state, "at 144 DPI")
+    shot(desktop, args, state, "dpi-144.png")
+    close(desktop, checks)
+
+
 def write_fixture(desktop, args):
     """The fixture folder, written under an ASCII name (the writer's arguments are not wide),
     then given its Chinese name; and a table file with a mistake on its second line."""
@@ -350,6 +552,7 @@ def main():
     parser.add_argument("--prefix", type=Path, required=True)
     parser.add_argument("--work", type=Path, required=True)
     parser.add_argument("--screenshot", type=Path)
+    parser.add_argument("--shots", type=Path, help="a folder for screenshots to look at")
     args = parser.parse_args()
 
     checks = Checks()
@@ -365,6 +568,10 @@ def main():
         desktop.start_wine()
         first_run(desktop, checks, args, folder, bad_table)
         second_run(desktop, checks, folder)
+        long_path_run(desktop, checks, args, folder)
+        title_bar_off_screen_run(desktop, checks, args, folder)
+        maximised_runs(desktop, checks, args, folder)
+        high_dpi_run(desktop, checks, args, folder)
     except Exception as error:  # a broken run is a failure, not a crash without a summary
         checks.check("the run completes", False, repr(error))
     finally:

@@ -10,6 +10,8 @@
 //   win32_pictures_probe settings the browser's remembered values in the registry, as JSON
 //   win32_pictures_probe move X Y WIDTH HEIGHT
 //                                 moves and sizes the window, as dragging its frame would
+//   win32_pictures_probe maximize maximises the window, as its maximise box would
+//   win32_pictures_probe redraw   has the window and all its controls drawn afresh
 #include <windows.h>
 
 #include <cstdio>
@@ -104,6 +106,15 @@ std::string GridJson(HWND grid) {
          ", \"ready\": " + std::to_string(Ask(grid, ids::kGridCellsDrawn)) + ", \"cells\": " + cells + "}";
 }
 
+// The picture pane's scroll bars (shown or not) and its scroll position.
+std::string PictureJson(HWND view) {
+  const LONG_PTR style = GetWindowLongPtrW(view, GWL_STYLE);
+  const LRESULT scroll = Ask(view, ids::kPictureViewScroll);
+  return std::string("{\"bars\": [") + ((style & WS_HSCROLL) ? "true" : "false") + ", " +
+         ((style & WS_VSCROLL) ? "true" : "false") + "], \"scroll\": [" +
+         std::to_string(scroll & 0xFFFF) + ", " + std::to_string((scroll >> 16) & 0xFFFF) + "]}";
+}
+
 std::string ClipboardJson() {
   if (!OpenClipboard(nullptr)) return "null";
   std::string json = "null";
@@ -125,6 +136,14 @@ std::string DialogsJson(const std::vector<HWND>& dialogs) {
             JsonQuoted(DialogMessage(dialogs[i])) + "}";
   }
   return json + "]";
+}
+
+// The DPI the window is drawn at, as Windows 10 and later tell it (0 where it cannot).
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  const auto get_dpi_for_window = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  return get_dpi_for_window != nullptr ? static_cast<int>(get_dpi_for_window(window)) : 0;
 }
 
 std::string StateJson() {
@@ -149,10 +168,12 @@ std::string StateJson() {
   return "{\"window\": " + WindowRectJson(found.window) + ", \"client\": " + RectJson(client) +
          ", \"title\": " + JsonQuoted(TextOf(found.window)) + ", \"visible\": true" +
          ", \"maximized\": " + (IsZoomed(found.window) ? "true" : "false") +
-         ", \"focus\": " + focus + ", \"controls\": " + ControlsJson(found.window) +
+         ", \"dpi\": " + std::to_string(WindowDpi(found.window)) + ", \"focus\": " + focus +
+         ", \"controls\": " + ControlsJson(found.window) +
          ", \"list\": " + ListJson(GetDlgItem(found.window, ids::kArchiveList)) +
          ", \"tables\": " + ComboJson(GetDlgItem(found.window, ids::kTableCombo)) +
          ", \"grid\": " + GridJson(GetDlgItem(found.window, ids::kPictureGrid)) +
+         ", \"picture\": " + PictureJson(GetDlgItem(found.window, ids::kPictureView)) +
          ", \"clipboard\": " + ClipboardJson() + ", \"dialogs\": " + DialogsJson(dialogs) + "}";
 }
 
@@ -184,10 +205,19 @@ std::string SettingsJson() {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "close" || command == "move") {
+  if (command == "close" || command == "move" || command == "maximize" || command == "redraw") {
     const TopWindow found = FindTopWindow(IsBrowserWindow);
     if (found.window == nullptr) return 1;
     if (command == "close") return PostMessageW(found.window, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (command == "maximize") {
+      return PostMessageW(found.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0) ? 0 : 1;
+    }
+    if (command == "redraw") {
+      return RedrawWindow(found.window, nullptr, nullptr,
+                          RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW)
+                 ? 0
+                 : 1;
+    }
     if (argc != 6) return 2;
     return SetWindowPos(found.window, nullptr, std::atoi(argv[2]), std::atoi(argv[3]),
                         std::atoi(argv[4]), std::atoi(argv[5]), SWP_NOZORDER | SWP_NOACTIVATE)
