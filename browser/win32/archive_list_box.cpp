@@ -2,29 +2,12 @@
 
 #include <string>
 
+#include "browser/failure_texts.h"
 #include "browser/path_text.h"
 #include "browser/texts.h"
 #include "browser/win32/utf8_text.h"
 
 namespace pelorin::win32::pictures {
-namespace {
-
-// The reason names the file it is about; the list shows it without the folder, which the
-// user chose and which would push the reason itself out of sight.
-std::string ReasonWithoutFolder(const browser::ArchiveListEntry& entry) {
-  std::string reason = entry.reason;
-  if (entry.picture_files.empty()) return reason;
-  const std::string folder = browser::PathToUtf8(entry.picture_files.front().parent_path());
-  for (const char separator : {'\\', '/'}) {
-    const std::string prefix = folder + separator;
-    for (std::size_t at = reason.find(prefix); at != std::string::npos; at = reason.find(prefix)) {
-      reason.erase(at, prefix.size());
-    }
-  }
-  return reason;
-}
-
-}  // namespace
 
 void FillArchiveList(HWND list, const std::vector<browser::ArchiveListEntry>& entries,
                      std::optional<std::size_t> current) {
@@ -72,9 +55,11 @@ void DrawArchiveItem(const DRAWITEMSTRUCT& item,
   std::wstring detail;
   if (entry.readable()) {
     detail = Wide(browser::PathToUtf8(entry.info->picture_file.filename()));
-    if (!entry.info->warnings.empty()) detail += L"  ⚠ " + Wide(entry.info->warnings.front());
+    if (!entry.info->warning_facts.empty()) {
+      detail += L"  ⚠ " + Wide(browser::texts::FailureText(entry.info->warning_facts.front()));
+    }
   } else {
-    detail = Wide(ReasonWithoutFolder(entry));
+    detail = Wide(browser::texts::FailureText(entry.failure));
   }
   HGDIOBJ old = SelectObject(dc, first_line);
   SetTextColor(dc, main_colour);

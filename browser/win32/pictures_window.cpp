@@ -126,6 +126,12 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   grid_.Attach(*model_);
   picture_view_.Attach(*model_);
   if (remembered_.table) model_->ChooseBuiltinTable(*remembered_.table);
+  std::optional<std::string> table_problem;
+  if (remembered_.table_file) {
+    if (const auto error = model_->LoadTable(*remembered_.table_file)) {
+      table_problem = browser::texts::RememberedTableFailedText(*error, model_->table().name);
+    }
+  }
   FillTableCombo();
   Relayout();
 
@@ -136,10 +142,11 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   if (const auto start = browser::StartPath(command_line, remembered_)) {
     OpenPath(*start);
   } else {
-    SetStatus(browser::texts::kDropHint);
+    SetStatus(browser::texts::kNoFolderOpen);
     // Asked once the window is on screen, so that the dialog has its owner to sit on.
     PostMessageW(window_, kAskForFolder, 0, 0);
   }
+  if (table_problem) SetStatus(*table_problem);
   UpdatePicturePane();
   return true;
 }
@@ -366,7 +373,7 @@ void PicturesWindow::OpenPath(const std::filesystem::path& path) {
     ShowProblem(*problem);
     return;
   }
-  SetStatus(browser::PathToUtf8(path));
+  SetStatus(browser::texts::OpenedText(path, model_->opened_path()));
 }
 
 void PicturesWindow::AskForFolder() {
@@ -435,6 +442,7 @@ void PicturesWindow::OnTableChosen(LPARAM choice) {
     const std::string name = browser::BuiltinTableChoices().at(static_cast<std::size_t>(choice));
     const browser::TableChoice& current = model_->table();
     if (current.file || current.name != name) model_->ChooseBuiltinTable(name);
+    SetStatus("");
   } else if (choice == kLoadTableItem && load_table_pending_) {
     // One choice may be reported twice (changed, then confirmed): the file is asked for once.
     load_table_pending_ = false;
@@ -443,6 +451,8 @@ void PicturesWindow::OnTableChosen(LPARAM choice) {
         const std::string text = browser::texts::TableFileErrorText(*error);
         SetStatus(text);
         ShowProblem(text);
+      } else {
+        SetStatus("");
       }
     }
   }
@@ -541,6 +551,7 @@ void PicturesWindow::SaveState() {
   }
   if (model_ && !model_->opened_path().empty()) remembered_.last_folder = model_->opened_path();
   if (model_ && !model_->table().file) remembered_.table = model_->table().name;
+  if (model_) remembered_.table_file = model_->table().file;
   browser::SaveRememberedState(settings_, remembered_);
 }
 
@@ -550,14 +561,33 @@ void PicturesWindow::ArchiveListChanged() {
   FillArchiveList(archive_list_, model_->archives(), model_->current_row());
 }
 
+void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
+  RECT item{};
+  if (SendMessageW(archive_list_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+    InvalidateRect(archive_list_, &item, TRUE);
+  }
+  if (model_->current_row() == row) ShowSlotCount();
+}
+
+void PicturesWindow::ShowSlotCount() {
+  namespace texts = browser::texts;
+  const auto row = model_->current_row();
+  if (model_->opened_path().empty()) {
+    SetText(slot_count_, texts::kNoFolderOpen);
+  } else if (model_->archives().empty()) {
+    SetText(slot_count_, texts::kNoArchives);
+  } else if (model_->current_archive() && row) {
+    SetText(slot_count_, texts::SlotCount(model_->slot_count(), model_->archives()[*row].census));
+  } else {
+    SetText(slot_count_, "");
+  }
+}
+
 void PicturesWindow::ArchiveShown() {
   const auto row = model_->current_row();
-  SendMessageW(archive_list_, LB_SETCURSEL, row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1), 0);
-  if (model_->archives().empty() && !model_->opened_path().empty()) {
-    SetText(slot_count_, browser::texts::kNoArchives);
-  } else {
-    SetText(slot_count_, model_->current_archive() ? browser::texts::SlotCount(model_->slot_count()) : "");
-  }
+  SendMessageW(archive_list_, LB_SETCURSEL,
+               row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1), 0);
+  ShowSlotCount();
   grid_.Reset();
 }
 
@@ -568,6 +598,7 @@ void PicturesWindow::PictureReady(std::int64_t index) {
 }
 
 void PicturesWindow::SelectionChanged() {
+  SetStatus("");  // what it said was about the state before
   StopPlaying();
   UpdatePicturePane();
   grid_.Repaint();
