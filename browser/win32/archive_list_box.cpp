@@ -22,6 +22,21 @@ void FillArchiveList(HWND list, const std::vector<browser::ArchiveListEntry>& en
   InvalidateRect(list, nullptr, TRUE);
 }
 
+void UpdateArchiveItem(HWND list, const std::vector<browser::ArchiveListEntry>& entries,
+                       std::size_t row) {
+  if (row >= entries.size()) return;
+  const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+  const std::wstring line = Wide(browser::texts::ArchiveLine(entries[row]));
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, LB_DELETESTRING, row, 0);
+  SendMessageW(list, LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(line.c_str()));
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
 int ArchiveItemHeight(int line_height) { return 2 * line_height + 8; }
 
 void DrawArchiveItem(const DRAWITEMSTRUCT& item,

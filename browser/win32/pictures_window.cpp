@@ -562,10 +562,7 @@ void PicturesWindow::ArchiveListChanged() {
 }
 
 void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
-  RECT item{};
-  if (SendMessageW(archive_list_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
-    InvalidateRect(archive_list_, &item, TRUE);
-  }
+  UpdateArchiveItem(archive_list_, model_->archives(), row);
   if (model_->current_row() == row) ShowSlotCount();
 }
 
