@@ -48,7 +48,7 @@ struct ArchiveInfo {
   // records found by walking the picture file.
   std::int64_t slot_count = 0;
   std::vector<std::string> warnings;      // count mismatches and other repairs made on opening
-  std::vector<Failure> warning_facts;     // the same warnings as kinds and facts
+  std::vector<Failure> warning_facts{};   // the same warnings as kinds and facts
 };
 
 // Adds a warning in both forms.
@@ -64,7 +64,7 @@ struct SlotHeader {
   int x = 0;  // signed drawing offsets relative to the sprite's anchor
   int y = 0;
   std::string damage;     // why the slot is damaged, in English, one line
-  Failure damage_facts;   // the same as a kind and its facts
+  Failure damage_facts{};  // the same as a kind and its facts
 };
 
 // One decoded picture: 32-bit RGBA, top row first, width * height * 4 bytes. Transparent
@@ -82,7 +82,7 @@ struct DecodeResult {
   SlotState state = SlotState::Empty;
   Picture picture;     // set when state is Picture
   std::string damage;    // set when state is Damaged
-  Failure damage_facts;  // the same as a kind and its facts
+  Failure damage_facts{};  // the same as a kind and its facts
 };
 
 class Archive {
@@ -117,7 +117,7 @@ struct FolderEntry {
                                                     // (.wzl, then .wil, then .wis)
   std::optional<ArchiveInfo> info;                  // of the preferred pair, when it opened
   std::string error;                                // why it could not be opened
-  Failure failure;                                  // the same as a kind and its facts
+  Failure failure{};                                // the same as a kind and its facts
 };
 
 // The MonN archives of a folder in numeric order, each opened far enough to know its format

@@ -17,8 +17,8 @@ struct ArchiveListEntry {
   std::string name;  // "Mon3", or the file name for a single file
   std::vector<std::filesystem::path> picture_files;  // every pair found, preferred first
   std::optional<archive::ArchiveInfo> info;          // set when the archive could be read
-  archive::Failure failure;                          // why it could not be read
-  std::optional<SlotCensus> census;                  // once its slots have been counted
+  archive::Failure failure{};                        // why it could not be read
+  std::optional<SlotCensus> census{};                // once its slots have been counted
 
   bool readable() const { return info.has_value(); }
 };

@@ -56,7 +56,7 @@ std::variant<GoToPlace, GoToProblem> ResolveGoTo(const GoToRequest& request,
 // archive and picture the code needs and how many slots that archive has (when they are known).
 struct GoToFailure {
   GoToProblem problem = GoToProblem::Empty;
-  std::optional<int> code;
+  std::optional<int> code{};
   int archive = 0;  // N of MonN; 0 when the request names none
   std::int64_t index = 0;
   std::int64_t slot_count = 0;

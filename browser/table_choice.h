@@ -30,8 +30,8 @@ struct TableFileError {
   TableFileProblem problem = TableFileProblem::CannotRead;
   int line = 0;
   int column = 0;
-  archive::TableMistake mistake;  // Mistake
-  std::error_code cause;          // CannotRead, when the system said why
+  archive::TableMistake mistake{};  // Mistake
+  std::error_code cause{};          // CannotRead, when the system said why
   std::uintmax_t largest = 0;     // TooLarge: the most bytes a table file may have
 };
 

@@ -386,13 +386,9 @@ void PicturesWindow::AdvanceAnimation() {
     const std::shared_ptr<const Thumbnail> picture = model_->FullPicture(frame);
     if (picture && picture->state == archive::SlotState::Picture) {
       pane_->ShowPicture(picture);
-      pane_->ShowDetails(Q(texts::PictureDetails(frame, {archive::SlotState::Picture,
-                                                         picture->full_width,
-                                                         picture->full_height,
-                                                         picture->x,
-                                                         picture->y,
-                                                         {},
-                                                         {}})));
+      pane_->ShowDetails(Q(texts::PictureDetails(
+          frame, {archive::SlotState::Picture, picture->full_width, picture->full_height,
+                  picture->x, picture->y, {}})));
       return;
     }
   }
