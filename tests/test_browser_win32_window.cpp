@@ -1,9 +1,11 @@
 // The Windows picture browser's window with real controls (under Wine inside Xvfb in the tests):
 // what its status line and archive list say after a refused archive, a go-to that cannot be
 // done, the client folder chosen instead of Data, and a table file remembered or gone.
-#include <commctrl.h>
 #include <gtest/gtest.h>
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include <chrono>
 #include <filesystem>
