@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/failure.h"
+
 namespace pelorin::archive {
 
 enum class Format { Wil, Wzl, Wis };
@@ -21,10 +23,16 @@ enum class Generation { Old, New, NotApplicable, NewDesign };
 enum class PixelFormat { Indexed8, Rgb565, Bgr24, Bgra32, Mixed };
 
 // A file that cannot be opened as an archive at all. The message is one line naming the file,
-// what it is not, and why ("Mon3.wil: not a WIL picture file (no picture record fits ...)").
+// what it is not, and why ("Mon3.wil: not a WIL picture file (no picture record fits ...)");
+// failure() holds the same as a kind and its facts.
 class ArchiveError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ArchiveError(Failure failure)
+      : std::runtime_error(EnglishText(failure)), failure_(std::move(failure)) {}
+  const Failure& failure() const { return failure_; }
+
+ private:
+  Failure failure_;
 };
 
 struct ArchiveInfo {
@@ -40,7 +48,11 @@ struct ArchiveInfo {
   // records found by walking the picture file.
   std::int64_t slot_count = 0;
   std::vector<std::string> warnings;      // count mismatches and other repairs made on opening
+  std::vector<Failure> warning_facts{};   // the same warnings as kinds and facts
 };
+
+// Adds a warning in both forms.
+void AddWarning(ArchiveInfo& info, Failure warning);
 
 enum class SlotState { Picture, Empty, Damaged };
 
@@ -51,7 +63,8 @@ struct SlotHeader {
   int height = 0;
   int x = 0;  // signed drawing offsets relative to the sprite's anchor
   int y = 0;
-  std::string damage;  // why the slot is damaged, in English, one line
+  std::string damage;     // why the slot is damaged, in English, one line
+  Failure damage_facts{};  // the same as a kind and its facts
 };
 
 // One decoded picture: 32-bit RGBA, top row first, width * height * 4 bytes. Transparent
@@ -68,7 +81,8 @@ struct Picture {
 struct DecodeResult {
   SlotState state = SlotState::Empty;
   Picture picture;     // set when state is Picture
-  std::string damage;  // set when state is Damaged
+  std::string damage;    // set when state is Damaged
+  Failure damage_facts{};  // the same as a kind and its facts
 };
 
 class Archive {
@@ -103,6 +117,7 @@ struct FolderEntry {
                                                     // (.wzl, then .wil, then .wis)
   std::optional<ArchiveInfo> info;                  // of the preferred pair, when it opened
   std::string error;                                // why it could not be opened
+  Failure failure{};                                // the same as a kind and its facts
 };
 
 // The MonN archives of a folder in numeric order, each opened far enough to know its format

@@ -96,12 +96,20 @@ std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& pa
                                                  PageResidency residency) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    throw ArchiveError(PathText(path) + ": cannot open (" + std::strerror(errno) + ")");
+    Failure failure;
+    failure.kind = FailureKind::CannotOpen;
+    failure.file = PathText(path);
+    failure.system_words = std::strerror(errno);
+    failure.cause = std::error_code(errno, std::generic_category());
+    throw ArchiveError(std::move(failure));
   }
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    throw ArchiveError(PathText(path) + ": not a regular file");
+    Failure failure;
+    failure.kind = FailureKind::NotRegularFile;
+    failure.file = PathText(path);
+    throw ArchiveError(std::move(failure));
   }
   return std::make_shared<FileByteSource>(fd, static_cast<std::int64_t>(status.st_size), residency);
 }

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include "archive/archive.h"
 #include "archive/byte_source.h"
 #include "archive/long_path.h"
@@ -7,6 +10,22 @@
 
 namespace pelorin::archive {
 namespace {
+
+// The common reasons a file does not open, as portable error codes; the Windows code otherwise.
+std::error_code PortableCause(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return std::make_error_code(std::errc::device_or_resource_busy);
+    default:
+      return std::error_code(static_cast<int>(error), std::system_category());
+  }
+}
 
 class FileByteSource final : public ByteSource {
  public:
@@ -54,13 +73,21 @@ std::shared_ptr<const ByteSource> OpenFileSource(const std::filesystem::path& pa
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    throw ArchiveError(PathText(path) + ": cannot open (Windows error " +
-                       std::to_string(GetLastError()) + ")");
+    const DWORD error = GetLastError();
+    Failure failure;
+    failure.kind = FailureKind::CannotOpen;
+    failure.file = PathText(path);
+    failure.system_words = "Windows error " + std::to_string(error);
+    failure.cause = PortableCause(error);
+    throw ArchiveError(std::move(failure));
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size) || GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    throw ArchiveError(PathText(path) + ": not a regular file");
+    Failure failure;
+    failure.kind = FailureKind::NotRegularFile;
+    failure.file = PathText(path);
+    throw ArchiveError(std::move(failure));
   }
   return std::make_shared<FileByteSource>(file, static_cast<std::int64_t>(size.QuadPart));
 }

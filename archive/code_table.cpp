@@ -33,15 +33,30 @@ class LineReader {
   void Advance() { ++pos_; }
   int Column() const { return static_cast<int>(pos_) + 1; }
 
-  [[noreturn]] void Fail(const std::string& expected) const {
-    throw TableError(line_number_, Column(), expected);
+  [[noreturn]] void Fail(TableMistake mistake) const {
+    throw TableError(line_number_, Column(), mistake);
   }
-  [[noreturn]] void FailAt(int column, const std::string& expected) const {
-    throw TableError(line_number_, column, expected);
+  [[noreturn]] void FailAt(int column, TableMistake mistake) const {
+    throw TableError(line_number_, column, mistake);
+  }
+  // A mistake at the reading position, saying what stands there.
+  [[noreturn]] void FailFound(TableMistakeKind kind) const {
+    TableMistake mistake{kind};
+    if (AtEnd()) {
+      mistake.found = TableFound::EndOfLine;
+    } else if (const auto c = static_cast<unsigned char>(line_[pos_]); c >= 0x80) {
+      mistake.found = TableFound::NonAscii;
+    } else if (c < 0x20 || c == 0x7F) {
+      mistake.found = TableFound::ControlCharacter;
+    } else {
+      mistake.found = TableFound::Character;
+      mistake.character = line_[pos_];
+    }
+    Fail(mistake);
   }
 
   // A run of digits at most `largest`; the caller has checked that one digit is there.
-  std::int64_t Number(std::int64_t largest, const std::string& what) {
+  std::int64_t Number(std::int64_t largest, TableMistake what) {
     int start = Column();
     std::int64_t value = 0;
     while (IsDigit()) {
@@ -54,15 +69,6 @@ class LineReader {
 
   // A value ends at a blank, a comment or the end of the line.
   bool AtValueEnd() const { return AtEnd() || AtBlank(); }
-
-  // What stands at the reading position, for a message.
-  std::string Found() const {
-    if (AtEnd()) return "the end of the line";
-    auto c = static_cast<unsigned char>(line_[pos_]);
-    if (c >= 0x80) return "a non-ASCII character (only a comment may hold one)";
-    if (c < 0x20 || c == 0x7F) return "a control character";
-    return std::string("'") + line_[pos_] + "'";
-  }
 
  private:
   // Blanks are spaces and tabs; a carriage return before the line end counts as one.
@@ -80,33 +86,72 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
   constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
   if (text.starts_with(kUtf8Mark)) return text.substr(kUtf8Mark.size());
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-    throw TableError(1, 1, "UTF-8 or GBK text (this is UTF-16)");
+    throw TableError(1, 1, TableMistake{TableMistakeKind::Utf16});
   }
   return text;
 }
 
+// What stands where the mistake is, for the English message.
+std::string FoundText(const TableMistake& mistake) {
+  switch (mistake.found) {
+    case TableFound::EndOfLine: return "the end of the line";
+    case TableFound::NonAscii: return "a non-ASCII character (only a comment may hold one)";
+    case TableFound::ControlCharacter: return "a control character";
+    case TableFound::Character: return std::string("'") + mistake.character + "'";
+    case TableFound::Nothing: break;
+  }
+  return "";
+}
+
+std::string ExpectedText(const TableMistake& m) {
+  const std::string not_found = ", not " + FoundText(m);
+  switch (m.kind) {
+    case TableMistakeKind::Utf16: return "UTF-8 or GBK text (this is UTF-16)";
+    case TableMistakeKind::ArchiveExpected:
+      return "an archive number from 1 to 100 or '*'" + not_found;
+    case TableMistakeKind::ArchiveOutOfRange: return "an archive number from 1 to 100 or '*'";
+    case TableMistakeKind::ArchiveListedTwice:
+      return "an archive not listed before (" +
+             (m.number == 0 ? std::string("'*'") : "archive " + std::to_string(m.number)) +
+             " is on line " + std::to_string(m.earlier_line) + ")";
+    case TableMistakeKind::ColonExpected: return "':' after the archive" + not_found;
+    case TableMistakeKind::FirstPictureExpected:
+      return "a first picture (a number), '-' or the end of the line" + not_found;
+    case TableMistakeKind::PictureTooLarge: return "a picture number up to 2147483647";
+    case TableMistakeKind::BlankExpected: return "a blank after a value" + not_found;
+    case TableMistakeKind::AfterLastExpected:
+      return "the first picture after the last block (a number) or the end of the line";
+    case TableMistakeKind::AfterLastNotAbove:
+      return "a first picture after the last block above every first picture of the line (" +
+             std::to_string(m.number) + ")";
+    case TableMistakeKind::EndExpected: return "the end of the line after eleven numbers";
+  }
+  return "";
+}
+
 }  // namespace
 
-TableError::TableError(int line, int column, const std::string& expected)
+TableError::TableError(int line, int column, const TableMistake& mistake)
     : std::runtime_error("line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": expected " + expected),
+                         ": expected " + ExpectedText(mistake)),
       line_(line),
       column_(column),
-      expected_(expected) {}
+      expected_(ExpectedText(mistake)),
+      mistake_(mistake) {}
 
 namespace {
 
 // The archive at the start of a line: a number from 1 to 100, or 0 for `*`.
 int ReadArchive(LineReader& reader) {
-  constexpr char kExpected[] = "an archive number from 1 to 100 or '*'";
+  const TableMistake out_of_range{TableMistakeKind::ArchiveOutOfRange};
   if (reader.Peek() == '*') {
     reader.Advance();
     return 0;
   }
-  if (!reader.IsDigit()) reader.Fail(std::string(kExpected) + ", not " + reader.Found());
+  if (!reader.IsDigit()) reader.FailFound(TableMistakeKind::ArchiveExpected);
   int column = reader.Column();
-  int archive = static_cast<int>(reader.Number(kLastArchive, kExpected));
-  if (archive == 0) reader.FailAt(column, kExpected);
+  int archive = static_cast<int>(reader.Number(kLastArchive, out_of_range));
+  if (archive == 0) reader.FailAt(column, out_of_range);
   return archive;
 }
 
@@ -118,35 +163,34 @@ struct ParsedRow {
 // After the colon: up to ten first pictures (`-` for none), then optionally the first picture
 // after the last block.
 ParsedRow ReadRow(LineReader& reader) {
-  constexpr char kPictureExpected[] = "a picture number up to 2147483647";
+  const TableMistake too_large{TableMistakeKind::PictureTooLarge};
   ParsedRow row;
   int slot = 0;
   for (reader.SkipBlanks(); !reader.AtEnd(); reader.SkipBlanks()) {
     int column = reader.Column();
     if (slot == kSlotsPerArchive) {
       if (!reader.IsDigit()) {
-        reader.Fail("the first picture after the last block (a number) or the end of the line");
+        reader.Fail(TableMistake{TableMistakeKind::AfterLastExpected});
       }
-      row.after_last = reader.Number(kLargestPicture, kPictureExpected);
+      row.after_last = reader.Number(kLargestPicture, too_large);
       for (const auto& first : row.first) {
         if (first && *first >= *row.after_last) {
-          reader.FailAt(column,
-                        "a first picture after the last block above every first "
-                        "picture of the line (" +
-                            std::to_string(*first) + ")");
+          TableMistake not_above{TableMistakeKind::AfterLastNotAbove};
+          not_above.number = *first;
+          reader.FailAt(column, not_above);
         }
       }
     } else if (reader.Peek() == '-') {
       reader.Advance();
     } else if (reader.IsDigit()) {
-      row.first[slot] = reader.Number(kLargestPicture, kPictureExpected);
+      row.first[slot] = reader.Number(kLargestPicture, too_large);
     } else {
-      reader.Fail("a first picture (a number), '-' or the end of the line, not " + reader.Found());
+      reader.FailFound(TableMistakeKind::FirstPictureExpected);
     }
-    if (!reader.AtValueEnd()) reader.Fail("a blank after a value, not " + reader.Found());
+    if (!reader.AtValueEnd()) reader.FailFound(TableMistakeKind::BlankExpected);
     if (++slot > kSlotsPerArchive) {
       reader.SkipBlanks();
-      if (!reader.AtEnd()) reader.Fail("the end of the line after eleven numbers");
+      if (!reader.AtEnd()) reader.Fail(TableMistake{TableMistakeKind::EndExpected});
     }
   }
   return row;
@@ -168,13 +212,13 @@ CodeTable CodeTable::Parse(std::string_view text) {
     int archive_column = reader.Column();
     int archive = ReadArchive(reader);
     if (auto [where, added] = listed_on_line.emplace(archive, line_number); !added) {
-      reader.FailAt(archive_column,
-                    std::string("an archive not listed before (") +
-                        (archive == 0 ? std::string("'*'") : "archive " + std::to_string(archive)) +
-                        " is on line " + std::to_string(where->second) + ")");
+      TableMistake twice{TableMistakeKind::ArchiveListedTwice};
+      twice.number = archive;
+      twice.earlier_line = where->second;
+      reader.FailAt(archive_column, twice);
     }
     reader.SkipBlanks();
-    if (reader.Peek() != ':') reader.Fail("':' after the archive, not " + reader.Found());
+    if (reader.Peek() != ':') reader.FailFound(TableMistakeKind::ColonExpected);
     reader.Advance();
 
     ParsedRow parsed = ReadRow(reader);

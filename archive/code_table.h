@@ -21,21 +21,50 @@ namespace pelorin::archive {
 inline constexpr int kCodeCount = 1000;
 inline constexpr int kSlotsPerArchive = 10;
 
+// What a table text holds where it has a mistake.
+enum class TableFound { Nothing, EndOfLine, NonAscii, ControlCharacter, Character };
+
+// The mistakes of a table text, each with what was expected there.
+enum class TableMistakeKind {
+  Utf16,                // the text is UTF-16
+  ArchiveExpected,      // an archive number or '*' at the start of a line; `found`
+  ArchiveOutOfRange,    // an archive number outside 1..100
+  ArchiveListedTwice,   // `number`: the archive (0 for '*'), `earlier_line`: where it is
+  ColonExpected,        // ':' after the archive; `found`
+  FirstPictureExpected, // a first picture, '-' or the end of the line; `found`
+  PictureTooLarge,      // a picture number above 2147483647
+  BlankExpected,        // a blank after a value; `found`
+  AfterLastExpected,    // the eleventh value: a number or the end of the line
+  AfterLastNotAbove,    // the eleventh value is not above `number`, a first picture of the line
+  EndExpected,          // more than eleven values
+};
+
+struct TableMistake {
+  TableMistakeKind kind = TableMistakeKind::Utf16;
+  TableFound found = TableFound::Nothing;
+  char character = 0;     // TableFound::Character
+  std::int64_t number = 0;
+  int earlier_line = 0;
+};
+
 // A table text with a mistake: where it is (1-based line and column, counted in bytes after a
 // byte order mark) and what was expected there. what() reads "line 3, column 7: expected ...".
 class TableError : public std::runtime_error {
  public:
-  TableError(int line, int column, const std::string& expected);
+  TableError(int line, int column, const TableMistake& mistake);
   int line() const { return line_; }
   int column() const { return column_; }
   // What was expected, without the place or the word "expected" ("':' after the archive,
   // not '0'").
   const std::string& expected() const { return expected_; }
+  // The same as a kind and its facts.
+  const TableMistake& mistake() const { return mistake_; }
 
  private:
   int line_;
   int column_;
   std::string expected_;
+  TableMistake mistake_;
 };
 
 // The pictures of one code's block: [first, end) of archive MonN; no end means the block runs

@@ -40,7 +40,12 @@ std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
   std::error_code error;
   const std::vector<ListedFile> files = ListFolder(folder, error);
   if (error) {
-    throw ArchiveError(PathText(folder) + ": cannot list the folder (" + error.message() + ")");
+    Failure failure;
+    failure.kind = FailureKind::CannotListFolder;
+    failure.file = PathText(folder);
+    failure.system_words = error.message();
+    failure.cause = error;
+    throw ArchiveError(std::move(failure));
   }
   // Preferred first: the WZL pair (the newer packing), then the WIL pair, then .wis.
   std::map<int, std::vector<std::pair<int, std::filesystem::path>>> found;
@@ -59,6 +64,7 @@ std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
       entry.info = OpenArchive(entry.picture_files.front())->Info();
     } catch (const ArchiveError& e) {
       entry.error = e.what();
+      entry.failure = e.failure();
     }
     entries.push_back(std::move(entry));
   }

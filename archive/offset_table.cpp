@@ -43,28 +43,44 @@ std::int64_t OffsetTable::RecordEnd(std::uint32_t offset) const {
 
 SlotHeader EmptySlot() { return SlotHeader{}; }
 
-SlotHeader DamagedSlot(std::string reason) {
+SlotHeader DamagedSlot(Failure reason) {
   SlotHeader header;
   header.state = SlotState::Damaged;
-  header.damage = std::move(reason);
+  header.damage = EnglishText(reason);
+  header.damage_facts = std::move(reason);
   return header;
 }
 
-DecodeResult DamagedResult(std::string reason) {
+DecodeResult DamagedResult(Failure reason) {
   DecodeResult result;
   result.state = SlotState::Damaged;
-  result.damage = std::move(reason);
+  result.damage = EnglishText(reason);
+  result.damage_facts = std::move(reason);
   return result;
 }
 
-std::string AbsurdSizeReason(int width, int height) {
-  return "absurd size " + std::to_string(width) + "x" + std::to_string(height);
+Failure FailureOf(FailureKind kind, std::vector<std::int64_t> numbers) {
+  Failure failure;
+  failure.kind = kind;
+  failure.numbers = std::move(numbers);
+  return failure;
 }
 
-std::string TruncatedReason(std::int64_t needed, std::int64_t available, bool at_end_of_file) {
-  return "truncated data (the picture needs " + std::to_string(needed) + " bytes, " +
-         std::to_string(std::max<std::int64_t>(0, available)) +
-         (at_end_of_file ? " remain in the file)" : " come before the next picture)");
+Failure NotA(FailureKind kind, FileRole role, std::string file,
+             std::vector<std::int64_t> numbers) {
+  Failure failure = FailureOf(kind, std::move(numbers));
+  failure.role = role;
+  failure.file = std::move(file);
+  return failure;
+}
+
+Failure AbsurdSizeReason(int width, int height) {
+  return FailureOf(FailureKind::AbsurdSize, {width, height});
+}
+
+Failure TruncatedReason(std::int64_t needed, std::int64_t available, bool at_end_of_file) {
+  return FailureOf(at_end_of_file ? FailureKind::TruncatedAtEnd : FailureKind::TruncatedBeforeNext,
+                    {needed, std::max<std::int64_t>(0, available)});
 }
 
 bool CheckRecordOffset(std::uint32_t offset, std::int64_t first_record,
@@ -75,12 +91,11 @@ bool CheckRecordOffset(std::uint32_t offset, std::int64_t first_record,
     return false;
   }
   if (offset >= file_size) {
-    header = DamagedSlot("offset outside the file (offset " + std::to_string(offset) +
-                         ", file size " + std::to_string(file_size) + ")");
+    header = DamagedSlot(FailureOf(FailureKind::OffsetOutsideFile, {offset, file_size}));
     return false;
   }
   if (offset < first_record) {
-    header = DamagedSlot("offset inside the header (offset " + std::to_string(offset) + ")");
+    header = DamagedSlot(FailureOf(FailureKind::OffsetInsideHeader, {offset}));
     return false;
   }
   if (offset + record_header_size > file_size) {
@@ -101,14 +116,11 @@ std::int64_t SlotCountFor(std::int64_t stated, std::int64_t present,
 
 void AddCountWarnings(ArchiveInfo& info, std::int64_t present) {
   if (info.index_count != present) {
-    info.warnings.push_back("count mismatch: the index states " +
-                            std::to_string(info.index_count) + " pictures but holds " +
-                            std::to_string(present));
+    AddWarning(info, FailureOf(FailureKind::IndexCountMismatch, {info.index_count, present}));
   }
   if (info.picture_file_count != info.index_count) {
-    info.warnings.push_back("count mismatch: the picture file states " +
-                            std::to_string(info.picture_file_count) + " pictures, the index " +
-                            std::to_string(info.index_count));
+    AddWarning(info, FailureOf(FailureKind::FileCountMismatch,
+                                {info.picture_file_count, info.index_count}));
   }
 }
 

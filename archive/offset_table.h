@@ -46,10 +46,15 @@ bool CheckRecordOffset(std::uint32_t offset, std::int64_t first_record,
                        SlotHeader& header);
 
 SlotHeader EmptySlot();
-SlotHeader DamagedSlot(std::string reason);
-DecodeResult DamagedResult(std::string reason);
-std::string AbsurdSizeReason(int width, int height);
-std::string TruncatedReason(std::int64_t needed, std::int64_t available, bool at_end_of_file);
+SlotHeader DamagedSlot(Failure reason);
+DecodeResult DamagedResult(Failure reason);
+// A failure of a kind with its numbers (damage and repairs name no file).
+Failure FailureOf(FailureKind kind, std::vector<std::int64_t> numbers = {});
+// A file that is not of its role, named as given.
+Failure NotA(FailureKind kind, FileRole role, std::string file,
+             std::vector<std::int64_t> numbers = {});
+Failure AbsurdSizeReason(int width, int height);
+Failure TruncatedReason(std::int64_t needed, std::int64_t available, bool at_end_of_file);
 
 // Count mismatches between the index's stated count, its entries and the picture file's
 // own count, as warnings; and the slot count to show.

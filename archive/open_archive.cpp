@@ -40,8 +40,11 @@ std::unique_ptr<Archive> OpenPair(const std::filesystem::path& given, bool given
     if (!picture) {
       std::filesystem::path expected = given;
       expected.replace_extension("." + picture_ext);
-      throw ArchiveError(PathText(given) + ": the picture file " +
-                         PathText(expected.filename()) + " is missing");
+      Failure failure;
+      failure.kind = FailureKind::PictureFileMissing;
+      failure.file = PathText(given);
+      failure.other_file = PathText(expected.filename());
+      throw ArchiveError(std::move(failure));
     }
     sources.picture_path = *picture;
     sources.index_path = given;
@@ -72,10 +75,16 @@ std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file,
     return OpenWis(sources);
   }
   if (ext == "wtl" || ext == "fil" || ext == "lib") {
-    throw ArchiveError(PathText(either_file) + ": ." + ext + " archives are not supported");
+    Failure failure;
+    failure.kind = FailureKind::UnsupportedFormat;
+    failure.file = PathText(either_file);
+    failure.extension = ext;
+    throw ArchiveError(std::move(failure));
   }
-  throw ArchiveError(PathText(either_file) +
-                     ": not a picture archive (expected .wil, .wix, .wzl, .wzx or .wis)");
+  Failure failure;
+  failure.kind = FailureKind::NotAnArchive;
+  failure.file = PathText(either_file);
+  throw ArchiveError(std::move(failure));
 }
 
 }  // namespace pelorin::archive

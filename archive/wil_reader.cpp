@@ -46,20 +46,6 @@ Layout LayoutOf(Generation generation) {
   return {};
 }
 
-std::string GenerationText(Generation generation) {
-  switch (generation) {
-    case Generation::Old:
-      return "old";
-    case Generation::New:
-      return "new";
-    case Generation::NewDesign:
-      return "new design";
-    case Generation::NotApplicable:
-      break;
-  }
-  return "?";
-}
-
 // The colour count is unsigned; every value but the three named ones means 32-bit B, G, R, A.
 StoredPixels PixelsForColourCount(std::uint32_t colours) {
   if (colours == 256) return StoredPixels::Indexed8;
@@ -171,9 +157,9 @@ class WilArchive final : public Archive {
     Located located;
     if (index < 0 || index >= info_.slot_count) return located;
     if (index >= static_cast<std::int64_t>(table_.Size())) {
-      located.header = DamagedSlot("count mismatch: the index states " +
-                                   std::to_string(info_.index_count) + " pictures but holds " +
-                                   std::to_string(table_.Size()));
+      located.header = DamagedSlot(
+          FailureOf(FailureKind::MissingFromIndex,
+                    {info_.index_count, static_cast<std::int64_t>(table_.Size())}));
       return located;
     }
     located = LocateAt(table_.At(static_cast<std::size_t>(index)));
@@ -227,7 +213,7 @@ class WilArchive final : public Archive {
       }
       std::uint8_t flag = 0;
       if (!source_->ReadAt(located.data, &flag, 1)) {
-        header = DamagedSlot("unreadable data (the file could not be read)");
+        header = DamagedSlot(FailureOf(FailureKind::Unreadable));
         return located;
       }
       located.deflated = flag == kDesignDeflated;
@@ -261,7 +247,7 @@ class WilArchive final : public Archive {
     const auto size = static_cast<std::size_t>(located.stride * located.header.height);
     std::optional<ScratchBuffer> read;
     const std::uint8_t* rows = ViewOrRead(*source_, located.data, size, 0, read);
-    if (!rows) return DamagedResult("unreadable data (the file could not be read)");
+    if (!rows) return DamagedResult(FailureOf(FailureKind::Unreadable));
     if (stored) *stored = pixels_;
     return PictureFromRows(located.header, rows, located.stride, true, pixels_, palette_);
   }
@@ -280,22 +266,22 @@ class WilArchive final : public Archive {
     if (located.deflated) {
       read.emplace(1, data_size);
       if (!source_->ReadAt(located.data, read->data(), data_size)) {
-        return DamagedResult("unreadable data (the file could not be read)");
+        return DamagedResult(FailureOf(FailureKind::Unreadable));
       }
       inflated.emplace(0, static_cast<std::size_t>(full32));
       const InflateResult result =
           InflateBounded(read->data(), data_size, inflated->data(),
                          static_cast<std::size_t>(full32), DeflateWrapper::Raw);
-      if (result.outcome == InflateOutcome::Corrupt) return DamagedResult("corrupt deflate data");
+      if (result.outcome == InflateOutcome::Corrupt) return DamagedResult(FailureOf(FailureKind::CorruptDeflate));
       if (result.outcome == InflateOutcome::EndsEarly) {
-        return DamagedResult("corrupt deflate data (it ends after " +
-                             std::to_string(result.produced) + " bytes)");
+        return DamagedResult(FailureOf(FailureKind::DeflateEndsEarly,
+                                       {static_cast<std::int64_t>(result.produced)}));
       }
       rows = inflated->data();
       length = static_cast<std::int64_t>(result.produced);
     } else {
       rows = ViewOrRead(*source_, located.data, data_size, 0, read);
-      if (!rows) return DamagedResult("unreadable data (the file could not be read)");
+      if (!rows) return DamagedResult(FailureOf(FailureKind::Unreadable));
       length = located.data_size;
     }
     StoredPixels pixels = StoredPixels::Rgb565;
@@ -310,11 +296,9 @@ class WilArchive final : public Archive {
     } else if (!located.deflated && length > padded16) {
       stride = PaddedStride(width, 16);  // stored rows with bytes to spare
     } else {
-      return DamagedResult(
-          std::string(located.deflated ? "corrupt deflate data" : "truncated data") +
-          " (it holds " + std::to_string(length) + " bytes, the picture needs " +
-          std::to_string(unpadded16) + " at 2 bytes a pixel or " + std::to_string(full32) +
-          " at 4)");
+      return DamagedResult(FailureOf(
+          located.deflated ? FailureKind::DeflatedWrongSize : FailureKind::StoredWrongSize,
+          {length, unpadded16, full32}));
     }
     if (stored) *stored = pixels;
     return PictureFromRows(located.header, rows, stride, true, pixels, palette_);
@@ -358,8 +342,8 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
   const std::string name = PathText(sources.picture_path);
   std::uint8_t head[kWilHeaderNew] = {};
   if (source.Size() < kWilHeaderNew || !source.ReadAt(0, head, sizeof head)) {
-    throw ArchiveError(name + ": not a WIL picture file (it has " + std::to_string(source.Size()) +
-                       " bytes; its header alone takes " + std::to_string(kWilHeaderNew) + ")");
+    throw ArchiveError(NotA(FailureKind::TooShortForHeader, FileRole::WilPictures, name,
+                            {source.Size(), kWilHeaderNew}));
   }
   const std::uint32_t colours = ReadU32(head + 48);
   const StoredPixels pixels = PixelsForColourCount(colours);
@@ -379,8 +363,8 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
     std::uint8_t index_head[kWixHeaderOld] = {};
     const std::int64_t size = sources.index->Size();
     if (size < kWixHeaderOld || !sources.index->ReadAt(0, index_head, sizeof index_head)) {
-      throw ArchiveError(index_name + ": not a WIX index file (it has " + std::to_string(size) +
-                         " bytes; its header alone takes " + std::to_string(kWixHeaderOld) + ")");
+      throw ArchiveError(NotA(FailureKind::TooShortForHeader, FileRole::WixIndex, index_name,
+                              {size, kWixHeaderOld}));
     }
     stated = ReadI32(index_head + 44);
     if (size - kWixHeaderOld == 4 * stated) by_index = Generation::Old;
@@ -424,15 +408,14 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
   const bool bytes_without_records =
       !sources.index && source.Size() > best->layout.file_header + kPaletteBytes;
   if (best->fitting == 0 && (has_records || bytes_without_records)) {
-    const std::string colour_text =
-        std::to_string(bits) + "-bit pixels (colour count " + std::to_string(colours) + ")";
     if (sources.index) {
-      throw ArchiveError(name + ": not a WIL picture file (no picture record of " + colour_text +
-                         " fits where " + PathText(sources.index_path.filename()) +
-                         " points, under any header layout)");
+      Failure failure = NotA(FailureKind::NoRecordWhereIndexPoints, FileRole::WilPictures, name,
+                             {bits, colours});
+      failure.other_file = PathText(sources.index_path.filename());
+      throw ArchiveError(std::move(failure));
     }
-    throw ArchiveError(name + ": not a WIL picture file (no picture record of " + colour_text +
-                       " follows its header and palette, and there is no index file)");
+    throw ArchiveError(
+        NotA(FailureKind::NoRecordAfterPalette, FileRole::WilPictures, name, {bits, colours}));
   }
   if (sources.index && !has_records) {
     // Every entry is empty or points outside the picture file: an index of another file.
@@ -440,15 +423,17 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
     const bool any_set = std::any_of(entries.begin(), entries.end(),
                                      [](std::uint32_t o) { return !IsEmptyOffset(o); });
     if (any_set) {
-      throw ArchiveError(index_name + ": not a WIX index file (none of its " +
-                         std::to_string(entries.size()) + " offsets points inside " +
-                         PathText(sources.picture_path.filename()) + ")");
+      Failure failure = NotA(FailureKind::IndexPointsOutside, FileRole::WixIndex, index_name,
+                             {static_cast<std::int64_t>(entries.size())});
+      failure.other_file = PathText(sources.picture_path.filename());
+      throw ArchiveError(std::move(failure));
     }
   }
   const Generation generation = best->layout.generation;
   if (generation != by_header) {
-    info.warnings.push_back("generation: the header says " + GenerationText(by_header) +
-                            " but the records fit the " + GenerationText(generation) + " layout");
+    AddWarning(info, FailureOf(FailureKind::GenerationMismatch,
+                               {static_cast<std::int64_t>(by_header),
+                                static_cast<std::int64_t>(generation)}));
   }
   const Layout layout = best->layout;
   OffsetTable table = std::move(best->table);
@@ -466,7 +451,7 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
                      (static_cast<std::uint32_t>(block[4 * i + 1]) << 8) | block[4 * i];
       }
     } else {
-      info.warnings.push_back("no palette block: using the standard palette");
+      AddWarning(info, FailureOf(FailureKind::NoPalette));
     }
   }
 
@@ -479,8 +464,7 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
   } else {
     info.index_count = 0;
     info.slot_count = present;
-    info.warnings.push_back("index file missing: found " + std::to_string(present) +
-                            " pictures by walking the records");
+    AddWarning(info, FailureOf(FailureKind::IndexMissing, {present}));
   }
   return std::make_unique<WilArchive>(sources.pictures, std::move(info), layout, pixels, palette,
                                       std::move(table));

@@ -110,7 +110,7 @@ class WisArchive final : public Archive {
     std::vector<std::uint8_t> rows;
     if (located.pixels == WisPixels::RunLength8) {
       auto expanded = RunLengthDecode(data.data(), data.size(), pixel_count);
-      if (!expanded) return DamagedResult("truncated data (the run-length data ends early)");
+      if (!expanded) return DamagedResult(FailureOf(FailureKind::RunLengthEndsEarly));
       rows = std::move(*expanded);
     } else {
       if (data.size() < pixel_count) {
@@ -197,13 +197,12 @@ std::unique_ptr<Archive> OpenWis(const ArchiveSources& sources) {
   const ByteSource& source = *sources.pictures;
   std::uint8_t magic[4] = {};
   if (source.Size() < kWisHeader || !source.ReadAt(0, magic, 4)) {
-    throw ArchiveError(PathText(sources.picture_path) + ": not a WIS file (it has " +
-                       std::to_string(source.Size()) + " bytes; its header alone takes " +
-                       std::to_string(kWisHeader) + ")");
+    throw ArchiveError(NotA(FailureKind::TooShortForHeader, FileRole::Wis,
+                            PathText(sources.picture_path), {source.Size(), kWisHeader}));
   }
   if (std::memcmp(magic, "WISA", 4) != 0) {
-    throw ArchiveError(PathText(sources.picture_path) +
-                       ": not a WIS file (its 512-byte header does not begin with \"WISA\")");
+    throw ArchiveError(
+        NotA(FailureKind::NoWisSignature, FileRole::Wis, PathText(sources.picture_path)));
   }
   std::vector<Entry> entries = ReadEntries(source);
   ArchiveInfo info;
@@ -214,10 +213,9 @@ std::unique_ptr<Archive> OpenWis(const ArchiveSources& sources) {
   if (!entries.empty()) {
     const std::int64_t table_start = source.Size() - kEntrySize * std::ssize(entries);
     if (static_cast<std::int64_t>(entries.back().offset) + entries.back().size != table_start) {
-      info.warnings.push_back(
-          "table: the last picture ends at " +
-          std::to_string(entries.back().offset + std::int64_t{entries.back().size}) +
-          " but the table of entries starts at " + std::to_string(table_start));
+      AddWarning(info, FailureOf(FailureKind::WisTableMismatch,
+                                 {entries.back().offset + std::int64_t{entries.back().size},
+                                  table_start}));
     }
   }
   info.picture_file = sources.picture_path;

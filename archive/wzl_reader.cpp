@@ -131,7 +131,7 @@ class WzlArchive final : public Archive {
       // Compressed data is small: one read costs less than mapping the file.
       read.emplace(1, packed_size);
       if (!source_->ReadAt(located.data, read->data(), packed_size)) {
-        return DamagedResult("unreadable data (the file could not be read)");
+        return DamagedResult(FailureOf(FailureKind::Unreadable));
       }
       const std::uint8_t* packed = read->data();
       inflated_rows.emplace(0, static_cast<std::size_t>(padded));
@@ -140,23 +140,21 @@ class WzlArchive final : public Archive {
           packed, packed_size, inflated_rows->data(), static_cast<std::size_t>(padded));
       const auto produced = static_cast<std::int64_t>(inflated.produced);
       if (inflated.outcome == InflateOutcome::Corrupt) {
-        return DamagedResult("corrupt zlib stream");
+        return DamagedResult(FailureOf(FailureKind::CorruptZlib));
       }
       if (inflated.outcome == InflateOutcome::EndsEarly && produced < unpadded) {
-        return DamagedResult("corrupt zlib stream (it ends after " + std::to_string(produced) +
-                             " of " + std::to_string(unpadded) + " bytes)");
+        return DamagedResult(FailureOf(FailureKind::ZlibEndsEarly, {produced, unpadded}));
       }
       if (produced == padded) {
         stride = PaddedStride(width, bits);
       } else if (produced == unpadded) {
         stride = UnpaddedStride(width, bits);
       } else {
-        return DamagedResult("corrupt zlib stream (it holds " + std::to_string(produced) +
-                             " bytes, the picture needs " + std::to_string(padded) + ")");
+        return DamagedResult(FailureOf(FailureKind::ZlibWrongSize, {produced, padded}));
       }
     } else {
       rows = ViewOrRead(*source_, located.data, static_cast<std::size_t>(rows_size), 0, read);
-      if (!rows) return DamagedResult("unreadable data (the file could not be read)");
+      if (!rows) return DamagedResult(FailureOf(FailureKind::Unreadable));
     }
     return PictureFromRows(located.header, rows, stride, true, located.pixels, palette_);
   }
@@ -178,9 +176,9 @@ class WzlArchive final : public Archive {
     Located located;
     if (index < 0 || index >= info_.slot_count) return located;
     if (index >= static_cast<std::int64_t>(table_.Size())) {
-      located.header = DamagedSlot("count mismatch: the index states " +
-                                   std::to_string(info_.index_count) + " pictures but holds " +
-                                   std::to_string(table_.Size()));
+      located.header = DamagedSlot(
+          FailureOf(FailureKind::MissingFromIndex,
+                    {info_.index_count, static_cast<std::int64_t>(table_.Size())}));
       return located;
     }
     const std::uint32_t offset = table_.At(static_cast<std::size_t>(index));
@@ -204,7 +202,7 @@ class WzlArchive final : public Archive {
     header.y = r.y;
     const auto pixels = PixelsOfFormat(r.format);
     if (!pixels) {
-      header = DamagedSlot("unknown pixel format " + std::to_string(r.format));
+      header = DamagedSlot(FailureOf(FailureKind::UnknownPixelFormat, {r.format}));
       return located;
     }
     if (IsPlaceholderSize(r.width, r.height)) {
@@ -218,7 +216,7 @@ class WzlArchive final : public Archive {
     located.pixels = *pixels;
     located.data = offset + kRecordHeader;
     if (r.length < 0) {
-      header = DamagedSlot("absurd data length " + std::to_string(r.length));
+      header = DamagedSlot(FailureOf(FailureKind::AbsurdDataLength, {r.length}));
       return located;
     }
     if (r.length > 0) {
@@ -273,14 +271,12 @@ std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
   const ByteSource& source = *sources.pictures;
   std::uint8_t head[48] = {};
   if (source.Size() < kWzlHeader || !source.ReadAt(0, head, sizeof head)) {
-    throw ArchiveError(PathText(sources.picture_path) + ": not a WZL picture file (it has " +
-                       std::to_string(source.Size()) + " bytes; its header alone takes " +
-                       std::to_string(kWzlHeader) + ")");
+    throw ArchiveError(NotA(FailureKind::TooShortForHeader, FileRole::WzlPictures,
+                            PathText(sources.picture_path), {source.Size(), kWzlHeader}));
   }
   if (!HasTextTitle(head)) {
-    throw ArchiveError(PathText(sources.picture_path) +
-                       ": not a WZL picture file (its first 44 bytes hold no text ending in a "
-                       "zero byte, where a WZL file keeps its title)");
+    throw ArchiveError(
+        NotA(FailureKind::NoTitle, FileRole::WzlPictures, PathText(sources.picture_path)));
   }
   ArchiveInfo info;
   info.format = Format::Wzl;
@@ -294,14 +290,12 @@ std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
     std::uint8_t index_head[kWzxHeader] = {};
     if (sources.index->Size() < kWzxHeader ||
         !sources.index->ReadAt(0, index_head, sizeof index_head)) {
-      throw ArchiveError(PathText(sources.index_path) + ": not a WZX index file (it has " +
-                         std::to_string(sources.index->Size()) + " bytes; its header alone takes " +
-                         std::to_string(kWzxHeader) + ")");
+      throw ArchiveError(NotA(FailureKind::TooShortForHeader, FileRole::WzxIndex,
+                              PathText(sources.index_path), {sources.index->Size(), kWzxHeader}));
     }
     if (!HasTextTitle(index_head)) {
-      throw ArchiveError(PathText(sources.index_path) +
-                         ": not a WZX index file (its first 44 bytes hold no text ending in a "
-                         "zero byte, where a WZX file keeps its title)");
+      throw ArchiveError(
+          NotA(FailureKind::NoTitle, FileRole::WzxIndex, PathText(sources.index_path)));
     }
     stated = ReadI32(index_head + 44);
     offsets = ReadIndexEntries(*sources.index, kWzxHeader);
@@ -318,8 +312,7 @@ std::unique_ptr<Archive> OpenWzl(const ArchiveSources& sources) {
     AddCountWarnings(info, present);
   } else {
     info.slot_count = present;
-    info.warnings.push_back("index file missing: found " + std::to_string(present) +
-                            " pictures by walking the records");
+    AddWarning(info, FailureOf(FailureKind::IndexMissing, {present}));
   }
   return std::make_unique<WzlArchive>(sources.pictures, std::move(info), std::move(table));
 }

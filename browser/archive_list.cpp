@@ -14,7 +14,7 @@ std::vector<ArchiveListEntry> MakeArchiveList(const std::vector<archive::FolderE
     item.name = "Mon" + std::to_string(entry.number);
     item.picture_files = entry.picture_files;
     item.info = entry.info;
-    if (!entry.info) item.reason = entry.error;
+    if (!entry.info) item.failure = entry.failure;
     list.push_back(std::move(item));
   }
   return list;
@@ -22,14 +22,14 @@ std::vector<ArchiveListEntry> MakeArchiveList(const std::vector<archive::FolderE
 
 ArchiveListEntry MakeSingleArchiveEntry(const std::filesystem::path& file,
                                         const std::optional<archive::ArchiveInfo>& info,
-                                        const std::string& reason) {
+                                        const archive::Failure& failure) {
   ArchiveListEntry item;
   item.number = ArchiveNumberOfFile(file).value_or(0);
   item.name = item.number > 0 ? "Mon" + std::to_string(item.number)
                               : file.filename().string();
   item.picture_files = {file};
   item.info = info;
-  if (!info) item.reason = reason;
+  if (!info) item.failure = failure;
   return item;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "browser/archive_census.h"
 
 namespace pelorin::browser {
 
@@ -16,7 +17,8 @@ struct ArchiveListEntry {
   std::string name;  // "Mon3", or the file name for a single file
   std::vector<std::filesystem::path> picture_files;  // every pair found, preferred first
   std::optional<archive::ArchiveInfo> info;          // set when the archive could be read
-  std::string reason;                                // why it could not be read
+  archive::Failure failure{};                        // why it could not be read
+  std::optional<SlotCensus> census{};                // once its slots have been counted
 
   bool readable() const { return info.has_value(); }
 };
@@ -27,7 +29,7 @@ std::vector<ArchiveListEntry> MakeArchiveList(const std::vector<archive::FolderE
 // The list for one archive file opened on its own (or that failed to open, with the reason).
 ArchiveListEntry MakeSingleArchiveEntry(const std::filesystem::path& file,
                                         const std::optional<archive::ArchiveInfo>& info,
-                                        const std::string& reason);
+                                        const archive::Failure& failure = {});
 
 // N for a file named MonN.<ext> (any letter case); none for another name.
 std::optional<int> ArchiveNumberOfFile(const std::filesystem::path& file);

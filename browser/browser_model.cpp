@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "browser/data_folder.h"
 #include "browser/path_text.h"
 #include "browser/texts.h"
 
@@ -10,6 +11,7 @@ namespace pelorin::browser {
 
 BrowserModel::BrowserModel(BrowserView& view, PostToModelThread post, BrowserOptions options)
     : view_(view),
+      post_(post),
       options_(options),
       alive_(std::make_shared<char>(0)),
       table_(DefaultTableChoice()),
@@ -31,13 +33,23 @@ std::optional<std::string> BrowserModel::Open(const std::filesystem::path& path)
   const std::string shown = PathToUtf8(path);
   if (std::filesystem::is_directory(path, error)) {
     std::vector<archive::FolderEntry> folder;
+    std::filesystem::path opened = path;
     try {
       folder = archive::ScanFolder(path);
+      if (folder.empty()) {
+        if (const std::optional<std::filesystem::path> data = DataFolderBelow(path)) {
+          folder = archive::ScanFolder(*data);
+          opened = *data;
+        }
+      }
+    } catch (const archive::ArchiveError& failure) {
+      return texts::OpenFailedText(path, failure.failure());
     } catch (const std::exception& failure) {
       return texts::OpenFailedText(shown, failure.what());
     }
-    opened_path_ = path;
+    opened_path_ = opened;
     archives_ = MakeArchiveList(folder);
+    CountArchives();
     view_.ArchiveListChanged();
     for (std::size_t row = 0; row < archives_.size(); ++row) {
       if (archives_[row].readable() && !ChooseArchive(row)) return std::nullopt;
@@ -51,11 +63,12 @@ std::optional<std::string> BrowserModel::Open(const std::filesystem::path& path)
   std::shared_ptr<const archive::Archive> opened;
   try {
     opened = archive::OpenArchive(path, archive::PageResidency::Bounded);
-  } catch (const std::exception& failure) {
-    return texts::OpenFailedText(shown, failure.what());
+  } catch (const archive::ArchiveError& failure) {
+    return texts::OpenFailedText(path, failure.failure());
   }
   opened_path_ = path;
-  archives_ = {MakeSingleArchiveEntry(path, opened->Info(), "")};
+  archives_ = {MakeSingleArchiveEntry(path, opened->Info())};
+  CountArchives();
   view_.ArchiveListChanged();
   ShowArchive(std::move(opened), 0);
   return std::nullopt;
@@ -65,21 +78,23 @@ std::optional<std::string> BrowserModel::ChooseArchive(std::size_t row, std::siz
   if (row >= archives_.size()) return texts::GoToProblemText(GoToProblem::ArchiveNotFound);
   ArchiveListEntry& entry = archives_[row];
   if (file_choice >= entry.picture_files.size()) {
-    return texts::OpenFailedText(entry.name, entry.reason.empty() ? "没有图库文件" : entry.reason);
+    return texts::OpenFailedText(entry.name, "没有图库文件");
   }
   const std::filesystem::path& file = entry.picture_files[file_choice];
   std::shared_ptr<const archive::Archive> opened;
   try {
     opened = archive::OpenArchive(file, archive::PageResidency::Bounded);
-  } catch (const std::exception& failure) {
+  } catch (const archive::ArchiveError& failure) {
     entry.info.reset();
-    entry.reason = failure.what();
+    entry.failure = failure.failure();
+    entry.census.reset();
     view_.ArchiveListChanged();
-    return texts::OpenFailedText(PathToUtf8(file), failure.what());
+    return texts::ArchiveRefusedText(entry);
   }
   const bool list_changed = !entry.info || entry.info->picture_file != opened->Info().picture_file;
+  if (list_changed) entry.census.reset();  // counted for the other pair of files
   entry.info = opened->Info();
-  entry.reason.clear();
+  entry.failure = {};
   if (list_changed) view_.ArchiveListChanged();
   ShowArchive(std::move(opened), row);
   return std::nullopt;
@@ -90,6 +105,25 @@ int BrowserModel::current_archive_number() const {
 }
 
 std::int64_t BrowserModel::slot_count() const { return archive_ ? archive_->SlotCount() : 0; }
+
+void BrowserModel::CountArchives() {
+  census_.reset();
+  const std::uint64_t folder = ++folder_generation_;
+  std::vector<std::pair<std::size_t, std::filesystem::path>> readable;
+  for (std::size_t row = 0; row < archives_.size(); ++row) {
+    if (archives_[row].info) readable.emplace_back(row, archives_[row].info->picture_file);
+  }
+  if (readable.empty()) return;
+  census_ = std::make_unique<CensusWorker>(
+      std::move(readable), [this, folder, post = post_, alive = std::weak_ptr<char>(alive_)](
+                               std::size_t row, SlotCensus census) {
+        post([this, folder, alive, row, census] {
+          if (!alive.lock() || folder != folder_generation_ || row >= archives_.size()) return;
+          archives_[row].census = census;
+          view_.ArchiveEntryChanged(row);
+        });
+      });
+}
 
 void BrowserModel::ShowArchive(std::shared_ptr<const archive::Archive> archive,
                                std::optional<std::size_t> row) {
@@ -244,17 +278,31 @@ std::optional<TableFileError> BrowserModel::LoadTable(const std::filesystem::pat
   return std::nullopt;
 }
 
-std::optional<GoToProblem> BrowserModel::GoTo(std::string_view utf8_text) {
+std::optional<GoToFailure> BrowserModel::GoTo(std::string_view utf8_text) {
   const std::optional<int> current =
       archive_ ? std::optional<int>(current_archive_number()) : std::nullopt;
-  const auto resolved = ResolveGoTo(ParseGoTo(utf8_text), table_.table, current, slot_count());
-  if (const auto* problem = std::get_if<GoToProblem>(&resolved)) return *problem;
-  const GoToPlace place = std::get<GoToPlace>(resolved);
-  if (!current || place.archive != *current) {
-    const std::optional<std::size_t> row = FindArchive(archives_, place.archive);
-    if (!row || ChooseArchive(*row)) return GoToProblem::ArchiveNotFound;
+  const GoToRequest request = ParseGoTo(utf8_text);
+  const auto resolved = ResolveGoTo(request, table_.table, current, slot_count());
+  if (const auto* problem = std::get_if<GoToProblem>(&resolved)) {
+    GoToFailure failure;
+    failure.problem = *problem;
+    if (const auto* code = std::get_if<GoToCode>(&request)) failure.code = code->code;
+    return failure;
   }
-  if (place.index >= slot_count()) return GoToProblem::IndexOutOfRange;
+  const GoToPlace place = std::get<GoToPlace>(resolved);
+  const bool other_archive = !current || place.archive != *current;
+  const std::optional<std::size_t> row =
+      other_archive ? FindArchive(archives_, place.archive) : current_row_;
+  std::optional<std::int64_t> slots;
+  if (!other_archive) {
+    slots = slot_count();
+  } else if (row && archives_[*row].info) {
+    slots = archives_[*row].info->slot_count;
+  }
+  if (auto failure = CheckGoToPlace(request, place, slots)) return failure;
+  if (other_archive && ChooseArchive(*row)) {
+    return CheckGoToPlace(request, place, std::nullopt);  // it could not be read after all
+  }
   Select(place.index);
   return std::nullopt;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "browser/archive_census.h"
 #include "browser/archive_list.h"
 #include "browser/code_block.h"
 #include "browser/decode_queue.h"
@@ -35,6 +36,8 @@ class BrowserView {
  public:
   virtual ~BrowserView() = default;
   virtual void ArchiveListChanged() = 0;                // another folder: rebuild the list
+  // One entry's line changed (its pictures were counted); by default the list is rebuilt.
+  virtual void ArchiveEntryChanged(std::size_t /*row*/) { ArchiveListChanged(); }
   virtual void ArchiveShown() = 0;                      // the grid shows another archive or none
   virtual void ThumbnailReady(std::int64_t index) = 0;  // repaint that cell
   virtual void PictureReady(std::int64_t index) = 0;    // a full-size picture arrived
@@ -60,8 +63,10 @@ class BrowserModel {
   BrowserModel(const BrowserModel&) = delete;
   BrowserModel& operator=(const BrowserModel&) = delete;
 
-  // Opens a folder of MonN archives (showing the first readable one) or one archive file.
-  // Returns the problem text when the path is neither.
+  // Opens a folder of MonN archives (showing the first readable one) or one archive file; a
+  // folder without archives that holds a Data folder opens that one (opened_path() tells).
+  // Returns the problem text when the path is neither. The archives' slots are counted
+  // afterwards on a thread of their own.
   std::optional<std::string> Open(const std::filesystem::path& path);
   const std::filesystem::path& opened_path() const { return opened_path_; }
 
@@ -105,7 +110,8 @@ class BrowserModel {
   std::optional<TableFileError> LoadTable(const std::filesystem::path& file);
 
   // "123" selects that picture; "#176" opens the code's archive and selects its first picture.
-  std::optional<GoToProblem> GoTo(std::string_view utf8_text);
+  // When it cannot, nothing changes.
+  std::optional<GoToFailure> GoTo(std::string_view utf8_text);
 
   // For the benchmark and the tests.
   const ThumbnailCache& cache() const { return cache_; }
@@ -116,6 +122,7 @@ class BrowserModel {
 
  private:
   void ShowArchive(std::shared_ptr<const archive::Archive> archive, std::optional<std::size_t> row);
+  void CountArchives();
   void RequestThumbnail(std::int64_t index);
   void RequestFullPicture(std::int64_t index);
   void UpdateSelectionCode();
@@ -125,6 +132,7 @@ class BrowserModel {
   void DropUnwanted();
 
   BrowserView& view_;
+  PostToModelThread post_;
   BrowserOptions options_;
   std::shared_ptr<char> alive_;  // tasks posted by the workers check it before running
 
@@ -148,7 +156,9 @@ class BrowserModel {
   std::map<std::int64_t, std::shared_ptr<const Thumbnail>> full_pictures_;
   std::set<std::int64_t> full_pictures_asked_;
   DecodeQueue queue_;
-  ThumbnailWorkers workers_;  // last: its threads stop before the queue they read goes
+  ThumbnailWorkers workers_;             // its threads stop before the queue they read goes
+  std::uint64_t folder_generation_ = 0;  // counts the folders opened, for late censuses
+  std::unique_ptr<CensusWorker> census_;
 };
 
 }  // namespace pelorin::browser

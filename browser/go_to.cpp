@@ -76,4 +76,20 @@ std::variant<GoToPlace, GoToProblem> ResolveGoTo(const GoToRequest& request,
   return GoToPlace{block->archive, block->first};
 }
 
+std::optional<GoToFailure> CheckGoToPlace(const GoToRequest& request, const GoToPlace& place,
+                                          std::optional<std::int64_t> archive_slots) {
+  GoToFailure failure;
+  if (const auto* code = std::get_if<GoToCode>(&request)) failure.code = code->code;
+  failure.archive = place.archive;
+  failure.index = place.index;
+  if (!archive_slots) {
+    failure.problem = GoToProblem::ArchiveNotFound;
+    return failure;
+  }
+  if (place.index < *archive_slots) return std::nullopt;
+  failure.problem = failure.code ? GoToProblem::CodeBeyondArchive : GoToProblem::IndexOutOfRange;
+  failure.slot_count = *archive_slots;
+  return failure;
+}
+
 }  // namespace pelorin::browser

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kLastFolder = "last_folder";
 constexpr std::string_view kTable = "table";
+constexpr std::string_view kTableFile = "table_file";
 constexpr std::string_view kX = "window/x";
 constexpr std::string_view kY = "window/y";
 constexpr std::string_view kWidth = "window/width";
@@ -36,6 +37,9 @@ RememberedState LoadRememberedState(const SettingsStore& store) {
   if (std::optional<std::string> table = store.Read(kTable); table && !table->empty()) {
     state.table = *table;
   }
+  if (std::optional<std::string> file = store.Read(kTableFile); file && !file->empty()) {
+    state.table_file = PathFromUtf8(*file);
+  }
   const auto x = ReadInt(store, kX), y = ReadInt(store, kY);
   const auto width = ReadInt(store, kWidth), height = ReadInt(store, kHeight);
   if (x && y && width && height && *width > 0 && *height > 0) {
@@ -47,6 +51,11 @@ RememberedState LoadRememberedState(const SettingsStore& store) {
 void SaveRememberedState(SettingsStore& store, const RememberedState& state) {
   if (state.last_folder) store.Write(kLastFolder, PathToUtf8(*state.last_folder));
   if (state.table) store.Write(kTable, *state.table);
+  if (state.table_file) {
+    store.Write(kTableFile, PathToUtf8(*state.table_file));
+  } else if (state.table) {
+    store.Write(kTableFile, "");
+  }
   if (const auto& placement = state.placement) {
     store.Write(kX, std::to_string(placement->x));
     store.Write(kY, std::to_string(placement->y));

@@ -29,11 +29,13 @@ struct RememberedState {
   std::optional<std::filesystem::path> last_folder;  // a folder or a single archive file
   std::optional<WindowPlacement> placement;
   std::optional<std::string> table;  // a built-in table's name
+  // The table file in use, which the built-in table gives way to; none for a built-in table.
+  std::optional<std::filesystem::path> table_file;
 };
 
 // Values that are missing or malformed are left unset (a placement needs a positive size).
 RememberedState LoadRememberedState(const SettingsStore& store);
-// Writes the values that are set.
+// Writes the values that are set; a built-in table in use also forgets the table file.
 void SaveRememberedState(SettingsStore& store, const RememberedState& state);
 
 // Where the window opens: the command line's path, else the remembered one while it still

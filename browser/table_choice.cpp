@@ -30,20 +30,31 @@ std::optional<TableChoice> BuiltinTableChoice(std::string_view name) {
 TableChoice DefaultTableChoice() { return *BuiltinTableChoice(kDefaultTableName); }
 
 std::variant<TableChoice, TableFileError> LoadTableFile(const std::filesystem::path& file) {
+  TableFileError failed;
+  failed.file = file;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return TableFileError{file, 0, 0, error.message()};
+  if (error) {
+    failed.cause = error;
+    return failed;
+  }
   if (size > kLargestTableFile) {
-    return TableFileError{file, 0, 0, "larger than " + std::to_string(kLargestTableFile) + " bytes"};
+    failed.problem = TableFileProblem::TooLarge;
+    failed.largest = kLargestTableFile;
+    return failed;
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return TableFileError{file, 0, 0, "cannot be opened"};
+  if (!in) return failed;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return TableFileError{file, 0, 0, "cannot be read"};
+  if (in.bad()) return failed;
   try {
     return TableChoice{PathToUtf8(file.filename()), file, archive::CodeTable::Parse(text)};
   } catch (const archive::TableError& mistake) {
-    return TableFileError{file, mistake.line(), mistake.column(), mistake.what()};
+    failed.problem = TableFileProblem::Mistake;
+    failed.line = mistake.line();
+    failed.column = mistake.column();
+    failed.mistake = mistake.mistake();
+    return failed;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -20,13 +21,18 @@ struct TableChoice {
   archive::CodeTable table;
 };
 
-// A table file that cannot be used: where the mistake is (line and column from 1; 0 when the
-// file could not be read at all) and what it is.
+enum class TableFileProblem { CannotRead, TooLarge, Mistake };
+
+// A table file that cannot be used: why, and for a mistake in its text, where it is (line and
+// column from 1) and what it is.
 struct TableFileError {
   std::filesystem::path file;
+  TableFileProblem problem = TableFileProblem::CannotRead;
   int line = 0;
   int column = 0;
-  std::string message;
+  archive::TableMistake mistake{};  // Mistake
+  std::error_code cause{};          // CannotRead, when the system said why
+  std::uintmax_t largest = 0;     // TooLarge: the most bytes a table file may have
 };
 
 // The built-in table names in the order the chooser lists them, the default first.

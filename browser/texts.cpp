@@ -1,5 +1,6 @@
 #include "browser/texts.h"
 
+#include "browser/failure_texts.h"
 #include "browser/path_text.h"
 #include "browser/view_texts.h"
 
@@ -32,23 +33,35 @@ std::string_view FormatName(archive::Format format) {
 
 std::string ArchiveLine(const ArchiveListEntry& entry) {
   std::string line = entry.name + "  ";
-  if (!entry.info) return line + "无法读取：" + (entry.reason.empty() ? "未知原因" : entry.reason);
+  if (!entry.info) return line + "无法读取：" + FailureText(entry.failure);
   line += FormatName(entry.info->format);
   line += ' ';
   line += PixelFormatName(entry.info->pixel_format);
-  line += " · " + std::to_string(entry.info->slot_count) + " 张";
+  line += " · " + SlotCount(entry.info->slot_count, entry.census);
+  if (entry.census && entry.census->damaged > 0) line += " · 部分损坏";
   return line;
 }
 
 std::string ArchiveDetails(const ArchiveListEntry& entry) {
-  if (!entry.info) {
-    return entry.name + " 无法读取：" + (entry.reason.empty() ? "未知原因" : entry.reason);
-  }
+  if (!entry.info) return entry.name + " 无法读取：" + FailureText(entry.failure);
   std::string details = PathToUtf8(entry.info->picture_file);
   if (entry.picture_files.size() > 1) details += "（另有 " +
       std::to_string(entry.picture_files.size() - 1) + " 组文件可选）";
-  for (const std::string& warning : entry.info->warnings) details += "\n注意：" + warning;
+  if (entry.census) {
+    details += "\n" + std::to_string(entry.census->pictures) + " 张图片，" +
+               std::to_string(entry.census->empty) + " 个空位置";
+    if (entry.census->damaged > 0) {
+      details += "，" + std::to_string(entry.census->damaged) + " 个位置已损坏";
+    }
+  }
+  for (const archive::Failure& warning : entry.info->warning_facts) {
+    details += "\n注意：" + FailureText(warning);
+  }
   return details;
+}
+
+std::string ArchiveRefusedText(const ArchiveListEntry& entry) {
+  return entry.name + " 无法读取：" + FailureText(entry.failure);
 }
 
 std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header) {
@@ -56,7 +69,8 @@ std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header
   switch (header.state) {
     case archive::SlotState::Empty:
       return details + "　空（没有图片）";
-    case archive::SlotState::Damaged: return details + "　已损坏：" + header.damage;
+    case archive::SlotState::Damaged:
+      return details + "　已损坏：" + FailureText(header.damage_facts);
     case archive::SlotState::Picture: break;
   }
   return details + "　尺寸 " + std::to_string(header.width) + "×" + std::to_string(header.height) +
@@ -77,7 +91,11 @@ std::string CodeCaption(const TableChoice& table) {
   return std::string(kCodeCaption) + "（" + name + (latin ? " 表）" : "表）");
 }
 
-std::string SlotCount(std::int64_t slots) { return "共 " + std::to_string(slots) + " 张图片"; }
+
+std::string SlotCount(std::int64_t slots, const std::optional<SlotCensus>& census) {
+  if (!census) return std::to_string(slots) + " 个位置";
+  return std::to_string(census->pictures) + " 张图片 / " + std::to_string(slots) + " 个位置";
+}
 
 std::string GoToProblemText(GoToProblem problem) {
   switch (problem) {
@@ -89,19 +107,63 @@ std::string GoToProblemText(GoToProblem problem) {
     case GoToProblem::NoArchive: return "请先打开一个图库";
     case GoToProblem::ArchiveNotFound: return "此代码所在的图库不在当前文件夹中，或无法读取";
     case GoToProblem::IndexOutOfRange: return "序号超出了图库的范围";
+    case GoToProblem::CodeBeyondArchive:
+      return "此代码的图片超出了图库的范围";
   }
   return "";
 }
 
+std::string GoToProblemText(const GoToFailure& failure) {
+  const std::string archive = "Mon" + std::to_string(failure.archive);
+  if (failure.problem == GoToProblem::CodeBeyondArchive && failure.code) {
+    return "代码 " + std::to_string(*failure.code) + " 需要 " + archive + " 的第 " +
+           std::to_string(failure.index) + " 张，该图库只有 " + std::to_string(failure.slot_count) +
+           " 个位置";
+  }
+  if (failure.problem == GoToProblem::ArchiveNotFound && failure.code) {
+    return "代码 " + std::to_string(*failure.code) + " 需要 " + archive +
+           "，该图库不在当前文件夹中，或无法读取";
+  }
+  return GoToProblemText(failure.problem);
+}
+
 std::string TableFileErrorText(const TableFileError& error) {
   const std::string name = PathToUtf8(error.file.filename());
-  if (error.line == 0) return "无法读取代码表 " + name + "：" + error.message;
+  switch (error.problem) {
+    case TableFileProblem::CannotRead:
+      return "无法读取代码表 " + name + "：" +
+             (error.cause ? SystemErrorText(error.cause) : std::string("无法打开或读取此文件"));
+    case TableFileProblem::TooLarge:
+      return "无法读取代码表 " + name + "：文件大于 " + std::to_string(error.largest) +
+             " 字节，不是代码表";
+    case TableFileProblem::Mistake:
+      break;
+  }
   return "代码表 " + name + " 第 " + std::to_string(error.line) + " 行第 " +
-         std::to_string(error.column) + " 列：" + error.message;
+         std::to_string(error.column) + " 列：" + TableMistakeText(error.mistake);
+}
+
+std::string OpenedText(const std::filesystem::path& chosen, const std::filesystem::path& opened) {
+  if (chosen == opened) return PathToUtf8(opened);
+  return "所选文件夹中没有怪物图库，已打开其中的 " + PathToUtf8(opened.filename()) + " 文件夹：" +
+         PathToUtf8(opened);
+}
+
+std::string RememberedTableFailedText(const TableFileError& error, std::string_view in_use) {
+  const std::string now = "，现用 " + std::string(in_use) + " 表";
+  if (error.problem == TableFileProblem::CannotRead &&
+      error.cause == std::errc::no_such_file_or_directory) {
+    return "上次载入的代码表 " + PathToUtf8(error.file) + " 已不存在" + now;
+  }
+  return "上次载入的代码表无法使用：" + TableFileErrorText(error) + now;
 }
 
 std::string OpenFailedText(std::string_view path_utf8, std::string_view reason) {
   return "无法打开 " + std::string(path_utf8) + "：" + std::string(reason);
+}
+
+std::string OpenFailedText(const std::filesystem::path& path, const archive::Failure& failure) {
+  return OpenFailedText(PathToUtf8(path), FailureText(failure, path));
 }
 
 }  // namespace pelorin::browser::texts

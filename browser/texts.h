@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "archive/archive.h"
+#include "browser/archive_census.h"
 #include "browser/archive_list.h"
 #include "browser/go_to.h"
 #include "browser/table_choice.h"
@@ -41,8 +43,12 @@ inline constexpr std::string_view kNoArchives = "此文件夹中没有怪物图�
 inline constexpr std::string_view kProblemTitle = "Pelorin 图库";
 inline constexpr std::string_view kUseFilePrefix = "改用 ";
 inline constexpr std::string_view kDropHint = "可将 Data 文件夹或图库文件拖到此窗口";
+// Where the archives would be while no folder is open.
+inline constexpr std::string_view kNoFolderOpen =
+    "尚未打开文件夹。请点“打开文件夹…”（Ctrl+O）选择客户端的 Data 文件夹，或把文件夹拖到此窗口";
 
-// "Mon3  WIL 16 位 · 2400 张", or "Mon3  无法读取：<reason>" for one that cannot be read.
+// "Mon3  WIL 16 位 · 1800 张图片 / 2400 个位置" (the pictures once counted; "· 部分损坏" when
+// slots are damaged), or "Mon3  无法读取：<reason>" for one that cannot be read.
 std::string ArchiveLine(const ArchiveListEntry& entry);
 // The tooltip of a list entry: the file opened, its format, warnings, or the reason it failed.
 std::string ArchiveDetails(const ArchiveListEntry& entry);
@@ -55,13 +61,26 @@ std::string BlockDetails(int archive_number, std::int64_t frame, std::int64_t bl
                          std::int64_t block_end);
 // "外观代码（720 表）", "外观代码（经典表）", "外观代码（我的表.txt）" above the code.
 std::string CodeCaption(const TableChoice& table);
-// "共 2400 张图片" under the grid.
-std::string SlotCount(std::int64_t slots);
+// "2400 个位置" under the grid, or "1800 张图片 / 2400 个位置" once the pictures are counted.
+std::string SlotCount(std::int64_t slots, const std::optional<SlotCensus>& census);
+// "Mon3 无法读取：Mon3.wil 不是 WIL 图片文件（…）" after the list's entry was chosen.
+std::string ArchiveRefusedText(const ArchiveListEntry& entry);
 
 std::string GoToProblemText(GoToProblem problem);
-// "代码表 my.txt 第 3 行第 7 列：…", or without line and column when the file was unreadable.
+// "代码 12 需要 Mon2 的第 1440 张，该图库只有 490 个位置", or the problem's own text.
+std::string GoToProblemText(const GoToFailure& failure);
+// "代码表 my.txt 第 3 行第 7 列：图库号之后应为 “:”，而不是 “0”", or "无法读取代码表 my.txt：…"
+// when the file could not be read.
 std::string TableFileErrorText(const TableFileError& error);
+// The status line after opening: the path opened, or that the Data folder below the chosen one
+// was opened.
+std::string OpenedText(const std::filesystem::path& chosen, const std::filesystem::path& opened);
+// "上次载入的代码表 /x/my.txt 已不存在，现用 720 表" at the start.
+std::string RememberedTableFailedText(const TableFileError& error, std::string_view in_use);
+
 // "无法打开 …：…" for a path that is neither a folder nor a readable archive.
 std::string OpenFailedText(std::string_view path_utf8, std::string_view reason);
+// The same with the archive's own failure; the path is named once.
+std::string OpenFailedText(const std::filesystem::path& path, const archive::Failure& failure);
 
 }  // namespace pelorin::browser::texts

@@ -52,7 +52,10 @@ std::vector<std::uint8_t> ScaleDown(const archive::Picture& picture, int width, 
 Thumbnail MakeThumbnail(archive::DecodeResult decoded, int max_side) {
   Thumbnail thumbnail;
   thumbnail.state = decoded.state;
-  if (decoded.state == archive::SlotState::Damaged) thumbnail.damage = std::move(decoded.damage);
+  if (decoded.state == archive::SlotState::Damaged) {
+    thumbnail.damage = std::move(decoded.damage);
+    thumbnail.damage_facts = std::move(decoded.damage_facts);
+  }
   if (decoded.state != archive::SlotState::Picture) return thumbnail;
 
   archive::Picture& picture = decoded.picture;

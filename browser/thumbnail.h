@@ -23,6 +23,7 @@ struct Thumbnail {
   int y = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4, top row first, as archive::Picture
   std::string damage;             // why the slot is damaged
+  archive::Failure damage_facts{};  // the same as a kind and its facts, for the window's text
 
   // What keeping this thumbnail costs in memory, for the cache's bound.
   std::size_t Bytes() const;

@@ -6,6 +6,8 @@ pelorin_add_gtest(test_browser_view test_browser_view.cpp)
 pelorin_add_gtest(test_browser_platform_rules test_browser_platform_rules.cpp)
 pelorin_add_gtest(test_browser_model test_browser_model.cpp)
 target_link_libraries(test_browser_model PRIVATE pelorin_archive_writer)
+pelorin_add_gtest(test_browser_failure_texts test_browser_failure_texts.cpp)
+target_link_libraries(test_browser_failure_texts PRIVATE pelorin_archive_writer)
 
 # A client folder written for the end-to-end checks, the screenshot and the benchmark.
 add_executable(browser_fixture_writer e2e/browser_fixture_writer.cpp)

@@ -12,6 +12,21 @@ set_tests_properties(test_browser_win32 PROPERTIES
   ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
   FIXTURES_REQUIRED wine_prefix)
 
+# The window itself with real controls, which need an X server under Wine.
+add_executable(test_browser_win32_window test_browser_win32_window.cpp)
+target_link_libraries(test_browser_win32_window PRIVATE pelorin_pictures_win32 pelorin_archive_writer
+                                                        comctl32 GTest::gtest_main)
+target_include_directories(test_browser_win32_window PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_options(test_browser_win32_window PRIVATE -static)
+pelorin_warnings(test_browser_win32_window)
+add_test(NAME test_browser_win32_window
+         COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp"
+                 wine $<TARGET_FILE:test_browser_win32_window>)
+set_tests_properties(test_browser_win32_window PROPERTIES
+  ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix
+  TIMEOUT 300)
+
 add_executable(picture_fixture_folder e2e/picture_fixture_folder.cpp)
 target_link_libraries(picture_fixture_folder PRIVATE pelorin_archive_writer)
 target_link_options(picture_fixture_folder PRIVATE -static)

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "browser/browser_model.h"
+#include "browser/path_text.h"
 #include "browser/remembered_state.h"
 #include "browser/texts.h"
 #include "browser_fixture.h"
@@ -65,9 +66,11 @@ class RecordingView : public BrowserView {
   void SelectionChanged() override { ++selection_changes; }
   void ScrollTo(std::int64_t index) override { scrolled_to.push_back(index); }
   void TableChanged() override { ++table_changes; }
+  void ArchiveEntryChanged(std::size_t row) override { entries_changed.push_back(row); }
 
   int list_changes = 0, archives_shown = 0, selection_changes = 0, table_changes = 0;
   std::vector<std::int64_t> thumbnails, pictures, scrolled_to;
+  std::vector<std::size_t> entries_changed;
 };
 
 class BrowserModelTest : public ::testing::Test {
@@ -102,11 +105,19 @@ TEST_F(BrowserModelTest, OpensAFolderListsItsArchivesAndShowsTheFirstReadableOne
   ASSERT_EQ(model.archives().size(), 3u);
   std::vector<std::string> lines;
   for (const ArchiveListEntry& entry : model.archives()) lines.push_back(texts::ArchiveLine(entry));
-  EXPECT_EQ(lines[0], "Mon1  WIL 8 位 · 30 张");
-  EXPECT_EQ(lines[1], "Mon2  WZL 8 位 · 25 张");
-  EXPECT_THAT(lines[2], HasSubstr("Mon3  无法读取"));
+  // Pictures and slots apart once counted (Mon1's slot 4 is empty); slots alone until then.
+  EXPECT_EQ(lines[0], "Mon1  WIL 8 位 · 30 个位置");
+  EXPECT_EQ(lines[1], "Mon2  WZL 8 位 · 25 个位置");
+  // The reason in Chinese, naming the file without its folder.
+  EXPECT_EQ(lines[2],
+            "Mon3  无法读取：Mon3.wil 不是 WIL 图片文件（只有 14 字节，文件头就要 60 字节）");
   EXPECT_FALSE(model.archives()[2].readable());
-  EXPECT_FALSE(model.archives()[2].reason.empty());
+
+  ASSERT_TRUE(pump_.RunUntil([&] { return model.archives()[1].census.has_value(); }));
+  EXPECT_EQ(texts::ArchiveLine(model.archives()[0]), "Mon1  WIL 8 位 · 29 张图片 / 30 个位置");
+  EXPECT_EQ(texts::ArchiveLine(model.archives()[1]), "Mon2  WZL 8 位 · 25 张图片 / 25 个位置");
+  EXPECT_FALSE(model.archives()[2].census);
+  EXPECT_THAT(view_.entries_changed, ElementsAre(0, 1));
 
   EXPECT_EQ(model.current_row(), std::optional<std::size_t>(0));
   EXPECT_EQ(model.current_archive_number(), 1);
@@ -213,13 +224,55 @@ TEST_F(BrowserModelTest, GoToAnIndexOrACode) {
   EXPECT_EQ(model.selection(), std::optional<std::int64_t>(5));
   EXPECT_EQ(model.selected_code()->code, 11);
 
-  EXPECT_EQ(model.GoTo("#20"), GoToProblem::ArchiveNotFound);  // Mon3 is unreadable
-  EXPECT_EQ(model.GoTo("#31"), GoToProblem::CodeWithoutBlock);
-  EXPECT_EQ(model.GoTo("25"), GoToProblem::IndexOutOfRange);
-  EXPECT_EQ(model.GoTo("abc"), GoToProblem::NotANumber);
+  const auto problem = [&](std::string_view text) {
+    const std::optional<GoToFailure> failure = model.GoTo(text);
+    return failure ? std::optional<GoToProblem>(failure->problem) : std::nullopt;
+  };
+  EXPECT_EQ(problem("#20"), GoToProblem::ArchiveNotFound);  // Mon3 is unreadable
+  EXPECT_EQ(problem("#31"), GoToProblem::CodeWithoutBlock);
+  EXPECT_EQ(problem("25"), GoToProblem::IndexOutOfRange);
+  EXPECT_EQ(problem("abc"), GoToProblem::NotANumber);
   // A failed go-to leaves the selection where it was.
   EXPECT_EQ(model.current_archive_number(), 2);
   EXPECT_EQ(model.selection(), std::optional<std::int64_t>(5));
+}
+
+TEST_F(BrowserModelTest, ACodeBeyondItsArchiveSaysWhatItNeedsAndChangesNothing) {
+  BrowserModel& model = OpenFixture();
+  testing::WriteText(folder_ / "far.txt", "1: 0 10 20\n2: 0 5 40\n3: 0\n");
+  ASSERT_EQ(model.LoadTable(folder_ / "far.txt"), std::nullopt);
+  model.Select(13);
+  const int selections = view_.selection_changes, shown = view_.archives_shown;
+
+  const std::optional<GoToFailure> failure = model.GoTo("#12");  // Mon2 has 25 slots
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(texts::GoToProblemText(*failure), "代码 12 需要 Mon2 的第 40 张，该图库只有 25 个位置");
+  EXPECT_EQ(model.current_archive_number(), 1);
+  EXPECT_EQ(model.selection(), std::optional<std::int64_t>(13));
+  EXPECT_EQ(view_.selection_changes, selections);
+  EXPECT_EQ(view_.archives_shown, shown);
+
+  const std::optional<GoToFailure> unreadable = model.GoTo("#20");
+  ASSERT_TRUE(unreadable);
+  EXPECT_EQ(texts::GoToProblemText(*unreadable),
+            "代码 20 需要 Mon3，该图库不在当前文件夹中，或无法读取");
+  EXPECT_EQ(model.current_archive_number(), 1);
+  EXPECT_EQ(model.GoTo("#11"), std::nullopt);
+  EXPECT_EQ(model.current_archive_number(), 2);
+}
+
+TEST_F(BrowserModelTest, AClientFolderOpensTheDataFolderBelowIt) {
+  const auto root = folder_ / "client";
+  std::filesystem::create_directories(root / "Sound");
+  testing::WriteFixtureFolder(root / "dAtA");
+  model_ = std::make_unique<BrowserModel>(view_, pump_.Poster(), BrowserOptions{});
+  EXPECT_EQ(model_->Open(root), std::nullopt);
+  EXPECT_EQ(model_->opened_path(), root / "dAtA");
+  EXPECT_EQ(model_->archives().size(), 3u);
+  EXPECT_EQ(model_->current_archive_number(), 1);
+  EXPECT_EQ(texts::OpenedText(root, model_->opened_path()),
+            "所选文件夹中没有怪物图库，已打开其中的 dAtA 文件夹：" + PathToUtf8(root / "dAtA"));
+  EXPECT_EQ(texts::OpenedText(folder_, folder_), PathToUtf8(folder_));
 }
 
 TEST_F(BrowserModelTest, ATableWithAMistakeSaysWhereAndKeepsTheOldTable) {
@@ -229,13 +282,16 @@ TEST_F(BrowserModelTest, ATableWithAMistakeSaysWhereAndKeepsTheOldTable) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 2);
   EXPECT_GT(error->column, 0);
-  EXPECT_THAT(texts::TableFileErrorText(*error), HasSubstr("代码表 bad.txt 第 2 行第 "));
+  EXPECT_EQ(texts::TableFileErrorText(*error),
+            "代码表 bad.txt 第 2 行第 6 列：应为代码块的第一张图片序号、“-” 或行尾，而不是“x”");
   EXPECT_EQ(model.table().name, "fixture-table.txt");
 
   const auto missing = model.LoadTable(folder_ / "missing.txt");
   ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->line, 0);
-  EXPECT_THAT(texts::TableFileErrorText(*missing), HasSubstr("无法读取代码表 missing.txt"));
+  EXPECT_EQ(missing->problem, TableFileProblem::CannotRead);
+  EXPECT_EQ(texts::TableFileErrorText(*missing), "无法读取代码表 missing.txt：文件或文件夹不存在");
+  EXPECT_EQ(texts::RememberedTableFailedText(*missing, "720"),
+            "上次载入的代码表 " + PathToUtf8(folder_ / "missing.txt") + " 已不存在，现用 720 表");
 }
 
 TEST_F(BrowserModelTest, OpensOneArchiveFileAndRefusesWhatIsNeither) {
@@ -252,7 +308,9 @@ TEST_F(BrowserModelTest, OpensOneArchiveFileAndRefusesWhatIsNeither) {
 
   const auto broken = model_->Open(folder_ / "Mon3.wil");
   ASSERT_TRUE(broken);
-  EXPECT_THAT(*broken, HasSubstr("Mon3.wil"));
+  // The path once, then the reason in Chinese.
+  EXPECT_EQ(*broken, "无法打开 " + PathToUtf8(folder_ / "Mon3.wil") +
+                         "：不是 WIL 图片文件（只有 14 字节，文件头就要 60 字节）");
 }
 
 TEST_F(BrowserModelTest, AFolderWithoutArchivesShowsNothing) {
@@ -262,7 +320,8 @@ TEST_F(BrowserModelTest, AFolderWithoutArchivesShowsNothing) {
   EXPECT_EQ(model_->Open(empty), std::nullopt);
   EXPECT_TRUE(model_->archives().empty());
   EXPECT_EQ(model_->current_archive(), nullptr);
-  EXPECT_EQ(model_->GoTo("3"), GoToProblem::NoArchive);
+  ASSERT_TRUE(model_->GoTo("3"));
+  EXPECT_EQ(model_->GoTo("3")->problem, GoToProblem::NoArchive);
 }
 
 class MapStore : public SettingsStore {
@@ -284,11 +343,19 @@ TEST(RememberedState, RoundTripsAndIgnoresWhatIsMalformed) {
   state.last_folder = std::filesystem::path(u8"/客户端/Data");
   state.placement = WindowPlacement{-20, 40, 1200, 800, true};
   state.table = "classic";
+  state.table_file = std::filesystem::path(u8"/客户端/我的表.txt");
   SaveRememberedState(store, state);
   const RememberedState loaded = LoadRememberedState(store);
   EXPECT_EQ(loaded.last_folder, state.last_folder);
   EXPECT_EQ(loaded.placement, state.placement);
   EXPECT_EQ(loaded.table, state.table);
+  EXPECT_EQ(loaded.table_file, state.table_file);
+
+  // A built-in table chosen later forgets the file.
+  state.table_file.reset();
+  SaveRememberedState(store, state);
+  EXPECT_FALSE(LoadRememberedState(store).table_file);
+  EXPECT_EQ(LoadRememberedState(store).table, "classic");
 
   store.values["window/width"] = "12x";
   EXPECT_FALSE(LoadRememberedState(store).placement);

@@ -6,8 +6,10 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -96,9 +98,13 @@ class BrowserQtWindowTest : public QObject {
     QCOMPARE(window_->windowTitle(), QString("Mon1 — Pelorin 图库"));
     QListWidget* list = window_->archiveList();
     QCOMPARE(list->count(), 3);
-    QCOMPARE(list->item(0)->text(), QString("Mon1  WIL 8 位 · 30 张"));
-    QCOMPARE(list->item(1)->text(), QString("Mon2  WZL 8 位 · 25 张"));
-    QVERIFY(list->item(2)->text().startsWith("Mon3  无法读取："));
+    // Pictures and slots apart once the thread that counts them has been through.
+    QTRY_COMPARE(list->item(1)->text(), QString("Mon2  WZL 8 位 · 25 张图片 / 25 个位置"));
+    QCOMPARE(list->item(0)->text(), QString("Mon1  WIL 8 位 · 29 张图片 / 30 个位置"));
+    QCOMPARE(window_->slotCountLabel()->text(), QString("29 张图片 / 30 个位置"));
+    QCOMPARE(
+        list->item(2)->text(),
+        QString("Mon3  无法读取：Mon3.wil 不是 WIL 图片文件（只有 14 字节，文件头就要 60 字节）"));
     QVERIFY(list->item(2)->foreground().color() != list->item(0)->foreground().color());
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(window_->tableChooser()->currentText(), QString("fixture-table.txt"));
@@ -222,14 +228,94 @@ class BrowserQtWindowTest : public QObject {
     window_->goToBox()->setText("99");
     QTest::keyClick(window_->goToBox(), Qt::Key_Return);
     QCOMPARE(window_->lastProblem(), QString("序号超出了图库的范围"));
+    QCOMPARE(window_->statusBar()->currentMessage(), QString("序号超出了图库的范围"));
     QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(5));
+
+    // The next go-to that succeeds takes the message away.
+    window_->goToBox()->setText("7");
+    QTest::keyClick(window_->goToBox(), Qt::Key_Return);
+    QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(7));
+    QCOMPARE(window_->statusBar()->currentMessage(), QString());
   }
 
-  void anUnreadableArchiveSaysWhyAndTheListStays() {
-    window_->archiveList()->setCurrentRow(2);
-    QVERIFY(window_->lastProblem().contains("Mon3.wil"));
-    QCOMPARE(window_->archiveList()->currentRow(), 0);
+  void aTableFileErrorLastsUntilTheNextAction() {
+    const auto table = folder_ / "second-table.txt";
+    testing::WriteText(table, testing::kFixtureTable);
+    QVERIFY(!window_->model().LoadTable(table));
+    testing::WriteText(table, "1: 0 10 x\n");
+    const int row = window_->tableChooser()->findText("second-table.txt");
+    QVERIFY(row >= 0);
+    emit window_->tableChooser()->activated(row);
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             QString("代码表 second-table.txt 第 1 行第 9 列：应为代码块的第一张图片序号、“-” "
+                     "或行尾，而不是“x”"));
+    for (QMessageBox* box : window_->findChildren<QMessageBox*>()) box->close();
+    ClickCell(3);
+    QCOMPARE(window_->statusBar()->currentMessage(), QString());
+    std::filesystem::remove(table);
+  }
+
+  void anUnreadableArchiveSaysWhyInTheStatusLineAndTheListStays() {
+    QListWidget* list = window_->archiveList();
+    const QRect refused = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, refused.center());
+    QCOMPARE(
+        window_->statusBar()->currentMessage(),
+        QString("Mon3 无法读取：Mon3.wil 不是 WIL 图片文件（只有 14 字节，文件头就要 60 字节）"));
+    QVERIFY(window_->findChildren<QMessageBox*>().isEmpty());
     QCOMPARE(window_->model().current_archive_number(), 1);
+    // Once the click is over, the row shown is the one selected, as before the click.
+    QTRY_COMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    QCOMPARE(list->currentRow(), 0);
+  }
+
+  void theNoteOfAFolderWithoutArchivesIsNoArchive() {
+    const auto empty = folder_.parent_path() / "empty";
+    std::filesystem::create_directories(empty);
+    QVERIFY(window_->OpenPath(empty));
+    QListWidget* list = window_->archiveList();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QString("此文件夹中没有怪物图库 (MonN)"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QVERIFY(window_->findChildren<QMessageBox*>().isEmpty());
+    QCOMPARE(list->selectedItems().size(), 0);
+    QCOMPARE(window_->lastProblem(), QString());
+  }
+
+  void theClientFolderOpensItsDataFolder() {
+    QVERIFY(window_->OpenPath(folder_.parent_path()));
+    QCOMPARE(window_->model().opened_path(), folder_);
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             QString("所选文件夹中没有怪物图库，已打开其中的 Data 文件夹：") + QPath(folder_));
+  }
+
+  void aWindowWithNothingOpenSaysWhatToDo() {
+    PicturesWindow fresh(store_);
+    QCOMPARE(fresh.slotCountLabel()->text(),
+             QString("尚未打开文件夹。请点“打开文件夹…”（Ctrl+O）选择客户端的 Data "
+                     "文件夹，或把文件夹拖到此窗口"));
+  }
+
+  void theTableFileIsRememberedAndItsLossIsSaid() {
+    const auto table = folder_ / "kept-table.txt";
+    testing::WriteText(table, testing::kFixtureTable);
+    QVERIFY(!window_->model().LoadTable(table));
+    window_->close();
+    QCOMPARE(store_.values["table_file"], PathToUtf8(table));
+
+    window_ = std::make_unique<PicturesWindow>(store_);
+    window_->Start(std::nullopt);
+    QCOMPARE(window_->model().table().file, std::optional<std::filesystem::path>(table));
+    QCOMPARE(window_->tableChooser()->currentText(), QString("kept-table.txt"));
+    window_->close();
+
+    std::filesystem::remove(table);
+    window_ = std::make_unique<PicturesWindow>(store_);
+    window_->Start(std::nullopt);
+    QCOMPARE(window_->model().table().name, std::string("720"));
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             QString("上次载入的代码表 ") + QPath(table) + QString(" 已不存在，现用 720 表"));
   }
 
   void playShowsTheRunAroundTheSelectionOnOneAnchor() {

@@ -209,7 +209,6 @@ TEST(ViewTexts, WordsAUserReads) {
   // Frames are counted from 1, as a user counts them.
   EXPECT_EQ(texts::BlockDetails(18, 0, 4320, 5040), "Mon18 第 1 帧，本外观图片 4320–5039");
   EXPECT_EQ(texts::RunFrameText(12, {10, 18}), "动画第 3/8 帧");
-  EXPECT_EQ(texts::SlotCount(2400), "共 2400 张图片");
   EXPECT_EQ(texts::BlockStartMark(176), "外观 176");
   EXPECT_EQ(texts::ExportFileName("Mon18", 4320), "Mon18_4320.png");
   EXPECT_EQ(texts::ExportFileName("monsters.wzl", 7), "monsters_7.png");

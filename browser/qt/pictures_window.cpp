@@ -50,6 +50,7 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   grid_ = new ThumbnailGridView(*model_);
   pane_ = new PicturePane;
   slot_count_ = new QLabel;
+  slot_count_->setWordWrap(true);
 
   auto* middle = new QWidget;
   auto* middle_layout = new QVBoxLayout(middle);
@@ -108,6 +109,7 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   TableChanged();
   SelectionChanged();
   ArchiveShown();
+  statusBar()->showMessage(Q(texts::kDropHint));
 }
 
 PicturesWindow::~PicturesWindow() {
@@ -178,6 +180,8 @@ void PicturesWindow::OnTableActivated(int row) {
     if (!file.isEmpty()) {
       if (const std::optional<TableFileError> error = model_->LoadTable(PathOf(file))) {
         ShowProblem(Q(texts::TableFileErrorText(*error)));
+      } else {
+        statusBar()->clearMessage();
       }
     }
     TableChanged();  // back to the table in use, whatever happened
@@ -188,16 +192,24 @@ void PicturesWindow::OnTableActivated(int row) {
     if (const std::optional<TableFileError> error = model_->LoadTable(PathOf(file.toString()))) {
       ShowProblem(Q(texts::TableFileErrorText(*error)));
       TableChanged();
+    } else {
+      statusBar()->clearMessage();
     }
     return;
   }
   model_->ChooseBuiltinTable(Utf8(table_chooser_->itemData(row).toString()));
+  statusBar()->clearMessage();
   RememberState();
 }
 
 void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line) {
   const RememberedState remembered = LoadRememberedState(settings_);
   if (remembered.table) model_->ChooseBuiltinTable(*remembered.table);
+  if (remembered.table_file) {
+    if (const std::optional<TableFileError> error = model_->LoadTable(*remembered.table_file)) {
+      start_status_ = Q(texts::RememberedTableFailedText(*error, model_->table().name));
+    }
+  }
   PlaceWindow(*this, kFirstSize, remembered.placement);
   if (remembered.placement && remembered.placement->maximized) {
     showMaximized();
@@ -210,6 +222,7 @@ void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   } else {
     QTimer::singleShot(0, this, &PicturesWindow::AskForFolder);
   }
+  if (start_status_) statusBar()->showMessage(*start_status_);
 }
 
 bool PicturesWindow::OpenPath(const std::filesystem::path& path) {
@@ -219,7 +232,7 @@ bool PicturesWindow::OpenPath(const std::filesystem::path& path) {
     ShowProblem(Q(*problem));
     return false;
   }
-  statusBar()->showMessage(QPath(path));
+  statusBar()->showMessage(Q(texts::OpenedText(path, model_->opened_path())));
   RememberState();
   return true;
 }
@@ -228,7 +241,11 @@ void PicturesWindow::AskForFolder() {
   const QString start = model_->opened_path().empty() ? QString() : QPath(model_->opened_path());
   const QString folder =
       QFileDialog::getExistingDirectory(this, Q(texts::kChooseFolderTitle), start);
-  if (!folder.isEmpty()) OpenPath(PathOf(folder));
+  if (!folder.isEmpty()) {
+    OpenPath(PathOf(folder));
+  } else if (model_->opened_path().empty()) {
+    statusBar()->showMessage(Q(texts::kNoFolderOpen));
+  }
 }
 
 void PicturesWindow::AskForArchiveFile() {
@@ -300,12 +317,17 @@ void PicturesWindow::ShowProblem(const QString& text) {
   box->open();
 }
 
+void PicturesWindow::ShowStatusProblem(const QString& text) {
+  last_problem_ = text;
+  statusBar()->showMessage(text);
+}
+
 void PicturesWindow::OnGoTo() {
-  if (const std::optional<GoToProblem> problem = model_->GoTo(Utf8(go_to_->text()))) {
-    last_problem_ = Q(texts::GoToProblemText(*problem));
-    statusBar()->showMessage(last_problem_, kStatusMilliseconds);
+  if (const std::optional<GoToFailure> problem = model_->GoTo(Utf8(go_to_->text()))) {
+    ShowStatusProblem(Q(texts::GoToProblemText(*problem)));
     return;
   }
+  statusBar()->clearMessage();
   // The box keeps the focus, its text unselected: the next place is a small edit away, and
   // Ctrl+C copies the code of the picture gone to.
   go_to_->deselect();
@@ -313,10 +335,16 @@ void PicturesWindow::OnGoTo() {
 }
 
 void PicturesWindow::OnArchiveRowChosen(int row) {
-  if (row < 0 || static_cast<std::size_t>(row) == model_->current_row()) return;
+  if (row < 0 || static_cast<std::size_t>(row) >= model_->archives().size() ||
+      static_cast<std::size_t>(row) == model_->current_row()) {
+    return;
+  }
   if (const std::optional<std::string> problem = model_->ChooseArchive(static_cast<std::size_t>(row))) {
-    ShowProblem(Q(*problem));
+    ShowStatusProblem(Q(*problem));
     SelectListRow(model_->current_row());
+    // A click selects its row after reporting it: the row shown is selected again once the
+    // click is over.
+    QTimer::singleShot(0, this, [this] { SelectListRow(model_->current_row()); });
   }
 }
 
@@ -341,6 +369,7 @@ void PicturesWindow::ShowArchiveFileMenu(const QPoint& where) {
 void PicturesWindow::SelectListRow(std::optional<std::size_t> row) {
   const QSignalBlocker quiet(archive_list_);
   archive_list_->setCurrentRow(row ? static_cast<int>(*row) : -1);
+  if (!row) archive_list_->clearSelection();
 }
 
 void PicturesWindow::ArchiveListChanged() {
@@ -352,9 +381,31 @@ void PicturesWindow::ArchiveListChanged() {
     if (!entry.readable()) item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
   }
   if (model_->archives().empty() && !model_->opened_path().empty()) {
-    new QListWidgetItem(Q(texts::kNoArchives), archive_list_);
+    auto* none = new QListWidgetItem(Q(texts::kNoArchives), archive_list_);
+    none->setFlags(Qt::NoItemFlags);  // a note, not an archive to choose
   }
   SelectListRow(model_->current_row());
+}
+
+void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
+  QListWidgetItem* item = archive_list_->item(static_cast<int>(row));
+  if (row >= model_->archives().size() || item == nullptr) return;
+  const ArchiveListEntry& entry = model_->archives()[row];
+  item->setText(Q(texts::ArchiveLine(entry)));
+  item->setToolTip(Q(texts::ArchiveDetails(entry)));
+  if (model_->current_row() == row) ShowSlotCount();
+}
+
+void PicturesWindow::ShowSlotCount() {
+  const std::optional<std::size_t> row = model_->current_row();
+  if (model_->current_archive() && row) {
+    slot_count_->setText(
+        Q(texts::SlotCount(model_->slot_count(), model_->archives()[*row].census)));
+  } else if (model_->opened_path().empty()) {
+    slot_count_->setText(Q(texts::kNoFolderOpen));
+  } else {
+    slot_count_->clear();
+  }
 }
 
 void PicturesWindow::ArchiveShown() {
@@ -365,7 +416,7 @@ void PicturesWindow::ArchiveShown() {
   const std::optional<std::size_t> row = model_->current_row();
   setWindowTitle(Q(texts::WindowTitle(
       row ? std::optional<std::string_view>(model_->archives()[*row].name) : std::nullopt)));
-  slot_count_->setText(model_->current_archive() ? Q(texts::SlotCount(model_->slot_count())) : QString());
+  ShowSlotCount();
   SelectListRow(model_->current_row());
   // Ask for the first screen's thumbnails now, so the workers decode while the window paints;
   // again once the grid has laid out its cells.
@@ -383,6 +434,7 @@ void PicturesWindow::PictureReady(std::int64_t index) {
 }
 
 void PicturesWindow::SelectionChanged() {
+  statusBar()->clearMessage();  // what it said was about the state before
   ShowSelectedPicture();
   const std::optional<std::int64_t> selection = model_->selection();
   const std::optional<SelectionCode> code = model_->selected_code();
@@ -471,6 +523,7 @@ void PicturesWindow::RememberState(bool with_placement) {
   RememberedState state;
   if (!model_->opened_path().empty()) state.last_folder = model_->opened_path();
   if (!model_->table().file) state.table = model_->table().name;
+  state.table_file = model_->table().file;
   if (with_placement) state.placement = CurrentPlacement(*this);
   SaveRememberedState(settings_, state);
 }

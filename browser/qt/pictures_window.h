@@ -45,10 +45,12 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QListWidget* archiveList() const { return archive_list_; }
   QComboBox* tableChooser() const { return table_chooser_; }
   QLineEdit* goToBox() const { return go_to_; }
+  QLabel* slotCountLabel() const { return slot_count_; }
   const QString& lastProblem() const { return last_problem_; }
 
   // BrowserView
   void ArchiveListChanged() override;
+  void ArchiveEntryChanged(std::size_t row) override;
   void ArchiveShown() override;
   void ThumbnailReady(std::int64_t index) override;
   void PictureReady(std::int64_t index) override;
@@ -75,6 +77,8 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   void ShowArchiveFileMenu(const QPoint& where);
   void OnGoTo();
   void ShowProblem(const QString& text);
+  void ShowStatusProblem(const QString& text);
+  void ShowSlotCount();
   void ShowSelectedPicture();
   // A frame of the selection's run, on the run's stage, with its details.
   void ShowFrame(std::int64_t frame);
@@ -96,6 +100,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QTimer animation_;
   std::optional<std::int64_t> shown_frame_;  // a frame of the run other than the selection
   QString last_problem_;
+  std::optional<QString> start_status_;  // a note from the start, shown once a folder opened
 };
 
 }  // namespace pelorin::browser::qt

@@ -3,29 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "browser/failure_texts.h"
 #include "browser/path_text.h"
 #include "browser/texts.h"
 #include "browser/win32/utf8_text.h"
 
 namespace pelorin::win32::pictures {
-namespace {
-
-// The reason names the file it is about; the list shows it without the folder, which the
-// user chose and which would push the reason itself out of sight.
-std::string ReasonWithoutFolder(const browser::ArchiveListEntry& entry) {
-  std::string reason = entry.reason;
-  if (entry.picture_files.empty()) return reason;
-  const std::string folder = browser::PathToUtf8(entry.picture_files.front().parent_path());
-  for (const char separator : {'\\', '/'}) {
-    const std::string prefix = folder + separator;
-    for (std::size_t at = reason.find(prefix); at != std::string::npos; at = reason.find(prefix)) {
-      reason.erase(at, prefix.size());
-    }
-  }
-  return reason;
-}
-
-}  // namespace
 
 void FillArchiveList(HWND list, const std::vector<browser::ArchiveListEntry>& entries,
                      std::optional<std::size_t> current) {
@@ -36,6 +19,21 @@ void FillArchiveList(HWND list, const std::vector<browser::ArchiveListEntry>& en
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   }
   SendMessageW(list, LB_SETCURSEL, current ? static_cast<WPARAM>(*current) : static_cast<WPARAM>(-1), 0);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void UpdateArchiveItem(HWND list, const std::vector<browser::ArchiveListEntry>& entries,
+                       std::size_t row) {
+  if (row >= entries.size()) return;
+  const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+  const std::wstring line = Wide(browser::texts::ArchiveLine(entries[row]));
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, LB_DELETESTRING, row, 0);
+  SendMessageW(list, LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(line.c_str()));
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
 }
@@ -73,9 +71,11 @@ void DrawArchiveItem(const DRAWITEMSTRUCT& item,
   std::wstring detail, warning;
   if (entry.readable()) {
     detail = Wide(browser::PathToUtf8(entry.info->picture_file.filename()));
-    if (!entry.info->warnings.empty()) warning = Wide(entry.info->warnings.front());
+    if (!entry.info->warning_facts.empty()) {
+      warning = Wide(browser::texts::FailureText(entry.info->warning_facts.front()));
+    }
   } else {
-    detail = Wide(ReasonWithoutFolder(entry));
+    detail = Wide(browser::texts::FailureText(entry.failure));
   }
   HGDIOBJ old = SelectObject(dc, first_line);
   SetTextColor(dc, main_colour);

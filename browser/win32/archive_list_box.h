@@ -19,6 +19,9 @@ inline constexpr DWORD kArchiveListStyle = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
 // Refills the list box (one string per entry, the first line's text) and selects `current`.
 void FillArchiveList(HWND list, const std::vector<browser::ArchiveListEntry>& entries,
                      std::optional<std::size_t> current);
+// Brings the string of the entry at `row` up to date, keeping the selection and the scrolling.
+void UpdateArchiveItem(HWND list, const std::vector<browser::ArchiveListEntry>& entries,
+                       std::size_t row);
 // The height of an item for a font of `line_height` pixels.
 int ArchiveItemHeight(int line_height);
 void DrawArchiveItem(const DRAWITEMSTRUCT& item,

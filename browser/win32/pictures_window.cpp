@@ -133,6 +133,12 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   const browser::PictureBackground background = browser::LoadPictureBackground(settings_);
   picture_view_.SetBackground(background);
   FillBackgroundChoices(background_combo_, background);
+  std::optional<std::string> table_problem;
+  if (remembered_.table_file) {
+    if (const auto error = model_->LoadTable(*remembered_.table_file)) {
+      table_problem = browser::texts::RememberedTableFailedText(*error, model_->table().name);
+    }
+  }
   FillTableCombo();
   Relayout();
 
@@ -143,10 +149,11 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   if (const auto start = browser::StartPath(command_line, remembered_)) {
     OpenPath(*start);
   } else {
-    SetStatus(browser::texts::kDropHint);
+    SetStatus(browser::texts::kNoFolderOpen);
     // Asked once the window is on screen, so that the dialog has its owner to sit on.
     PostMessageW(window_, kAskForFolder, 0, 0);
   }
+  if (table_problem) SetStatus(*table_problem);
   UpdatePicturePane();
   return true;
 }
@@ -454,7 +461,7 @@ void PicturesWindow::OpenPath(const std::filesystem::path& path) {
     ShowProblem(*problem);
     return;
   }
-  SetStatus(browser::PathToUtf8(path));
+  SetStatus(browser::texts::OpenedText(path, model_->opened_path()));
 }
 
 void PicturesWindow::AskForFolder() {
@@ -535,6 +542,7 @@ void PicturesWindow::OnTableChosen(LPARAM choice) {
     const std::string name = browser::BuiltinTableChoices().at(static_cast<std::size_t>(choice));
     const browser::TableChoice& current = model_->table();
     if (current.file || current.name != name) model_->ChooseBuiltinTable(name);
+    SetStatus("");
   } else if (choice == kLoadTableItem && load_table_pending_) {
     // One choice may be reported twice (changed, then confirmed): the file is asked for once.
     load_table_pending_ = false;
@@ -543,6 +551,8 @@ void PicturesWindow::OnTableChosen(LPARAM choice) {
         const std::string text = browser::texts::TableFileErrorText(*error);
         SetStatus(text);
         ShowProblem(text);
+      } else {
+        SetStatus("");
       }
     }
   }
@@ -704,6 +714,7 @@ void PicturesWindow::SaveState() {
   }
   if (model_ && !model_->opened_path().empty()) remembered_.last_folder = model_->opened_path();
   if (model_ && !model_->table().file) remembered_.table = model_->table().name;
+  if (model_) remembered_.table_file = model_->table().file;
   browser::SaveRememberedState(settings_, remembered_);
 }
 
@@ -713,17 +724,33 @@ void PicturesWindow::ArchiveListChanged() {
   FillArchiveList(archive_list_, model_->archives(), model_->current_row());
 }
 
+void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
+  UpdateArchiveItem(archive_list_, model_->archives(), row);
+  if (model_->current_row() == row) ShowSlotCount();
+}
+
+void PicturesWindow::ShowSlotCount() {
+  namespace texts = browser::texts;
+  const auto row = model_->current_row();
+  if (model_->opened_path().empty()) {
+    SetText(slot_count_, texts::kNoFolderOpen);
+  } else if (model_->archives().empty()) {
+    SetText(slot_count_, texts::kNoArchives);
+  } else if (model_->current_archive() && row) {
+    SetText(slot_count_, texts::SlotCount(model_->slot_count(), model_->archives()[*row].census));
+  } else {
+    SetText(slot_count_, "");
+  }
+}
+
 void PicturesWindow::ArchiveShown() {
   const auto row = model_->current_row();
   SetWindowTextW(window_, Wide(browser::texts::WindowTitle(
                               row ? std::optional<std::string_view>(model_->archives()[*row].name)
                                   : std::nullopt)).c_str());
-  SendMessageW(archive_list_, LB_SETCURSEL, row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1), 0);
-  if (model_->archives().empty() && !model_->opened_path().empty()) {
-    SetText(slot_count_, browser::texts::kNoArchives);
-  } else {
-    SetText(slot_count_, model_->current_archive() ? browser::texts::SlotCount(model_->slot_count()) : "");
-  }
+  SendMessageW(archive_list_, LB_SETCURSEL,
+               row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1), 0);
+  ShowSlotCount();
   grid_.Reset();
 }
 
@@ -734,6 +761,7 @@ void PicturesWindow::PictureReady(std::int64_t index) {
 }
 
 void PicturesWindow::SelectionChanged() {
+  SetStatus("");  // what it said was about the state before
   StopPlaying();
   UpdatePicturePane();
   grid_.Repaint();

@@ -37,6 +37,7 @@ class PicturesWindow : public browser::BrowserView {
 
   // browser::BrowserView
   void ArchiveListChanged() override;
+  void ArchiveEntryChanged(std::size_t row) override;
   void ArchiveShown() override;
   void ThumbnailReady(std::int64_t index) override;
   void PictureReady(std::int64_t index) override;
@@ -78,6 +79,7 @@ class PicturesWindow : public browser::BrowserView {
   void ExplainTable();
   void UpdatePicturePane();
   void SetStatus(std::string_view utf8);
+  void ShowSlotCount();
   void ShowProblem(std::string_view utf8);
   void SaveState();
   void RunShortcut(Shortcut shortcut);

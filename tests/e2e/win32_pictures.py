@@ -73,6 +73,11 @@ def shot(desktop, args, state, name):
         desktop.screenshot(state, args.shots / name)
 
 
+def slots_shown(state):
+    """The slot count under the grid, without the pictures counted beside it."""
+    return text(state, SLOT_COUNT).split("/")[-1].strip()
+
+
 def text(state, control):
     return state["controls"][control]["text"]
 
@@ -120,13 +125,17 @@ def first_run(desktop, checks, args, folder, bad_table):
     items = state["list"]["items"]
     checks.equal("three archives listed", [item.split()[0] for item in items],
                  ["Mon1", "Mon2", "Mon3"])
-    checks.check("Mon1 is a WIL archive of 40 pictures", "WIL" in items[0] and "40 张" in items[0],
+    checks.check("Mon1 is a WIL archive of 40 slots", "WIL" in items[0] and "40 个位置" in items[0],
                  items[0])
-    checks.check("Mon2 is a WZL archive of 1500 pictures",
-                 "WZL" in items[1] and "1500 张" in items[1], items[1])
+    checks.check("Mon2 is a WZL archive of 1500 slots",
+                 "WZL" in items[1] and "1500 个位置" in items[1], items[1])
     checks.check("Mon3 cannot be read", "无法读取" in items[2], items[2])
     checks.equal("the first readable archive is shown", state["list"]["selected"], 0)
-    checks.equal("its slot count under the grid", text(state, SLOT_COUNT), "共 40 张图片")
+    # Once counted, pictures and slots apart; the damaged slot marks the archive.
+    state = desktop.until(lambda s: "张图片" in s["list"]["items"][0], timeout=30)
+    checks.equal("Mon1's pictures counted apart from its slots", state["list"]["items"][0],
+                 "Mon1  WIL 8 位 · 38 张图片 / 40 个位置 · 部分损坏")
+    checks.equal("its counts under the grid", text(state, SLOT_COUNT), "38 张图片 / 40 个位置")
     checks.equal("the table chooser", (state["tables"]["items"], state["tables"]["selected"]),
                  (["720", "1000", "经典", "从文件载入…"], 0))
 
@@ -164,9 +173,9 @@ def first_run(desktop, checks, args, folder, bad_table):
 
     # Another archive from the list.
     desktop.click_list_row(1)
-    state = desktop.until(lambda s: text(s, SLOT_COUNT) == "共 1500 张图片", timeout=20)
-    checks.equal("clicking Mon2 in the list shows its 1500 slots", text(state, SLOT_COUNT),
-                 "共 1500 张图片")
+    state = desktop.until(lambda s: slots_shown(s) == "1500 个位置", timeout=20)
+    checks.equal("clicking Mon2 in the list shows its 1500 slots", slots_shown(state),
+                 "1500 个位置")
     checks.equal("the selection is gone with the archive", state["grid"]["selection"], -1)
     state = desktop.until(thumbnails_in, timeout=30)
     checks.check("Mon2's thumbnails arrive", thumbnails_in(state), json.dumps(state["grid"])[:300])
@@ -253,8 +262,9 @@ def first_run(desktop, checks, args, folder, bad_table):
         state = desktop.until(lambda s: s["dialogs"] and "代码表" in s["dialogs"][0]["text"],
                               timeout=15)
         message = state["dialogs"][0]["text"] if state["dialogs"] else ""
-        checks.check("the mistake is shown with its line and column",
-                     message.startswith("代码表 bad-table.txt 第 2 行第 "), message)
+        checks.equal("the mistake is shown with its line and column, in Chinese", message,
+                     "代码表 bad-table.txt 第 2 行第 10 列：应为代码块的第一张图片序号、“-” 或行尾，"
+                     "而不是“a”")
         desktop.key("Return")
         state = desktop.until(lambda s: not s["dialogs"], timeout=10)
         checks.equal("the table in use stays", (text(state, TABLE_COMBO), text(state, CODE)),
@@ -263,7 +273,8 @@ def first_run(desktop, checks, args, folder, bad_table):
     # Go to a code: the first picture of its block, in the archive the table names.
     desktop.go_to("#0")
     state = desktop.until(lambda s: s["list"]["selected"] == 0, timeout=15)
-    checks.equal("#0 opens Mon1", text(state, SLOT_COUNT), "共 40 张图片")
+    checks.equal("#0 opens Mon1", slots_shown(state), "40 个位置")
+    checks.equal("the table file's mistake is no longer in the status line", text(state, STATUS), "")
     checks.equal("and selects its picture 0", (state["grid"]["selection"], text(state, CODE)),
                  (0, "0"))
     desktop.go_to("abc")
@@ -283,8 +294,8 @@ def first_run(desktop, checks, args, folder, bad_table):
     checks.equal("Ctrl+O shows the folder dialog", len(state["dialogs"]), 1)
     desktop.key("Escape")
     state = desktop.until(lambda s: not s["dialogs"], timeout=10)
-    checks.equal("cancelling it keeps the folder", (state["dialogs"], text(state, SLOT_COUNT)),
-                 ([], "共 40 张图片"))
+    checks.equal("cancelling it keeps the folder", (state["dialogs"], slots_shown(state)),
+                 ([], "40 个位置"))
     picture_pane_scrolls(desktop, checks, args)
 
     # The background behind the picture.
@@ -371,8 +382,8 @@ def second_run(desktop, checks, folder):
     if not window_up(state):
         return
     checks.equal("without arguments the remembered folder opens",
-                 ([item.split()[0] for item in state["list"]["items"]], text(state, SLOT_COUNT)),
-                 (["Mon1", "Mon2", "Mon3"], "共 40 张图片"))
+                 ([item.split()[0] for item in state["list"]["items"]], slots_shown(state)),
+                 (["Mon1", "Mon2", "Mon3"], "40 个位置"))
     checks.equal("in the remembered place and size", state["window"], [40, 30, 940, 670])
     checks.equal("with the remembered background", text(state, BACKGROUND_COMBO), "黑色（同游戏）")
     close(desktop, checks)
@@ -383,7 +394,7 @@ def second_run(desktop, checks, folder):
         return
     checks.check("an archive file on the command line opens alone",
                  len(state["list"]["items"]) == 1 and state["list"]["items"][0].startswith("Mon2")
-                 and text(state, SLOT_COUNT) == "共 1500 张图片",
+                 and slots_shown(state) == "1500 个位置",
                  json.dumps(state["list"], ensure_ascii=False))
     close(desktop, checks)
 
@@ -398,6 +409,8 @@ def second_run(desktop, checks, folder):
     state = desktop.until(lambda s: not s["dialogs"], timeout=10)
     checks.equal("cancelled, the window stays empty", (state["dialogs"], state["list"]["items"]),
                  ([], []))
+    checks.equal("and says what to do", text(state, STATUS),
+                 "尚未打开文件夹。请点“打开文件夹…”（Ctrl+O）选择客户端的 Data 文件夹，或把文件夹拖到此窗口")
     close(desktop, checks)
 
 

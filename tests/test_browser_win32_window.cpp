@@ -1,0 +1,163 @@
+// The Windows picture browser's window with real controls (under Wine inside Xvfb in the tests):
+// what its status line and archive list say after a refused archive, a go-to that cannot be
+// done, the client folder chosen instead of Data, and a table file remembered or gone.
+#include <gtest/gtest.h>
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "browser/path_text.h"
+#include "browser/win32/control_ids.h"
+#include "browser/win32/pictures_window.h"
+#include "browser/win32/utf8_text.h"
+#include "browser_fixture.h"
+
+namespace pelorin::win32::pictures {
+namespace {
+
+class MapStore : public browser::SettingsStore {
+ public:
+  std::optional<std::string> Read(std::string_view key) const override {
+    const auto found = values.find(std::string(key));
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+  }
+  void Write(std::string_view key, std::string_view value) override {
+    values[std::string(key)] = std::string(value);
+  }
+  std::map<std::string, std::string> values;
+};
+
+// Dispatches the thread's messages (the workers' results come as posted messages) until `done`
+// holds; false after ten seconds without it.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    MSG message;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    } else {
+      Sleep(1);
+    }
+  }
+  return true;
+}
+
+std::string TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return Utf8(text);
+}
+
+std::string ListItem(HWND list, int row) {
+  std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
+  SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+  return Utf8(text.c_str());
+}
+
+class BrowserWin32WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+  }
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("pelorin-win32-window-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root_);
+    folder_ = root_ / "Data";
+    browser::testing::WriteFixtureFolder(folder_);
+  }
+  void TearDown() override {
+    window_.reset();
+    std::filesystem::remove_all(root_);
+  }
+
+  PicturesWindow& Start(const std::optional<std::filesystem::path>& path) {
+    window_ = std::make_unique<PicturesWindow>(GetModuleHandleW(nullptr), store_);
+    EXPECT_TRUE(window_->Start(path, SW_SHOWNORMAL));
+    return *window_;
+  }
+  HWND Control(int id) const { return GetDlgItem(window_->handle(), id); }
+  std::string Status() const { return TextOf(Control(kStatusText)); }
+  void GoTo(const wchar_t* text) {
+    SetWindowTextW(Control(kGoToEdit), text);
+    SendMessageW(window_->handle(), WM_COMMAND, MAKEWPARAM(kGoToButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(kGoToButton)));
+  }
+
+  std::filesystem::path root_, folder_;
+  MapStore store_;
+  std::unique_ptr<PicturesWindow> window_;
+};
+
+TEST_F(BrowserWin32WindowTest, TheListCountsPicturesAndSlotsApartAndARefusedArchiveSaysWhy) {
+  PicturesWindow& window = Start(folder_);
+  const HWND list = Control(kArchiveList);
+  ASSERT_TRUE(PumpUntil([&] { return window.model().archives()[1].census.has_value(); }));
+  EXPECT_EQ(ListItem(list, 0), "Mon1  WIL 8 位 · 29 张图片 / 30 个位置");
+  EXPECT_EQ(ListItem(list, 1), "Mon2  WZL 8 位 · 25 张图片 / 25 个位置");
+  EXPECT_EQ(TextOf(Control(kSlotCountText)), "29 张图片 / 30 个位置");
+
+  SendMessageW(list, LB_SETCURSEL, 2, 0);
+  SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(kArchiveList, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(Status(),
+            "Mon3 无法读取：Mon3.wil 不是 WIL 图片文件（只有 14 字节，文件头就要 60 字节）");
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(window.model().current_archive_number(), 1);
+}
+
+TEST_F(BrowserWin32WindowTest, AGoToThatCannotBeDoneChangesNothingUntilOneThatCan) {
+  browser::testing::WriteText(folder_ / "far.txt", "1: 0 10 20\n2: 0 5 40\n3: 0\n");
+  store_.values["table_file"] = browser::PathToUtf8(folder_ / "far.txt");
+  PicturesWindow& window = Start(folder_);
+  EXPECT_EQ(window.model().table().name, "far.txt");
+
+  GoTo(L"#12");
+  EXPECT_EQ(Status(), "代码 12 需要 Mon2 的第 40 张，该图库只有 25 个位置");
+  EXPECT_EQ(window.model().current_archive_number(), 1);
+  EXPECT_EQ(window.model().selection(), std::nullopt);
+
+  GoTo(L"#11");
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(window.model().current_archive_number(), 2);
+  EXPECT_EQ(window.model().selection(), std::optional<std::int64_t>(5));
+}
+
+TEST_F(BrowserWin32WindowTest, TheClientFolderOpensItsDataFolderAndSaysSo) {
+  PicturesWindow& window = Start(root_);
+  EXPECT_EQ(window.model().opened_path(), folder_);
+  EXPECT_EQ(Status(),
+            "所选文件夹中没有怪物图库，已打开其中的 Data 文件夹：" + browser::PathToUtf8(folder_));
+}
+
+TEST_F(BrowserWin32WindowTest, TheTableFileIsRememberedAndItsLossIsSaid) {
+  const auto table = folder_ / "fixture-table.txt";
+  store_.values["table_file"] = browser::PathToUtf8(table);
+  Start(folder_);
+  EXPECT_EQ(window_->model().table().file, std::optional<std::filesystem::path>(table));
+  SendMessageW(window_->handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(store_.values["table_file"], browser::PathToUtf8(table));
+  EXPECT_EQ(store_.values["last_folder"], browser::PathToUtf8(folder_));
+
+  window_.reset();
+  std::filesystem::remove(table);
+  Start(std::nullopt);
+  EXPECT_EQ(window_->model().table().name, "720");
+  EXPECT_EQ(Status(), "上次载入的代码表 " + browser::PathToUtf8(table) + " 已不存在，现用 720 表");
+}
+
+}  // namespace
+}  // namespace pelorin::win32::pictures
