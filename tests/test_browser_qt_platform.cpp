@@ -83,17 +83,17 @@ class BrowserQtPlatformTest : public QObject {
   }
 
   void aPlaceOnScreenIsRestoredAndOneOffEveryScreenIsNot() {
-    Remember(50, 40, 500, 400);
+    Remember(50, 40, 640, 400);
     StartWindow();
     QCOMPARE(window_->pos(), QPoint(50, 40));
-    QCOMPARE(window_->size(), QSize(500, 400));
+    QCOMPARE(window_->size(), QSize(640, 400));
     window_.reset();
 
     // Saved before the window manager placed the window: above the screen, its middle on it or
     // not; on a screen that has gone; all but a sliver off to the left.
     for (const QPoint place :
-         {QPoint(100, -100), QPoint(0, -600), QPoint(5000, 40), QPoint(-480, 40)}) {
-      Remember(place.x(), place.y(), 500, 400);
+         {QPoint(100, -100), QPoint(0, -600), QPoint(5000, 40), QPoint(-620, 40)}) {
+      Remember(place.x(), place.y(), 640, 400);
       StartWindow();
       const QRect free_area = FreeArea();
       QVERIFY2(window_->pos() != place,
@@ -109,10 +109,10 @@ class BrowserQtPlatformTest : public QObject {
     QVERIFY(!store_.values.contains("window/x"));
     QCOMPARE(store_.values["last_folder"], PathToUtf8(folder_));
     window_->move(120, 70);
-    window_->resize(520, 410);
+    window_->resize(660, 410);
     QTRY_COMPARE(store_.values["window/x"], std::string("120"));
     QCOMPARE(store_.values["window/y"], std::string("70"));
-    QCOMPARE(store_.values["window/width"], std::string("520"));
+    QCOMPARE(store_.values["window/width"], std::string("660"));
     QCOMPARE(store_.values["window/height"], std::string("410"));
     // Closing saves the place too, without waiting.
     window_->move(90, 60);

@@ -88,6 +88,10 @@ class BrowserQtWindowTest : public QObject {
     store_.values.clear();
     window_ = std::make_unique<PicturesWindow>(store_);
     window_->Start(folder_);
+    // Large enough for the grid to show the fixture's first two blocks beside a picture pane
+    // with all its controls: the window's own first size is fitted to the offscreen screen,
+    // which is smaller.
+    window_->resize(1100, 720);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QVERIFY(!window_->model().LoadTable(folder_ / "fixture-table.txt"));
   }
