@@ -228,6 +228,10 @@ TEST(ArchiveList, AWarningIsMarkedWithTheSystemsWarningSignNotACharacter) {
   };
   const std::vector<std::uint32_t> plain = draw({entry});
   entry.info->warnings.push_back("the index counts 41 pictures, the file 40");
+  archive::Failure mismatch;
+  mismatch.kind = archive::FailureKind::FileCountMismatch;
+  mismatch.numbers = {40, 41};
+  entry.info->warning_facts.push_back(mismatch);
   const std::vector<std::uint32_t> warned = draw({entry});
   EXPECT_EQ(std::count_if(plain.begin(), plain.end(), Yellowish), 0);
   EXPECT_GT(std::count_if(warned.begin(), warned.end(), Yellowish), 10)

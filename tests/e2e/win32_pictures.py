@@ -319,9 +319,14 @@ def first_run(desktop, checks, args, folder, bad_table):
 
 
 def choose_zoom(desktop, key):
-    """Opens the zoom chooser with the mouse and picks its first (Home) or last (End) choice."""
+    """Opens the zoom chooser with the mouse and picks its first choice (Home, 1x) or the largest
+    whole zoom (End, 4x), stepping through the whole zooms between: the last choice, "fit", would
+    centre the picture again on the way."""
     desktop.click(desktop.state(), ZOOM)
-    desktop.key(key, "Return")
+    if key == "End":
+        desktop.key("Home", "Down", "Down", "Down", "Return")
+    else:
+        desktop.key(key, "Return")
 
 
 def drag_picture(desktop, state, dx, dy):
@@ -450,7 +455,7 @@ def long_path_run(desktop, checks, args, folder):
     state = desktop.until(lambda s: s["list"]["items"] and thumbnails_in(s), timeout=30)
     checks.check(f"a folder of {len(path)} characters lists its archive",
                  [item.split()[0] for item in state["list"]["items"]] == ["Mon1"]
-                 and text(state, SLOT_COUNT) == "共 40 个位置",
+                 and slots_shown(state) == "40 个位置",
                  json.dumps(state["list"], ensure_ascii=False)[:300] + " " + text(state, STATUS))
     checks.check("and its thumbnails arrive", thumbnails_in(state), json.dumps(state["grid"])[:200])
     desktop.click_cell(5)
@@ -530,10 +535,10 @@ def high_dpi_run(desktop, checks, args, folder):
     widths = {name: state["controls"][control]["rect"][2] - state["controls"][control]["rect"][0]
               for name, control in (("table label", "102"), ("go-to label", "104"),
                                     ("zoom label", "118"), ("list", ARCHIVE_LIST))}
-    # 66, 46, 50 and 230 pixels at 96 DPI.
+    # 66, 46, 44 and 230 pixels at 96 DPI.
     checks.check("its labels and panes are half as wide again",
                  widths["table label"] >= 98 and widths["go-to label"] >= 68
-                 and widths["zoom label"] >= 74 and widths["list"] >= 343, widths)
+                 and widths["zoom label"] >= 65 and widths["list"] >= 343, widths)
     state = no_black_areas(desktop, checks, state, "at 144 DPI")
     shot(desktop, args, state, "dpi-144.png")
     close(desktop, checks)
