@@ -32,6 +32,13 @@ inline constexpr std::string_view kUndoButton = "撤销";
 inline constexpr std::string_view kReloadTableButton = "重新读取";
 inline constexpr std::string_view kNoMonsterUsesPicture = "没有怪物使用此外观";
 inline constexpr std::string_view kUsersOfPicturePrefix = "使用此外观的怪物：";
+inline constexpr std::string_view kOkButton = "确定";
+inline constexpr std::string_view kCancelButton = "取消";
+inline constexpr std::string_view kReloadQuestion = "现在重新读取怪物表吗？";
+inline constexpr std::string_view kNoMonsterTableHint =
+    "打开服务器的怪物表（Paradox 或 SQLite），或将它拖到此窗口";
+inline constexpr std::string_view kMonstersOptionWithoutTable =
+    "命令行中 --monsters 后面缺少怪物表文件";
 
 // Names in a list: "鸡、鹿、羊"; past `most` names, "… 等 12 个".
 inline constexpr std::size_t kMostNamesShown = 10;

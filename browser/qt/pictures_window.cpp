@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "browser/monster_table_source.h"
+#include "browser/qt/monster_pane.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/texts.h"
 
@@ -43,21 +45,29 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   grid_ = new ThumbnailGridView(*model_);
   pane_ = new PicturePane;
   slot_count_ = new QLabel;
+  monsters_ = new MonsterPane(*model_, settings_);
+  connect(monsters_, &MonsterPane::statusMessage, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
 
   auto* middle = new QWidget;
   auto* middle_layout = new QVBoxLayout(middle);
   middle_layout->setContentsMargins(0, 0, 0, 0);
   middle_layout->addWidget(grid_, 1);
   middle_layout->addWidget(slot_count_);
+  middle_layout->addWidget(monsters_->wearersLabel());
 
   auto* splitter = new QSplitter(Qt::Horizontal);
-  splitter->addWidget(BuildArchiveColumn());
+  auto* left = new QSplitter(Qt::Vertical);
+  left->addWidget(BuildArchiveColumn());
+  left->addWidget(monsters_);
+  left->setSizes({200, 440});
+  splitter->addWidget(left);
   splitter->addWidget(middle);
   splitter->addWidget(pane_);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
   splitter->setStretchFactor(2, 0);
-  splitter->setSizes({200, 560, 300});
+  splitter->setSizes({300, 500, 300});
 
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
@@ -277,6 +287,7 @@ void PicturesWindow::ArchiveListChanged() {
     new QListWidgetItem(Q(texts::kNoArchives), archive_list_);
   }
   SelectListRow(model_->current_row());
+  if (monsters_) monsters_->ArchivesChanged();
 }
 
 void PicturesWindow::ArchiveShown() {
@@ -319,6 +330,7 @@ void PicturesWindow::SelectionChanged() {
     pane_->SetPlaying(false);
   }
   grid_->viewport()->update();
+  if (monsters_) monsters_->PictureSelectionChanged();
 }
 
 void PicturesWindow::ShowSelectedPicture() {
@@ -364,6 +376,7 @@ void PicturesWindow::TableChanged() {
   }
   const QSignalBlocker quiet(table_chooser_);
   table_chooser_->setCurrentIndex(row);
+  if (monsters_) monsters_->CodeTableChanged();
 }
 
 void PicturesWindow::RememberState() {
@@ -401,7 +414,12 @@ void PicturesWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.front().isLocalFile()) return;
   event->acceptProposedAction();
-  OpenPath(PathOf(urls.front().toLocalFile()));
+  const std::filesystem::path dropped = PathOf(urls.front().toLocalFile());
+  if (IsMonsterTableDrop(dropped)) {
+    monsters_->OpenTable(dropped);
+    return;
+  }
+  OpenPath(dropped);
 }
 
 }  // namespace pelorin::browser::qt

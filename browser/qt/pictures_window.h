@@ -19,6 +19,8 @@
 
 namespace pelorin::browser::qt {
 
+class MonsterPane;
+
 class PicturesWindow : public QMainWindow, public BrowserView {
   Q_OBJECT
  public:
@@ -40,6 +42,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QListWidget* archiveList() const { return archive_list_; }
   QComboBox* tableChooser() const { return table_chooser_; }
   QLineEdit* goToBox() const { return go_to_; }
+  MonsterPane* monsters() const { return monsters_; }
   const QString& lastProblem() const { return last_problem_; }
 
   // BrowserView
@@ -83,6 +86,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QComboBox* table_chooser_ = nullptr;
   QLineEdit* go_to_ = nullptr;
   QLabel* slot_count_ = nullptr;
+  MonsterPane* monsters_ = nullptr;
   QTimer animation_;
   std::int64_t animation_step_ = 0;
   QString last_problem_;
