@@ -1,4 +1,5 @@
-// The platform's file dialogs: choosing the folder to open and a table file.
+// The platform's file dialogs: choosing the folder to open, a code table file and a monster
+// table.
 #pragma once
 
 #include <windows.h>
@@ -12,5 +13,7 @@ namespace pelorin::win32::pictures {
 std::optional<std::filesystem::path> ChooseFolder(HWND owner);
 // The open dialog for a code table file; none when the user cancels.
 std::optional<std::filesystem::path> ChooseTableFile(HWND owner);
+// The open dialog for the server's monster table; none when the user cancels.
+std::optional<std::filesystem::path> ChooseMonsterTableFile(HWND owner);
 
 }  // namespace pelorin::win32::pictures
