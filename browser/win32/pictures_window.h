@@ -2,8 +2,8 @@
 // user does to the model and draws what the model reports (it is the model's BrowserView).
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <filesystem>
 #include <memory>
