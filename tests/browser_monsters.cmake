@@ -29,3 +29,26 @@ if(TARGET pelorin_pictures_qt)
   add_test(NAME test_browser_qt_monsters COMMAND test_browser_qt_monsters)
   set_tests_properties(test_browser_qt_monsters PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# The Windows window under Wine inside Xvfb, driven with the mouse and keyboard and read back
+# through a probe; the tables' bytes, the backup and the journal read from the disk.
+if(CMAKE_CROSSCOMPILING AND WIN32 AND TARGET pelorin-pictures)
+  add_executable(win32_monsters_probe e2e/win32_monsters_probe.cpp e2e/win32_probe_support.cpp)
+  target_include_directories(win32_monsters_probe PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(win32_monsters_probe PRIVATE UNICODE _UNICODE)
+  target_link_options(win32_monsters_probe PRIVATE -static)
+  pelorin_warnings(win32_monsters_probe)
+
+  add_test(NAME win32_monsters_e2e
+           COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32_monsters.py
+                   --program $<TARGET_FILE:pelorin-pictures>
+                   --probe $<TARGET_FILE:win32_monsters_probe>
+                   --fixture-writer $<TARGET_FILE:monster_pane_fixture>
+                   --prefix ${PELORIN_WINE_PREFIX}
+                   --work ${CMAKE_CURRENT_BINARY_DIR}/win32_monsters)
+  set_tests_properties(win32_monsters_e2e PROPERTIES
+    ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
+    FIXTURES_REQUIRED wine_prefix
+    RUN_SERIAL TRUE
+    TIMEOUT 600)
+endif()
