@@ -136,6 +136,21 @@ class BrowserQtMonstersTest : public QObject {
     QTest::mouseClick(pane()->setCodeButton(), Qt::LeftButton);
     QVERIFY(seen);
   }
+  // Clicks "设为此怪物的外观" when it must be refused before the confirmation; a confirmation
+  // that comes up all the same is cancelled and fails the test.
+  void ClickSetCodeExpectingNoConfirmation() {
+    bool confirmation = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<CodeChangeDialog*>(QApplication::activeModalWidget())) {
+        confirmation = true;
+        dialog->reject();
+      }
+    });
+    poll.start(20);
+    QTest::mouseClick(pane()->setCodeButton(), Qt::LeftButton);
+    QVERIFY(!confirmation);
+  }
   void Confirm() {
     SetCodeThroughTheDialog([](CodeChangeDialog& dialog) {
       QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
@@ -331,7 +346,7 @@ class BrowserQtMonstersTest : public QObject {
     std::copy(field.begin(), field.end(), changed.begin() + testing::FixtureCodeOffset(2));
     WriteBytes(Paradox(), changed);
 
-    QTest::mouseClick(pane()->setCodeButton(), Qt::LeftButton);  // no dialog: refused first
+    ClickSetCodeExpectingNoConfirmation();
     QCOMPARE(
         pane()->lastMessage(),
         QString(
