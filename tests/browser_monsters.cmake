@@ -52,3 +52,11 @@ if(CMAKE_CROSSCOMPILING AND WIN32 AND TARGET pelorin-pictures)
     RUN_SERIAL TRUE
     TIMEOUT 600)
 endif()
+
+# The built Linux picture browser on a virtual display, on the command line's table.
+if(TARGET pelorin-pictures AND NOT WIN32)
+  add_test(NAME linux_monsters_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/linux_monsters.sh
+                   $<TARGET_FILE:pelorin-pictures> $<TARGET_FILE:monster_pane_fixture>)
+  set_tests_properties(linux_monsters_e2e PROPERTIES TIMEOUT 300)
+endif()
