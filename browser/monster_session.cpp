@@ -184,7 +184,11 @@ std::variant<CodeChangeProposal, NoProposal> MonsterSession::Propose(
 }
 
 bool MonsterSession::ChangedOnDisk() const {
-  return opened_ && ChangedSince(opened_->stamp, StampTable(opened_->table.file));
+  if (!opened_) return false;
+  const TableStamp now = StampTable(opened_->table.file);
+  // A table that cannot be read now (held by a server that shares nothing, or gone) is not
+  // called changed: the write says why it cannot read it.
+  return now.table && ChangedSince(opened_->stamp, now);
 }
 
 MonsterOutcome MonsterSession::ChangedOnDiskOutcome() const {

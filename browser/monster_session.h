@@ -83,7 +83,8 @@ class MonsterSession {
 
   // "设为此怪物的外观" for the selected monster and `picture`.
   std::variant<CodeChangeProposal, NoProposal> Propose(std::optional<PicturePlace> picture) const;
-  // True when the table on disk is no longer the one read (checked again by every write).
+  // True when the table on disk is no longer the one read (checked again by every write); a
+  // table that cannot be read at the moment is left to the write to explain.
   bool ChangedOnDisk() const;
   // The outcome that says so and offers to read the table again.
   MonsterOutcome ChangedOnDiskOutcome() const;

@@ -37,6 +37,7 @@ if(CMAKE_CROSSCOMPILING AND WIN32 AND TARGET pelorin-pictures)
   target_include_directories(win32_monsters_probe PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(win32_monsters_probe PRIVATE UNICODE _UNICODE)
   target_link_options(win32_monsters_probe PRIVATE -static)
+  target_link_libraries(win32_monsters_probe PRIVATE shell32)
   pelorin_warnings(win32_monsters_probe)
 
   add_test(NAME win32_monsters_e2e

@@ -265,6 +265,31 @@ def refusals(desktop, checks, folder, offsets):
     finally:
         os.chmod(table, 0o644)
 
+    # A table a running server keeps open.
+    server = subprocess.Popen(["wine", str(desktop.args.probe), "hold", windows_path(table), "20"],
+                              env=desktop.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
+    try:
+        held = server.stdout.readline().decode().strip() == "held"
+        checks.check("a server holds the table open", held)
+        desktop.click_pane(SET_CODE)
+        desktop.until(lambda s: s["confirm"] is not None, timeout=15)
+        desktop.key("Return")
+        state = desktop.until(lambda s: len(s["dialogs"]) == 1, timeout=15)
+        message = state["dialogs"][0]["text"] if state["dialogs"] else ""
+        checks.check("a table held by a running server is refused in one sentence",
+                     message.startswith("怪物表 Monster.DB 正被其他程序（例如正在运行的服务器）占用") and
+                     message.endswith("未写入任何内容，请先停止服务器"), message)
+        desktop.key("Return")
+        desktop.until(lambda s: not s["dialogs"], timeout=10)
+        checks.equal("and nothing was written", (table.read_bytes() == changed, new_files(folder)),
+                     (True, before))
+    finally:
+        try:
+            server.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            server.kill()
+
 
 def open_button(desktop, checks, folder):
     # Another table through the open button: the SQLite one.

@@ -8,7 +8,12 @@
 //   win32_monsters_probe           the state
 //   win32_monsters_probe close     asks the window to close, as its close box would
 //   win32_monsters_probe settings  the browser's remembered values in the registry, as JSON
+//   win32_monsters_probe hold FILE SECONDS
+//                                  keeps FILE open for reading and writing, sharing both, as a
+//                                  running server keeps its table
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -124,8 +129,26 @@ std::string SettingsJson() {
 
 }  // namespace
 
+// Holds a file open as a server holds its table; the path is taken wide from the command line.
+int Hold() {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr || count != 4) return 2;
+  HANDLE file = CreateFileW(arguments[2], GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD seconds = static_cast<DWORD>(_wtoi(arguments[3]));
+  LocalFree(arguments);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  WriteToStandardOutput("held\n");
+  Sleep(seconds * 1000);
+  CloseHandle(file);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "hold") return Hold();
   if (command == "close") {
     const TopWindow found = FindTopWindow(IsBrowserWindow);
     return found.window != nullptr && PostMessageW(found.window, WM_CLOSE, 0, 0) ? 0 : 1;
