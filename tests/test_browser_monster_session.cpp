@@ -10,6 +10,7 @@
 #include "browser/archive_list.h"
 #include "browser/monster_session.h"
 #include "browser/monster_table_source.h"
+#include "browser/monster_texts.h"
 #include "browser/path_text.h"
 #include "monster_fixture.h"
 #include "monster_pane_fixture.h"
@@ -134,6 +135,30 @@ TEST_F(MonsterFixtureTest, RowsFollowTheFolderAndTheCodeTable) {
   session.SetCodeTable(archive::CodeTable::Parse("18: 0 10 20 30 40 50 60\n"), "mine.txt");
   EXPECT_EQ(RowNamed(session, "骷髅")->picture, (PicturePlace{18, 60}));
   EXPECT_EQ(session.WearersOf({18, 65}), std::vector<std::string>{"骷髅"});
+}
+
+TEST_F(MonsterFixtureTest, APictureThatDoesNotDecodeIsDamaged) {
+  // Mon5's first picture has a sound header over pixels that do not inflate.
+  archive_writer::BuiltArchive mon5 = archive_writer::BuildWzl(
+      {archive_writer::SyntheticSprite(0, 5), archive_writer::SyntheticSprite(1, 5)});
+  mon5.CorruptData(0);
+  const std::unique_ptr<archive::Archive> opened =
+      archive::OpenArchive(mon5.WriteTo(Data(), "Mon5"));
+  ASSERT_EQ(SlotFactOf(opened.get(), 0), SlotFact::Picture);  // by its header alone
+  monsters::testing::MakeSqliteTable(folder_ / "Zombies.sqlite",
+                                     {{1, "僵尸", 40}, {2, "僵尸王", 40}, {3, "Hen", 41}});
+  MonsterSession session;
+  session.SetArchives(MakeArchiveList(archive::ScanFolder(Data())));
+  ASSERT_TRUE(session.Open(folder_ / "Zombies.sqlite").done);
+  ASSERT_EQ(session.rows().size(), 3u);
+  EXPECT_EQ(session.rows()[0].look, CodeLook::Damaged);
+  EXPECT_EQ(session.rows()[1].look, CodeLook::Damaged);
+  EXPECT_EQ(session.Icon(session.rows()[0]), nullptr);
+  EXPECT_EQ(texts::CodeLookText(session.rows()[0]), "没有这张图片：Mon5 序号 0 已损坏");
+  // Code 41 starts at 720, past Mon5's two slots.
+  EXPECT_EQ(session.rows()[2].look, CodeLook::BeyondSlots);
+  session.SetMissingOnly(true);
+  EXPECT_EQ(session.shown().size(), 3u);
 }
 
 TEST_F(MonsterFixtureTest, TheFilterDropsAHiddenSelection) {

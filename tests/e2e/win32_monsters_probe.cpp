@@ -11,9 +11,8 @@
 //   win32_monsters_probe hold FILE SECONDS
 //                                  keeps FILE open for reading and writing, sharing both, as a
 //                                  running server keeps its table
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -134,9 +133,9 @@ int Hold() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr || count != 4) return 2;
-  HANDLE file = CreateFileW(arguments[2], GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(arguments[2], GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD seconds = static_cast<DWORD>(_wtoi(arguments[3]));
   LocalFree(arguments);
   if (file == INVALID_HANDLE_VALUE) return 1;
