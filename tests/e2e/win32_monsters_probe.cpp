@@ -11,8 +11,9 @@
 //   win32_monsters_probe hold FILE SECONDS
 //                                  keeps FILE open for reading and writing, sharing both, as a
 //                                  running server keeps its table
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
