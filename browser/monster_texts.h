@@ -53,6 +53,9 @@ std::string PlaceText(PicturePlace place);
 // Why a row's code shows no picture, one sentence, after kPictureMissing in the tooltip
 // ("没有这张图片：Mon12 不在 Data 文件夹中"); "" for a code that shows its picture.
 std::string CodeLookText(const MonsterRow& row);
+// The status line when a monster is chosen: where its picture is ("Mon18 序号 4320"), with
+// "另有 2 个怪物使用代码 176" for a shared code; or why it shows none (CodeLookText).
+std::string ChosenMonsterStatus(const MonsterRow& row);
 // Under the grid when a picture is selected: "使用此外观的怪物：鸡、鹿", or that none does.
 std::string UsersOfPictureText(const std::vector<std::string>& names);
 

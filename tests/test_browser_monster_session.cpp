@@ -127,6 +127,12 @@ TEST_F(MonsterFixtureTest, RowsFollowTheFolderAndTheCodeTable) {
   EXPECT_EQ(RowNamed(session, "僵尸")->look, CodeLook::NoArchive);
   EXPECT_EQ(session.Icon(*RowNamed(session, "僵尸")), nullptr);
   EXPECT_EQ(RowNamed(session, "骷髅战将")->look, CodeLook::BeyondSlots);
+  // What the status line says when a monster is chosen.
+  EXPECT_EQ(texts::ChosenMonsterStatus(*RowNamed(session, "骷髅")), "Mon18 序号 4320");
+  EXPECT_EQ(texts::ChosenMonsterStatus(*RowNamed(session, "鸡")),
+            "Mon2 序号 0，另有 1 个怪物使用代码 10");
+  EXPECT_EQ(texts::ChosenMonsterStatus(*RowNamed(session, "僵尸")),
+            "没有这张图片：Mon3 不在 Data 文件夹中，或无法读取");
 
   // Without the Data folder every code's archive is missing.
   session.SetArchives({});

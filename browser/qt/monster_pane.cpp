@@ -176,15 +176,11 @@ void MonsterPane::OnRowChosen(const QModelIndex& current) {
   const MonsterRow* row = list_model_->RowAt(current.row());
   session_.Select(row ? std::optional<std::int64_t>(row->position) : std::nullopt);
   if (row != nullptr) {
-    // The block's first picture in the grid when the Data folder has its slot; the reason
-    // otherwise.
-    const bool in_grid = row->picture && row->look != CodeLook::NoArchive &&
-                         row->look != CodeLook::BeyondSlots && !ShowPlace(model_, *row->picture);
-    if (PictureMissing(row->look)) {
-      ShowMessage(Q(texts::CodeLookText(*row)));
-    } else if (in_grid) {
-      emit statusMessage(Q(texts::PlaceText(*row->picture)));
+    // The block's first picture in the grid when the Data folder has its slot.
+    if (row->picture && row->look != CodeLook::NoArchive && row->look != CodeLook::BeyondSlots) {
+      ShowPlace(model_, *row->picture);
     }
+    ShowMessage(Q(texts::ChosenMonsterStatus(*row)));
   }
   UpdateButtons();
 }

@@ -297,16 +297,12 @@ void MonsterPane::OnRowChosen() {
           : nullptr;
   session_.Select(row ? std::optional<std::int64_t>(row->position) : std::nullopt);
   if (row != nullptr) {
-    // The block's first picture in the grid when the Data folder has its slot; the reason
-    // otherwise.
-    const bool in_grid = row->picture && row->look != browser::CodeLook::NoArchive &&
-                         row->look != browser::CodeLook::BeyondSlots &&
-                         !browser::ShowPlace(*model_, *row->picture);
-    if (browser::PictureMissing(row->look)) {
-      status_(browser::texts::CodeLookText(*row));
-    } else if (in_grid) {
-      status_(browser::texts::PlaceText(*row->picture));
+    // The block's first picture in the grid when the Data folder has its slot.
+    if (row->picture && row->look != browser::CodeLook::NoArchive &&
+        row->look != browser::CodeLook::BeyondSlots) {
+      browser::ShowPlace(*model_, *row->picture);
     }
+    status_(browser::texts::ChosenMonsterStatus(*row));
   }
   UpdateButtons();
 }
