@@ -38,7 +38,7 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   auto* heading = new QHBoxLayout;
   heading->addWidget(new QLabel(Q(texts::kMonstersHeading)));
   heading->addWidget(table_label_, 1);
-  heading->addWidget(open_);
+  heading->addWidget(open_, 2);
   filter_->setPlaceholderText(Q(texts::kMonsterFilterPlaceholder));
   filter_->setClearButtonEnabled(true);
   missing_only_->setCheckable(true);
@@ -59,9 +59,18 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   columns->resizeSection(MonsterListModel::kPicture, 96);
   columns->setHighlightSections(false);
 
+  // The pane may be narrower than its texts (a small screen, a large scale): the buttons and
+  // the table's name give way rather than widen the window.
+  for (QWidget* yielding : std::initializer_list<QWidget*>{table_label_, open_, missing_only_,
+                                                           set_code_, undo_, hint_, wearers_}) {
+    yielding->setSizePolicy(QSizePolicy::Ignored, yielding->sizePolicy().verticalPolicy());
+  }
+  filter_->setMinimumWidth(40);
+  list_->setMinimumWidth(60);
+
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(set_code_, 1);
-  buttons->addWidget(undo_);
+  buttons->addWidget(set_code_, 3);
+  buttons->addWidget(undo_, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
