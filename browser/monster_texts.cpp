@@ -78,6 +78,13 @@ std::string CodeLookText(const MonsterRow& row) {
   return std::string(kPictureMissing) + "：" + reason;
 }
 
+std::string ChosenMonsterStatus(const MonsterRow& row) {
+  if (PictureMissing(row.look)) return CodeLookText(row);
+  std::string status = PlaceText(*row.picture);
+  if (row.SharesCode()) status += "，" + SharedCodeText(*row.code, row.others_with_code);
+  return status;
+}
+
 std::string UsersOfPictureText(const std::vector<std::string>& names) {
   if (names.empty()) return std::string(kNoMonsterUsesPicture);
   return std::string(kUsersOfPicturePrefix) + JoinNames(names);

@@ -32,6 +32,13 @@ inline constexpr std::string_view kUndoButton = "撤销";
 inline constexpr std::string_view kReloadTableButton = "重新读取";
 inline constexpr std::string_view kNoMonsterUsesPicture = "没有怪物使用此外观";
 inline constexpr std::string_view kUsersOfPicturePrefix = "使用此外观的怪物：";
+inline constexpr std::string_view kOkButton = "确定";
+inline constexpr std::string_view kCancelButton = "取消";
+inline constexpr std::string_view kReloadQuestion = "现在重新读取怪物表吗？";
+inline constexpr std::string_view kNoMonsterTableHint =
+    "打开服务器的怪物表（Paradox 或 SQLite），或将它拖到此窗口";
+inline constexpr std::string_view kMonstersOptionWithoutTable =
+    "命令行中 --monsters 后面缺少怪物表文件";
 
 // Names in a list: "鸡、鹿、羊"; past `most` names, "… 等 12 个".
 inline constexpr std::size_t kMostNamesShown = 10;
@@ -46,6 +53,9 @@ std::string PlaceText(PicturePlace place);
 // Why a row's code shows no picture, one sentence, after kPictureMissing in the tooltip
 // ("没有这张图片：Mon12 不在 Data 文件夹中"); "" for a code that shows its picture.
 std::string CodeLookText(const MonsterRow& row);
+// The status line when a monster is chosen: where its picture is ("Mon18 序号 4320"), with
+// "另有 2 个怪物使用代码 176" for a shared code; or why it shows none (CodeLookText).
+std::string ChosenMonsterStatus(const MonsterRow& row);
 // Under the grid when a picture is selected: "使用此外观的怪物：鸡、鹿", or that none does.
 std::string UsersOfPictureText(const std::vector<std::string>& names);
 

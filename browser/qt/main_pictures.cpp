@@ -1,8 +1,11 @@
-// pelorin-pictures: the picture browser on Linux. Usage: pelorin-pictures [FOLDER | ARCHIVE]
+// pelorin-pictures: the picture browser on Linux.
+// Usage: pelorin-pictures [FOLDER | ARCHIVE] [--monsters TABLE]
 #include <QApplication>
 #include <optional>
 
+#include "browser/monster_table_source.h"
 #include "browser/qt/heap_setup.h"
+#include "browser/qt/monster_pane.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qsettings_store.h"
 #include "browser/qt/qt_convert.h"
@@ -15,12 +18,17 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("pictures"));
   pelorin::browser::qt::InstallQtTranslations();
 
-  std::optional<std::filesystem::path> command_line;
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) command_line = pelorin::browser::qt::PathOf(arguments.at(1));
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments().mid(1)) {
+    arguments.push_back(pelorin::browser::qt::Utf8(argument));
+  }
+  const pelorin::browser::PicturesCommandLine command_line =
+      pelorin::browser::ParsePicturesCommandLine(arguments);
 
   pelorin::browser::qt::QSettingsStore settings;
   pelorin::browser::qt::PicturesWindow window(settings);
-  window.Start(command_line);
+  window.Start(command_line.pictures);
+  window.monsters()->Start(command_line.monster_table);
+  if (command_line.problem) window.monsters()->ShowCommandLineProblem(*command_line.problem);
   return QApplication::exec();
 }

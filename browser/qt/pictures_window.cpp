@@ -20,6 +20,8 @@
 #include "browser/file_replace.h"
 #include "browser/picture_background.h"
 #include "browser/qt/picture_painting.h"
+#include "browser/monster_table_source.h"
+#include "browser/qt/monster_pane.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/window_placing.h"
 #include "browser/texts.h"
@@ -51,21 +53,29 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   pane_ = new PicturePane;
   slot_count_ = new QLabel;
   slot_count_->setWordWrap(true);
+  monsters_ = new MonsterPane(*model_, settings_);
+  connect(monsters_, &MonsterPane::statusMessage, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
 
   auto* middle = new QWidget;
   auto* middle_layout = new QVBoxLayout(middle);
   middle_layout->setContentsMargins(0, 0, 0, 0);
   middle_layout->addWidget(grid_, 1);
   middle_layout->addWidget(slot_count_);
+  middle_layout->addWidget(monsters_->wearersLabel());
 
   auto* splitter = new QSplitter(Qt::Horizontal);
-  splitter->addWidget(BuildArchiveColumn());
+  auto* left = new QSplitter(Qt::Vertical);
+  left->addWidget(BuildArchiveColumn());
+  left->addWidget(monsters_);
+  left->setSizes({200, 440});
+  splitter->addWidget(left);
   splitter->addWidget(middle);
   splitter->addWidget(pane_);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
   splitter->setStretchFactor(2, 0);
-  splitter->setSizes({200, 560, 300});
+  splitter->setSizes({300, 500, 300});
 
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
@@ -385,6 +395,7 @@ void PicturesWindow::ArchiveListChanged() {
     none->setFlags(Qt::NoItemFlags);  // a note, not an archive to choose
   }
   SelectListRow(model_->current_row());
+  if (monsters_) monsters_->ArchivesChanged();
 }
 
 void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
@@ -448,6 +459,7 @@ void PicturesWindow::SelectionChanged() {
   }
   pane_->EnablePlaying(model_->AnimationFrames().size() > 1);
   grid_->viewport()->update();
+  if (monsters_) monsters_->PictureSelectionChanged();
 }
 
 void PicturesWindow::ShowSelectedPicture() {
@@ -517,6 +529,7 @@ void PicturesWindow::TableChanged() {
   table_chooser_->setCurrentIndex(row);
   // The closed chooser explains the table in use too.
   table_chooser_->setToolTip(table_chooser_->itemData(row, Qt::ToolTipRole).toString());
+  if (monsters_) monsters_->CodeTableChanged();
 }
 
 void PicturesWindow::RememberState(bool with_placement) {
@@ -554,7 +567,12 @@ void PicturesWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.front().isLocalFile()) return;
   event->acceptProposedAction();
-  OpenPath(PathOf(urls.front().toLocalFile()));
+  const std::filesystem::path dropped = PathOf(urls.front().toLocalFile());
+  if (IsMonsterTableDrop(dropped)) {
+    monsters_->OpenTable(dropped);
+    return;
+  }
+  OpenPath(dropped);
 }
 
 }  // namespace pelorin::browser::qt

@@ -19,6 +19,8 @@
 
 namespace pelorin::browser::qt {
 
+class MonsterPane;
+
 class PicturesWindow : public QMainWindow, public BrowserView {
   Q_OBJECT
  public:
@@ -46,6 +48,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QComboBox* tableChooser() const { return table_chooser_; }
   QLineEdit* goToBox() const { return go_to_; }
   QLabel* slotCountLabel() const { return slot_count_; }
+  MonsterPane* monsters() const { return monsters_; }
   const QString& lastProblem() const { return last_problem_; }
 
   // BrowserView
@@ -97,6 +100,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QComboBox* table_chooser_ = nullptr;
   QLineEdit* go_to_ = nullptr;
   QLabel* slot_count_ = nullptr;
+  MonsterPane* monsters_ = nullptr;
   QTimer animation_;
   std::optional<std::int64_t> shown_frame_;  // a frame of the run other than the selection
   QString last_problem_;

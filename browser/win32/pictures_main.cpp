@@ -1,5 +1,5 @@
 // The Windows entry of pelorin-pictures.exe: OLE for the shell dialogs and drag and drop, the
-// common controls, the window on the command line's path, and the message loop.
+// common controls, the window on the command line's path and monster table, and the message loop.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -8,20 +8,27 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "browser/monster_table_source.h"
 #include "browser/win32/pictures_window.h"
 #include "browser/win32/registry_settings.h"
+#include "browser/win32/utf8_text.h"
 
 namespace {
 
-// The first argument after the program's own name, as the shell passed it (wide).
-std::optional<std::filesystem::path> CommandLinePath() {
+// The arguments after the program's own name, as the shell passed them (wide): a folder or an
+// archive, and "--monsters TABLE".
+pelorin::browser::PicturesCommandLine ParsedCommandLine() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::optional<std::filesystem::path> path;
-  if (arguments != nullptr && count > 1 && arguments[1][0] != L'\0') path = std::filesystem::path(arguments[1]);
+  std::vector<std::string> utf8;
+  for (int i = 1; arguments != nullptr && i < count; ++i) {
+    utf8.push_back(pelorin::win32::pictures::Utf8(arguments[i]));
+  }
   LocalFree(arguments);
-  return path;
+  return pelorin::browser::ParsePicturesCommandLine(utf8);
 }
 
 }  // namespace
@@ -35,7 +42,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   int exit_code = 1;
   {
     pelorin::win32::pictures::PicturesWindow window(instance, settings);
-    if (window.Start(CommandLinePath(), show)) {
+    const pelorin::browser::PicturesCommandLine command_line = ParsedCommandLine();
+    if (window.Start(command_line.pictures, show)) {
+      window.monsters().Start(command_line.monster_table, command_line.problem);
       MSG message;
       BOOL got = 0;
       while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {

@@ -11,6 +11,7 @@
 #include "app/win32/window_class.h"
 #include "browser/code_block.h"
 #include "browser/file_replace.h"
+#include "browser/monster_table_source.h"
 #include "browser/path_text.h"
 #include "browser/picture_background.h"
 #include "browser/picture_zoom.h"
@@ -23,6 +24,7 @@
 #include "browser/win32/control_ids.h"
 #include "browser/win32/dropped_files.h"
 #include "browser/win32/monitor_areas.h"
+#include "browser/win32/monster_layout.h"
 #include "browser/win32/pane_layout.h"
 #include "browser/win32/pane_scaling.h"
 #include "browser/win32/picture_export.h"
@@ -99,7 +101,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   type.hIcon = LoadIconW(instance_, L"DEFAULT_ICON");
   type.hIconSm = type.hIcon;
   if (!RegisterWindowClass(type) || !PictureGrid::Register(instance_) ||
-      !PictureView::Register(instance_)) {
+      !PictureView::Register(instance_) || !MonsterPane::Register(instance_)) {
     return false;
   }
   // At first a window that fits the screen's work area with room to spare.
@@ -129,6 +131,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
       *this, [window = window_](std::function<void()> task) { PostTask(window, std::move(task)); });
   grid_.Attach(*model_);
   picture_view_.Attach(*model_);
+  monsters_.Attach(*model_, settings_);
   if (remembered_.table) model_->ChooseBuiltinTable(*remembered_.table);
   const browser::PictureBackground background = browser::LoadPictureBackground(settings_);
   picture_view_.SetBackground(background);
@@ -319,6 +322,7 @@ void PicturesWindow::CreateControls() {
   // The table chooser explains the table chosen in its tooltip.
   tooltips_ = AddToolTip(window_, table_combo_, instance_);
   status_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusText);
+  monsters_.Create(window_, instance_, font_, [this](std::string_view text) { SetStatus(text); });
 }
 
 void PicturesWindow::Relayout() {
@@ -326,7 +330,8 @@ void PicturesWindow::Relayout() {
   RECT client{};
   GetClientRect(window_, &client);
   if (client.right == 0 || client.bottom == 0) return;  // minimised
-  const PaneLayout layout = LayOutPanesForDpi(client.right, client.bottom, line_height_, dpi_);
+  PaneLayout layout = LayOutPanesForDpi(client.right, client.bottom, line_height_, dpi_);
+  monsters_.Place(MakeRoomForMonsters(layout, line_height_));
   const std::pair<int, const RECT*> places[] = {
       {kOpenFolderButton, &layout.open_button}, {kTableLabel, &layout.table_label},
       {kTableCombo, &layout.table_combo},       {kGoToLabel, &layout.go_to_label},
@@ -477,7 +482,11 @@ void PicturesWindow::OnDrop(HDROP drop) {
   DragFinish(drop);
   if (dropped) {
     SetForegroundWindow(window_);
-    OpenPath(*dropped);
+    if (browser::IsMonsterTableDrop(*dropped)) {
+      monsters_.OpenTable(*dropped);
+    } else {
+      OpenPath(*dropped);
+    }
   }
 }
 
@@ -722,6 +731,7 @@ void PicturesWindow::SaveState() {
 
 void PicturesWindow::ArchiveListChanged() {
   FillArchiveList(archive_list_, model_->archives(), model_->current_row());
+  monsters_.ArchivesChanged();
 }
 
 void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
@@ -765,6 +775,7 @@ void PicturesWindow::SelectionChanged() {
   StopPlaying();
   UpdatePicturePane();
   grid_.Repaint();
+  monsters_.PictureSelectionChanged();
 }
 
 void PicturesWindow::ScrollTo(std::int64_t index) { grid_.EnsureVisible(index); }
@@ -772,6 +783,7 @@ void PicturesWindow::ScrollTo(std::int64_t index) { grid_.EnsureVisible(index); 
 void PicturesWindow::TableChanged() {
   FillTableCombo();
   UpdatePicturePane();
+  monsters_.CodeTableChanged();
 }
 
 }  // namespace pelorin::win32::pictures

@@ -11,6 +11,7 @@
 
 #include "browser/browser_model.h"
 #include "browser/remembered_state.h"
+#include "browser/win32/monster_pane.h"
 #include "browser/win32/picture_grid.h"
 #include "browser/win32/picture_view.h"
 #include "browser/win32/shortcuts.h"
@@ -31,6 +32,7 @@ class PicturesWindow : public browser::BrowserView {
   // For the benchmark.
   const browser::BrowserModel& model() const { return *model_; }
   HWND grid_handle() const { return grid_.handle(); }
+  MonsterPane& monsters() { return monsters_; }
 
   // A queued message of this thread, before it is dispatched: true when it was used up here.
   bool PreTranslate(MSG& message);
@@ -102,6 +104,7 @@ class PicturesWindow : public browser::BrowserView {
   HWND background_combo_ = nullptr, tooltips_ = nullptr;
   PictureGrid grid_;
   PictureView picture_view_;
+  MonsterPane monsters_;
 
   bool playing_ = false;
   bool load_table_pending_ = false;

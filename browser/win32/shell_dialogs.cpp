@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "browser/monster_texts.h"
 #include "browser/texts.h"
 #include "browser/view_texts.h"
 #include "browser/win32/utf8_text.h"
@@ -109,6 +110,16 @@ std::optional<std::filesystem::path> ChooseTableFile(HWND owner) {
   const COMDLG_FILTERSPEC filters[] = {{tables_name.c_str(), L"*.txt;*.tbl"},
                                        {all_name.c_str(), L"*.*"}};
   return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseTableTitle, filters, 2);
+}
+
+std::optional<std::filesystem::path> ChooseMonsterTableFile(HWND owner) {
+  static const std::wstring tables_name =
+      Wide(browser::texts::kMonsterTableFileKind) + L" (*.DB, *.sqlite)";
+  static const std::wstring all_name = Wide(browser::texts::kAllFilesKind);
+  const COMDLG_FILTERSPEC filters[] = {{tables_name.c_str(), L"*.DB;*.sqlite;*.sqlite3"},
+                                       {all_name.c_str(), L"*.*"}};
+  return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseMonsterTableTitle, filters,
+                        2);
 }
 
 }  // namespace pelorin::win32::pictures

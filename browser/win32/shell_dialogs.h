@@ -1,4 +1,5 @@
-// The platform's file dialogs: choosing the folder to open and a table file.
+// The platform's file dialogs: choosing the folder to open, a code table file and a monster
+// table.
 #pragma once
 
 #include <windows.h>
@@ -18,5 +19,7 @@ std::optional<std::filesystem::path> ChooseArchiveFile(HWND owner);
 // replacing a file.
 std::optional<std::filesystem::path> ChooseExportFile(HWND owner,
                                                       const std::filesystem::path& suggested);
+// The open dialog for the server's monster table; none when the user cancels.
+std::optional<std::filesystem::path> ChooseMonsterTableFile(HWND owner);
 
 }  // namespace pelorin::win32::pictures

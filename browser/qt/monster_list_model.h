@@ -1,0 +1,31 @@
+// The monster list's rows for a table view: position, name, code and the small picture of each
+// monster the session shows, with NULL codes, shared codes and missing pictures marked.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "browser/monster_session.h"
+
+namespace pelorin::browser::qt {
+
+class MonsterListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column { kPosition, kName, kCode, kPicture, kColumnCount };
+
+  explicit MonsterListModel(const MonsterSession& session, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // The session's rows changed: every row is drawn again.
+  void Reset();
+  // The session's row for a row of the view; null outside the rows shown.
+  const MonsterRow* RowAt(int row) const;
+
+ private:
+  const MonsterSession& session_;
+};
+
+}  // namespace pelorin::browser::qt

@@ -1,0 +1,96 @@
+// The monster list beside the archive list: the button that opens the server's monster table,
+// the filter box, the button that keeps only monsters without a picture, the list itself, and
+// the buttons that set the selected monster's code to the selected picture's and undo it. It
+// draws what the MonsterSession holds and shows the monster's pictures in the grid.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QWidget>
+#include <filesystem>
+#include <optional>
+
+#include "browser/browser_model.h"
+#include "browser/monster_session.h"
+#include "browser/qt/monster_list_model.h"
+#include "browser/qt/qt_convert.h"
+#include "browser/remembered_state.h"
+
+namespace pelorin::browser::qt {
+
+class MonsterPane : public QWidget {
+  Q_OBJECT
+ public:
+  MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* parent = nullptr);
+
+  // Opens the command line's table, else the one remembered from the last run.
+  void Start(const std::optional<std::filesystem::path>& command_line);
+  // Opens a table and remembers it; a refusal is shown. False when it did not open.
+  bool OpenTable(const std::filesystem::path& file);
+  void AskForTable();
+  void ReloadTable();
+  // "设为此怪物的外观": the confirmation, then the write.
+  void SetCodeOfSelectedMonster();
+  void UndoLastChange();
+  // A mistake on the command line (a --monsters without its table).
+  void ShowCommandLineProblem(const std::string& text) { ShowProblem(Q(text), false); }
+
+  // What the window tells the pane: the folder's archives, the code table or the selected
+  // picture changed.
+  void ArchivesChanged();
+  void CodeTableChanged();
+  void PictureSelectionChanged();
+
+  // "使用此外观的怪物：…", which the window places under the grid.
+  QLabel* wearersLabel() const { return wearers_; }
+
+  MonsterSession& session() { return session_; }
+  MonsterListModel* listModel() const { return list_model_; }
+  QTableView* list() const { return list_; }
+  QLineEdit* filterBox() const { return filter_; }
+  QPushButton* openButton() const { return open_; }
+  QPushButton* missingOnlyButton() const { return missing_only_; }
+  QPushButton* setCodeButton() const { return set_code_; }
+  QPushButton* undoButton() const { return undo_; }
+  QLabel* tableLabel() const { return table_label_; }
+  // The last text shown on the status line or in a message box.
+  const QString& lastMessage() const { return last_message_; }
+  // The message box shown last, while it is open.
+  QMessageBox* messageBox() const { return message_box_; }
+
+ signals:
+  void statusMessage(const QString& text);
+
+ private:
+  void OnRowChosen(const QModelIndex& current);
+  void ShowOutcome(const MonsterOutcome& outcome);
+  void ShowMessage(const QString& text);
+  void ShowProblem(const QString& text, bool offer_reload);
+  // The list drawn again from the session, with its selection, and the buttons.
+  void Refresh();
+  void SelectListRow();
+  void UpdateButtons();
+
+  BrowserModel& model_;
+  SettingsStore& settings_;
+  MonsterSession session_;
+  MonsterListModel* list_model_;
+  QLabel* table_label_;
+  QLabel* hint_;
+  QPushButton* open_;
+  QLineEdit* filter_;
+  QPushButton* missing_only_;
+  QTableView* list_;
+  QPushButton* set_code_;
+  QPushButton* undo_;
+  QLabel* wearers_;
+  QString last_message_;
+  QPointer<QMessageBox> message_box_;
+  bool refreshing_ = false;
+};
+
+}  // namespace pelorin::browser::qt

@@ -1,0 +1,38 @@
+#include "browser/win32/monster_layout.h"
+
+#include <algorithm>
+
+namespace pelorin::win32::pictures {
+namespace {
+
+constexpr int kGap = 6;
+// The left column grows by this much to fit the monster list's four columns.
+constexpr int kWider = 60;
+// The archive list keeps this share of the column's height; the monsters get the rest.
+constexpr int kArchivesPercent = 32;
+
+}  // namespace
+
+MonsterPlaces MakeRoomForMonsters(PaneLayout& layout, int line) {
+  MonsterPlaces places{};
+  RECT& archives = layout.archive_list;
+  archives.right += kWider;
+  layout.archives_heading.right += kWider;
+  const int column_top = static_cast<int>(layout.archives_heading.top);
+  const int column_bottom = static_cast<int>(archives.bottom);
+  const int archives_bottom =
+      std::max(static_cast<int>(archives.top) + 3 * line,
+               column_top + (column_bottom - column_top) * kArchivesPercent / 100);
+  archives.bottom = archives_bottom;
+  places.pane = RECT{archives.left, archives_bottom + kGap, archives.right, column_bottom};
+
+  layout.grid.left += kWider;
+  layout.slot_count.left += kWider;
+  // The wearers' line takes the slot count's place, which moves up a line.
+  places.wearers = layout.slot_count;
+  OffsetRect(&layout.slot_count, 0, -line);
+  layout.grid.bottom -= line;
+  return places;
+}
+
+}  // namespace pelorin::win32::pictures

@@ -1,0 +1,383 @@
+#include "browser/win32/monster_pane.h"
+
+#include <commctrl.h>
+
+#include <variant>
+
+#include "browser/monster_table_source.h"
+#include "browser/monster_texts.h"
+#include "browser/path_text.h"
+#include "browser/texts.h"
+#include "browser/win32/code_change_dialog.h"
+#include "browser/win32/monster_control_ids.h"
+#include "browser/win32/monster_list_box.h"
+#include "browser/win32/shell_dialogs.h"
+#include "browser/win32/utf8_text.h"
+
+namespace pelorin::win32::pictures {
+namespace {
+
+constexpr int kGap = 6;
+constexpr int kOpenButtonWidth = 110;
+constexpr int kUndoButtonWidth = 70;
+
+void SetText(HWND control, std::string_view utf8) { SetWindowTextW(control, Wide(utf8).c_str()); }
+
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void Move(HWND control, int left, int top, int width, int height) {
+  MoveWindow(control, left, top, width, height, FALSE);
+}
+
+HFONT BoldOf(HFONT font) {
+  LOGFONTW bold{};
+  GetObjectW(font, sizeof bold, &bold);
+  bold.lfWeight = FW_BOLD;
+  return CreateFontIndirectW(&bold);
+}
+
+}  // namespace
+
+bool MonsterPane::Register(HINSTANCE instance) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = Procedure;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.lpszClassName = kMonsterPaneClass;
+  return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void MonsterPane::Create(HWND parent, HINSTANCE instance, HFONT font, StatusLine status) {
+  instance_ = instance;
+  font_ = font;
+  bold_font_ = BoldOf(font);
+  status_ = std::move(status);
+  HDC dc = GetDC(parent);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(parent, dc);
+  line_height_ = metrics.tmHeight + metrics.tmExternalLeading;
+
+  pane_ = CreateWindowExW(
+      WS_EX_CONTROLPARENT, kMonsterPaneClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+      10, 10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMonsterPane)), instance, this);
+  wearers_ = CreateWindowExW(
+      0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 0, 10,
+      10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMonsterWearersText)), instance,
+      nullptr);
+  SendMessageW(wearers_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+  namespace texts = browser::texts;
+  AddControl(WC_STATICW, texts::kMonstersHeading, SS_LEFT | SS_CENTERIMAGE, kMonstersHeading);
+  table_name_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | SS_PATHELLIPSIS,
+                           kMonsterTableName);
+  AddControl(WC_BUTTONW, texts::kOpenMonsterTableButton, WS_TABSTOP | BS_PUSHBUTTON,
+             kOpenMonsterTableButton);
+  filter_ =
+      AddControl(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, kMonsterFilterEdit, WS_EX_CLIENTEDGE);
+  SendMessageW(filter_, EM_SETCUEBANNER, TRUE,
+               reinterpret_cast<LPARAM>(Wide(texts::kMonsterFilterPlaceholder).c_str()));
+  missing_only_ = AddControl(WC_BUTTONW, texts::kMissingOnlyButton,
+                             WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, kMissingOnlyButton);
+  list_ = AddControl(WC_LISTBOXW, "", kMonsterListStyle, kMonsterList, WS_EX_CLIENTEDGE);
+  set_code_ =
+      AddControl(WC_BUTTONW, texts::kSetCodeButton, WS_TABSTOP | BS_PUSHBUTTON, kSetCodeButton);
+  undo_ = AddControl(WC_BUTTONW, texts::kUndoButton, WS_TABSTOP | BS_PUSHBUTTON, kUndoButton);
+  hint_ = AddControl(WC_STATICW, texts::kNoMonsterTableHint, SS_LEFT | SS_NOPREFIX, kMonsterHint);
+  UpdateButtons();
+}
+
+HWND MonsterPane::AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
+                             DWORD extended) {
+  HWND control = CreateWindowExW(
+      extended, kind, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, pane_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return control;
+}
+
+void MonsterPane::Attach(browser::BrowserModel& model, browser::SettingsStore& settings) {
+  model_ = &model;
+  settings_ = &settings;
+  session_.SetArchives(model.archives());
+  session_.SetCodeTable(model.table().table, model.table().name);
+}
+
+void MonsterPane::Place(const MonsterPlaces& places) {
+  Move(pane_, places.pane.left, places.pane.top, places.pane.right - places.pane.left,
+       places.pane.bottom - places.pane.top);
+  Move(wearers_, places.wearers.left, places.wearers.top,
+       places.wearers.right - places.wearers.left, places.wearers.bottom - places.wearers.top);
+  Relayout();
+}
+
+void MonsterPane::Relayout() {
+  RECT client{};
+  GetClientRect(pane_, &client);
+  const int width = client.right, height = client.bottom;
+  const int control = line_height_ + 10;
+  const int heading = 40;
+  Move(GetDlgItem(pane_, kMonstersHeading), 0, 0, heading, control);
+  Move(table_name_, heading, 0, width - heading - kOpenButtonWidth - kGap, control);
+  Move(GetDlgItem(pane_, kOpenMonsterTableButton), width - kOpenButtonWidth, 0, kOpenButtonWidth,
+       control);
+  int y = control + kGap;
+  Move(filter_, 0, y, width, control);
+  y += control + kGap;
+  Move(missing_only_, 0, y, width, control);
+  y += control + kGap;
+  header_ = RECT{0, y, width, y + line_height_ + 4};
+  y = header_.bottom;
+  const int hint_top = height - 2 * line_height_;
+  const int buttons_top = hint_top - kGap - control;
+  Move(list_, 0, y, width, buttons_top - kGap - y);
+  Move(set_code_, 0, buttons_top, width - kUndoButtonWidth - kGap, control);
+  Move(undo_, width - kUndoButtonWidth, buttons_top, kUndoButtonWidth, control);
+  Move(hint_, 0, hint_top, width, 2 * line_height_);
+  InvalidateRect(pane_, nullptr, TRUE);
+}
+
+LRESULT CALLBACK MonsterPane::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self =
+        static_cast<MonsterPane*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->pane_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MonsterPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      Relayout();
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      if (item->CtlID == kMonsterList) {
+        item->itemHeight = static_cast<UINT>(MonsterItemHeight(line_height_));
+        return TRUE;
+      }
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item->CtlID == kMonsterList) {
+        DrawMonsterItem(*item, session_, font_, bold_font_);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(pane_, &paint);
+      DrawMonsterHeader(dc, header_, font_);
+      EndPaint(pane_, &paint);
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lparam) == hint_) {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_NCDESTROY:
+      if (bold_font_ != nullptr) DeleteObject(bold_font_);
+      bold_font_ = nullptr;
+      pane_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(pane_, message, wparam, lparam);
+}
+
+void MonsterPane::OnCommand(int id, int notification) {
+  switch (id) {
+    case kOpenMonsterTableButton:
+      if (notification == BN_CLICKED) AskForTable();
+      break;
+    case kMonsterFilterEdit:
+      if (notification == EN_CHANGE && model_ != nullptr) {
+        session_.SetFilter(Utf8(TextOf(filter_)));
+        Refresh();
+      }
+      break;
+    case kMissingOnlyButton:
+      if (notification == BN_CLICKED) {
+        session_.SetMissingOnly(SendMessageW(missing_only_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+        Refresh();
+      }
+      break;
+    case kMonsterList:
+      if (notification == LBN_SELCHANGE) OnRowChosen();
+      break;
+    case kSetCodeButton:
+      if (notification == BN_CLICKED) SetCodeOfSelectedMonster();
+      break;
+    case kUndoButton:
+      if (notification == BN_CLICKED) UndoLastChange();
+      break;
+    default:
+      break;
+  }
+}
+
+void MonsterPane::Start(const std::optional<std::filesystem::path>& command_line,
+                        const std::optional<std::string>& command_line_problem) {
+  if (const auto table = browser::StartMonsterTable(command_line, *settings_)) OpenTable(*table);
+  if (command_line_problem) ShowProblem(*command_line_problem, false);
+}
+
+bool MonsterPane::OpenTable(const std::filesystem::path& file) {
+  const browser::MonsterOutcome outcome = session_.Open(file);
+  if (outcome.done) {
+    browser::RememberMonsterTable(*settings_, file);
+    SetWindowTextW(filter_, L"");  // its change notice filters the new table by nothing
+    SetText(table_name_, browser::PathToUtf8(file.filename()));
+  }
+  ShowOutcome(outcome);
+  Refresh();
+  return outcome.done;
+}
+
+void MonsterPane::AskForTable() {
+  if (const auto file = ChooseMonsterTableFile(GetAncestor(pane_, GA_ROOT))) OpenTable(*file);
+}
+
+void MonsterPane::ReloadTable() {
+  ShowOutcome(session_.Reload());
+  Refresh();
+}
+
+void MonsterPane::ArchivesChanged() {
+  if (model_ == nullptr) return;
+  const std::vector<browser::MonsterRow> before = session_.rows();
+  session_.SetArchives(model_->archives());
+  if (session_.rows() != before) Refresh();
+}
+
+void MonsterPane::CodeTableChanged() {
+  if (model_ == nullptr) return;
+  session_.SetCodeTable(model_->table().table, model_->table().name);
+  Refresh();
+}
+
+void MonsterPane::PictureSelectionChanged() {
+  if (model_ == nullptr) return;
+  const auto picture = browser::SelectedPicture(*model_);
+  SetText(wearers_, session_.is_open() && picture
+                        ? browser::texts::UsersOfPictureText(session_.WearersOf(*picture))
+                        : std::string());
+  UpdateButtons();
+}
+
+void MonsterPane::OnRowChosen() {
+  if (refreshing_ || model_ == nullptr) return;
+  const LRESULT at = SendMessageW(list_, LB_GETCURSEL, 0, 0);
+  const browser::MonsterRow* row =
+      at >= 0 && static_cast<std::size_t>(at) < session_.shown().size()
+          ? &session_.rows()[session_.shown()[static_cast<std::size_t>(at)]]
+          : nullptr;
+  session_.Select(row ? std::optional<std::int64_t>(row->position) : std::nullopt);
+  if (row != nullptr) {
+    // The block's first picture in the grid when the Data folder has its slot.
+    if (row->picture && row->look != browser::CodeLook::NoArchive &&
+        row->look != browser::CodeLook::BeyondSlots) {
+      browser::ShowPlace(*model_, *row->picture);
+    }
+    status_(browser::texts::ChosenMonsterStatus(*row));
+  }
+  UpdateButtons();
+}
+
+void MonsterPane::SetCodeOfSelectedMonster() {
+  const auto proposed = session_.Propose(browser::SelectedPicture(*model_));
+  if (const auto* reason = std::get_if<browser::NoProposal>(&proposed)) {
+    status_(browser::texts::NoProposalText(*reason));
+    return;
+  }
+  // A table the server changed meanwhile is read again before anything is proposed on it.
+  if (session_.ChangedOnDisk()) {
+    ShowOutcome(session_.ChangedOnDiskOutcome());
+    return;
+  }
+  const browser::CodeChangeProposal& proposal = std::get<browser::CodeChangeProposal>(proposed);
+  std::shared_ptr<const browser::Thumbnail> old_picture;
+  if (proposal.old_picture && !browser::PictureMissing(proposal.old_look)) {
+    old_picture = session_.Picture(*proposal.old_picture, kConfirmPictureSide);
+  }
+  if (!ConfirmCodeChange(GetAncestor(pane_, GA_ROOT), instance_, font_, proposal, old_picture,
+                         session_.Picture(proposal.new_picture, kConfirmPictureSide))) {
+    return;
+  }
+  ShowOutcome(session_.Apply(proposal));
+  Refresh();
+}
+
+void MonsterPane::UndoLastChange() {
+  ShowOutcome(session_.Undo());
+  Refresh();
+}
+
+void MonsterPane::ShowOutcome(const browser::MonsterOutcome& outcome) {
+  if (outcome.text.empty()) return;
+  if (outcome.done) {
+    status_(outcome.text);
+  } else {
+    ShowProblem(outcome.text, outcome.offer_reload);
+  }
+}
+
+void MonsterPane::ShowProblem(std::string_view utf8, bool offer_reload) {
+  status_(utf8);
+  const std::wstring title = Wide(browser::texts::kProblemTitle);
+  HWND owner = GetAncestor(pane_, GA_ROOT);
+  if (offer_reload) {
+    const std::wstring question = Wide(utf8) + L"\n\n" + Wide(browser::texts::kReloadQuestion);
+    if (MessageBoxW(owner, question.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES) {
+      ReloadTable();
+    }
+    return;
+  }
+  MessageBoxW(owner, Wide(utf8).c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void MonsterPane::Refresh() {
+  refreshing_ = true;
+  FillMonsterList(list_, session_);
+  refreshing_ = false;
+  PictureSelectionChanged();
+}
+
+void MonsterPane::UpdateButtons() {
+  if (model_ == nullptr || !session_.is_open()) {
+    EnableWindow(set_code_, FALSE);
+    EnableWindow(undo_, FALSE);
+    SetText(hint_, browser::texts::kNoMonsterTableHint);
+    return;
+  }
+  const auto proposed = session_.Propose(browser::SelectedPicture(*model_));
+  const auto* reason = std::get_if<browser::NoProposal>(&proposed);
+  EnableWindow(set_code_, reason == nullptr);
+  EnableWindow(undo_, session_.CanUndo());
+  SetText(hint_, reason ? browser::texts::NoProposalText(*reason) : std::string());
+}
+
+}  // namespace pelorin::win32::pictures
