@@ -40,15 +40,15 @@ struct ArchiveInfo {
   Generation generation = Generation::NotApplicable;
   PixelFormat pixel_format = PixelFormat::Indexed8;
   std::filesystem::path picture_file;
-  std::filesystem::path index_file;       // empty for .wis, or when the index was missing
-  std::int64_t index_count = 0;           // the count the index states
-  std::int64_t picture_file_count = 0;    // the count the picture file states
+  std::filesystem::path index_file;     // empty for .wis, or when the index was missing
+  std::int64_t index_count = 0;         // the count the index states
+  std::int64_t picture_file_count = 0;  // the count the picture file states
   // Slots shown: every entry the index holds, plus those it states but lacks (each Damaged,
   // "count mismatch"), as many as the picture file could hold at all. Without an index, the
   // records found by walking the picture file.
   std::int64_t slot_count = 0;
-  std::vector<std::string> warnings;      // count mismatches and other repairs made on opening
-  std::vector<Failure> warning_facts{};   // the same warnings as kinds and facts
+  std::vector<std::string> warnings;     // count mismatches and other repairs made on opening
+  std::vector<Failure> warning_facts{};  // the same warnings as kinds and facts
 };
 
 // Adds a warning in both forms.
@@ -63,7 +63,7 @@ struct SlotHeader {
   int height = 0;
   int x = 0;  // signed drawing offsets relative to the sprite's anchor
   int y = 0;
-  std::string damage;     // why the slot is damaged, in English, one line
+  std::string damage;      // why the slot is damaged, in English, one line
   Failure damage_facts{};  // the same as a kind and its facts
 };
 
@@ -80,8 +80,8 @@ struct Picture {
 
 struct DecodeResult {
   SlotState state = SlotState::Empty;
-  Picture picture;     // set when state is Picture
-  std::string damage;    // set when state is Damaged
+  Picture picture;         // set when state is Picture
+  std::string damage;      // set when state is Damaged
   Failure damage_facts{};  // the same as a kind and its facts
 };
 
@@ -112,12 +112,12 @@ std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file,
 
 // One numbered monster archive found in a folder.
 struct FolderEntry {
-  int number = 0;                                   // N of MonN
-  std::vector<std::filesystem::path> picture_files; // every pair found, preferred first
-                                                    // (.wzl, then .wil, then .wis)
-  std::optional<ArchiveInfo> info;                  // of the preferred pair, when it opened
-  std::string error;                                // why it could not be opened
-  Failure failure{};                                // the same as a kind and its facts
+  int number = 0;                                    // N of MonN
+  std::vector<std::filesystem::path> picture_files;  // every pair found, preferred first
+                                                     // (.wzl, then .wil, then .wis)
+  std::optional<ArchiveInfo> info;                   // of the preferred pair, when it opened
+  std::string error;                                 // why it could not be opened
+  Failure failure{};                                 // the same as a kind and its facts
 };
 
 // The MonN archives of a folder in numeric order, each opened far enough to know its format

@@ -94,11 +94,16 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 // What stands where the mistake is, for the English message.
 std::string FoundText(const TableMistake& mistake) {
   switch (mistake.found) {
-    case TableFound::EndOfLine: return "the end of the line";
-    case TableFound::NonAscii: return "a non-ASCII character (only a comment may hold one)";
-    case TableFound::ControlCharacter: return "a control character";
-    case TableFound::Character: return std::string("'") + mistake.character + "'";
-    case TableFound::Nothing: break;
+    case TableFound::EndOfLine:
+      return "the end of the line";
+    case TableFound::NonAscii:
+      return "a non-ASCII character (only a comment may hold one)";
+    case TableFound::ControlCharacter:
+      return "a control character";
+    case TableFound::Character:
+      return std::string("'") + mistake.character + "'";
+    case TableFound::Nothing:
+      break;
   }
   return "";
 }
@@ -106,25 +111,31 @@ std::string FoundText(const TableMistake& mistake) {
 std::string ExpectedText(const TableMistake& m) {
   const std::string not_found = ", not " + FoundText(m);
   switch (m.kind) {
-    case TableMistakeKind::Utf16: return "UTF-8 or GBK text (this is UTF-16)";
+    case TableMistakeKind::Utf16:
+      return "UTF-8 or GBK text (this is UTF-16)";
     case TableMistakeKind::ArchiveExpected:
       return "an archive number from 1 to 100 or '*'" + not_found;
-    case TableMistakeKind::ArchiveOutOfRange: return "an archive number from 1 to 100 or '*'";
+    case TableMistakeKind::ArchiveOutOfRange:
+      return "an archive number from 1 to 100 or '*'";
     case TableMistakeKind::ArchiveListedTwice:
       return "an archive not listed before (" +
              (m.number == 0 ? std::string("'*'") : "archive " + std::to_string(m.number)) +
              " is on line " + std::to_string(m.earlier_line) + ")";
-    case TableMistakeKind::ColonExpected: return "':' after the archive" + not_found;
+    case TableMistakeKind::ColonExpected:
+      return "':' after the archive" + not_found;
     case TableMistakeKind::FirstPictureExpected:
       return "a first picture (a number), '-' or the end of the line" + not_found;
-    case TableMistakeKind::PictureTooLarge: return "a picture number up to 2147483647";
-    case TableMistakeKind::BlankExpected: return "a blank after a value" + not_found;
+    case TableMistakeKind::PictureTooLarge:
+      return "a picture number up to 2147483647";
+    case TableMistakeKind::BlankExpected:
+      return "a blank after a value" + not_found;
     case TableMistakeKind::AfterLastExpected:
       return "the first picture after the last block (a number) or the end of the line";
     case TableMistakeKind::AfterLastNotAbove:
       return "a first picture after the last block above every first picture of the line (" +
              std::to_string(m.number) + ")";
-    case TableMistakeKind::EndExpected: return "the end of the line after eleven numbers";
+    case TableMistakeKind::EndExpected:
+      return "the end of the line after eleven numbers";
   }
   return "";
 }

@@ -26,23 +26,23 @@ enum class TableFound { Nothing, EndOfLine, NonAscii, ControlCharacter, Characte
 
 // The mistakes of a table text, each with what was expected there.
 enum class TableMistakeKind {
-  Utf16,                // the text is UTF-16
-  ArchiveExpected,      // an archive number or '*' at the start of a line; `found`
-  ArchiveOutOfRange,    // an archive number outside 1..100
-  ArchiveListedTwice,   // `number`: the archive (0 for '*'), `earlier_line`: where it is
-  ColonExpected,        // ':' after the archive; `found`
-  FirstPictureExpected, // a first picture, '-' or the end of the line; `found`
-  PictureTooLarge,      // a picture number above 2147483647
-  BlankExpected,        // a blank after a value; `found`
-  AfterLastExpected,    // the eleventh value: a number or the end of the line
-  AfterLastNotAbove,    // the eleventh value is not above `number`, a first picture of the line
-  EndExpected,          // more than eleven values
+  Utf16,                 // the text is UTF-16
+  ArchiveExpected,       // an archive number or '*' at the start of a line; `found`
+  ArchiveOutOfRange,     // an archive number outside 1..100
+  ArchiveListedTwice,    // `number`: the archive (0 for '*'), `earlier_line`: where it is
+  ColonExpected,         // ':' after the archive; `found`
+  FirstPictureExpected,  // a first picture, '-' or the end of the line; `found`
+  PictureTooLarge,       // a picture number above 2147483647
+  BlankExpected,         // a blank after a value; `found`
+  AfterLastExpected,     // the eleventh value: a number or the end of the line
+  AfterLastNotAbove,     // the eleventh value is not above `number`, a first picture of the line
+  EndExpected,           // more than eleven values
 };
 
 struct TableMistake {
   TableMistakeKind kind = TableMistakeKind::Utf16;
   TableFound found = TableFound::Nothing;
-  char character = 0;     // TableFound::Character
+  char character = 0;  // TableFound::Character
   std::int64_t number = 0;
   int earlier_line = 0;
 };

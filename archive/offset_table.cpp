@@ -66,8 +66,7 @@ Failure FailureOf(FailureKind kind, std::vector<std::int64_t> numbers) {
   return failure;
 }
 
-Failure NotA(FailureKind kind, FileRole role, std::string file,
-             std::vector<std::int64_t> numbers) {
+Failure NotA(FailureKind kind, FileRole role, std::string file, std::vector<std::int64_t> numbers) {
   Failure failure = FailureOf(kind, std::move(numbers));
   failure.role = role;
   failure.file = std::move(file);
@@ -80,7 +79,7 @@ Failure AbsurdSizeReason(int width, int height) {
 
 Failure TruncatedReason(std::int64_t needed, std::int64_t available, bool at_end_of_file) {
   return FailureOf(at_end_of_file ? FailureKind::TruncatedAtEnd : FailureKind::TruncatedBeforeNext,
-                    {needed, std::max<std::int64_t>(0, available)});
+                   {needed, std::max<std::int64_t>(0, available)});
 }
 
 bool CheckRecordOffset(std::uint32_t offset, std::int64_t first_record,
@@ -120,7 +119,7 @@ void AddCountWarnings(ArchiveInfo& info, std::int64_t present) {
   }
   if (info.picture_file_count != info.index_count) {
     AddWarning(info, FailureOf(FailureKind::FileCountMismatch,
-                                {info.picture_file_count, info.index_count}));
+                               {info.picture_file_count, info.index_count}));
   }
 }
 

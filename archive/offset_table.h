@@ -42,8 +42,7 @@ class OffsetTable {
 // header, or too close to the end for the record header. Fills `header` and returns false
 // when the slot has no readable record.
 bool CheckRecordOffset(std::uint32_t offset, std::int64_t first_record,
-                       std::int64_t record_header_size, std::int64_t file_size,
-                       SlotHeader& header);
+                       std::int64_t record_header_size, std::int64_t file_size, SlotHeader& header);
 
 SlotHeader EmptySlot();
 SlotHeader DamagedSlot(Failure reason);

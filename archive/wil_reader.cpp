@@ -19,10 +19,10 @@
 namespace pelorin::archive {
 namespace {
 
-constexpr std::int64_t kWilHeaderOld = 56;   // title, count, colour count, palette size
-constexpr std::int64_t kWilHeaderNew = 60;   // and a version field
-constexpr std::int64_t kWixHeaderOld = 48;   // title, count
-constexpr std::int64_t kWixHeaderNew = 52;   // and a version field
+constexpr std::int64_t kWilHeaderOld = 56;  // title, count, colour count, palette size
+constexpr std::int64_t kWilHeaderNew = 60;  // and a version field
+constexpr std::int64_t kWixHeaderOld = 48;  // title, count
+constexpr std::int64_t kWixHeaderNew = 52;  // and a version field
 constexpr std::int64_t kPaletteBytes = 1024;
 constexpr std::uint32_t kNewDesignVersion = 0x20;
 // New design: W, H, X, Y, 4 unknown bytes and the size of what follows; then a flag byte
@@ -157,9 +157,9 @@ class WilArchive final : public Archive {
     Located located;
     if (index < 0 || index >= info_.slot_count) return located;
     if (index >= static_cast<std::int64_t>(table_.Size())) {
-      located.header = DamagedSlot(
-          FailureOf(FailureKind::MissingFromIndex,
-                    {info_.index_count, static_cast<std::int64_t>(table_.Size())}));
+      located.header =
+          DamagedSlot(FailureOf(FailureKind::MissingFromIndex,
+                                {info_.index_count, static_cast<std::int64_t>(table_.Size())}));
       return located;
     }
     located = LocateAt(table_.At(static_cast<std::size_t>(index)));
@@ -272,10 +272,11 @@ class WilArchive final : public Archive {
       const InflateResult result =
           InflateBounded(read->data(), data_size, inflated->data(),
                          static_cast<std::size_t>(full32), DeflateWrapper::Raw);
-      if (result.outcome == InflateOutcome::Corrupt) return DamagedResult(FailureOf(FailureKind::CorruptDeflate));
+      if (result.outcome == InflateOutcome::Corrupt)
+        return DamagedResult(FailureOf(FailureKind::CorruptDeflate));
       if (result.outcome == InflateOutcome::EndsEarly) {
-        return DamagedResult(FailureOf(FailureKind::DeflateEndsEarly,
-                                       {static_cast<std::int64_t>(result.produced)}));
+        return DamagedResult(
+            FailureOf(FailureKind::DeflateEndsEarly, {static_cast<std::int64_t>(result.produced)}));
       }
       rows = inflated->data();
       length = static_cast<std::int64_t>(result.produced);
@@ -409,8 +410,8 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
       !sources.index && source.Size() > best->layout.file_header + kPaletteBytes;
   if (best->fitting == 0 && (has_records || bytes_without_records)) {
     if (sources.index) {
-      Failure failure = NotA(FailureKind::NoRecordWhereIndexPoints, FileRole::WilPictures, name,
-                             {bits, colours});
+      Failure failure =
+          NotA(FailureKind::NoRecordWhereIndexPoints, FileRole::WilPictures, name, {bits, colours});
       failure.other_file = PathText(sources.index_path.filename());
       throw ArchiveError(std::move(failure));
     }
@@ -431,9 +432,9 @@ std::unique_ptr<Archive> OpenWil(const ArchiveSources& sources) {
   }
   const Generation generation = best->layout.generation;
   if (generation != by_header) {
-    AddWarning(info, FailureOf(FailureKind::GenerationMismatch,
-                               {static_cast<std::int64_t>(by_header),
-                                static_cast<std::int64_t>(generation)}));
+    AddWarning(info,
+               FailureOf(FailureKind::GenerationMismatch, {static_cast<std::int64_t>(by_header),
+                                                           static_cast<std::int64_t>(generation)}));
   }
   const Layout layout = best->layout;
   OffsetTable table = std::move(best->table);

@@ -42,8 +42,7 @@ std::vector<Entry> ReadEntries(const ByteSource& source) {
   std::int64_t table_start = source.Size();
   bool more = true;
   while (more && table_start - kEntrySize >= kWisHeader) {
-    const std::int64_t n =
-        std::min(kChunkEntries, (table_start - kWisHeader) / kEntrySize);
+    const std::int64_t n = std::min(kChunkEntries, (table_start - kWisHeader) / kEntrySize);
     const std::int64_t chunk_start = table_start - n * kEntrySize;
     chunk.resize(static_cast<std::size_t>(n * kEntrySize));
     if (!source.ReadAt(chunk_start, chunk.data(), chunk.size())) break;
@@ -70,8 +69,7 @@ std::vector<Entry> ReadEntries(const ByteSource& source) {
 
 class WisArchive final : public Archive {
  public:
-  WisArchive(std::shared_ptr<const ByteSource> source, ArchiveInfo info,
-             std::vector<Entry> entries)
+  WisArchive(std::shared_ptr<const ByteSource> source, ArchiveInfo info, std::vector<Entry> entries)
       : source_(std::move(source)),
         info_(std::move(info)),
         entries_(std::move(entries)),

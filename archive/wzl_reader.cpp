@@ -39,7 +39,7 @@ struct RecordHeader {
 };
 
 RecordHeader ParseRecordHeader(const std::uint8_t* p) {
-  return {p[0], p[1], ReadI16(p + 4), ReadI16(p + 6), ReadI16(p + 8), ReadI16(p + 10),
+  return {p[0],           p[1], ReadI16(p + 4), ReadI16(p + 6), ReadI16(p + 8), ReadI16(p + 10),
           ReadI32(p + 12)};
 }
 
@@ -136,8 +136,8 @@ class WzlArchive final : public Archive {
       const std::uint8_t* packed = read->data();
       inflated_rows.emplace(0, static_cast<std::size_t>(padded));
       rows = inflated_rows->data();
-      const InflateResult inflated = InflateBounded(
-          packed, packed_size, inflated_rows->data(), static_cast<std::size_t>(padded));
+      const InflateResult inflated = InflateBounded(packed, packed_size, inflated_rows->data(),
+                                                    static_cast<std::size_t>(padded));
       const auto produced = static_cast<std::int64_t>(inflated.produced);
       if (inflated.outcome == InflateOutcome::Corrupt) {
         return DamagedResult(FailureOf(FailureKind::CorruptZlib));
@@ -176,9 +176,9 @@ class WzlArchive final : public Archive {
     Located located;
     if (index < 0 || index >= info_.slot_count) return located;
     if (index >= static_cast<std::int64_t>(table_.Size())) {
-      located.header = DamagedSlot(
-          FailureOf(FailureKind::MissingFromIndex,
-                    {info_.index_count, static_cast<std::int64_t>(table_.Size())}));
+      located.header =
+          DamagedSlot(FailureOf(FailureKind::MissingFromIndex,
+                                {info_.index_count, static_cast<std::int64_t>(table_.Size())}));
       return located;
     }
     const std::uint32_t offset = table_.At(static_cast<std::size_t>(index));

@@ -25,8 +25,7 @@ ArchiveListEntry MakeSingleArchiveEntry(const std::filesystem::path& file,
                                         const archive::Failure& failure) {
   ArchiveListEntry item;
   item.number = ArchiveNumberOfFile(file).value_or(0);
-  item.name = item.number > 0 ? "Mon" + std::to_string(item.number)
-                              : file.filename().string();
+  item.name = item.number > 0 ? "Mon" + std::to_string(item.number) : file.filename().string();
   item.picture_files = {file};
   item.info = info;
   if (!info) item.failure = failure;
@@ -49,8 +48,8 @@ std::optional<int> ArchiveNumberOfFile(const std::filesystem::path& file) {
 }
 
 std::optional<std::size_t> FindArchive(const std::vector<ArchiveListEntry>& list, int number) {
-  const auto found = std::find_if(list.begin(), list.end(),
-                                  [number](const ArchiveListEntry& e) { return e.number == number; });
+  const auto found = std::find_if(
+      list.begin(), list.end(), [number](const ArchiveListEntry& e) { return e.number == number; });
   if (found == list.end()) return std::nullopt;
   return static_cast<std::size_t>(found - list.begin());
 }

@@ -13,7 +13,7 @@
 namespace pelorin::browser {
 
 struct ArchiveListEntry {
-  int number = 0;  // N of MonN; 0 for a single archive file not named MonN
+  int number = 0;    // N of MonN; 0 for a single archive file not named MonN
   std::string name;  // "Mon3", or the file name for a single file
   std::vector<std::filesystem::path> picture_files;  // every pair found, preferred first
   std::optional<archive::ArchiveInfo> info;          // set when the archive could be read

@@ -35,13 +35,13 @@ namespace pelorin::browser {
 class BrowserView {
  public:
   virtual ~BrowserView() = default;
-  virtual void ArchiveListChanged() = 0;                // another folder: rebuild the list
+  virtual void ArchiveListChanged() = 0;  // another folder: rebuild the list
   // One entry's line changed (its pictures were counted); by default the list is rebuilt.
   virtual void ArchiveEntryChanged(std::size_t /*row*/) { ArchiveListChanged(); }
   virtual void ArchiveShown() = 0;                      // the grid shows another archive or none
   virtual void ThumbnailReady(std::int64_t index) = 0;  // repaint that cell
   virtual void PictureReady(std::int64_t index) = 0;    // a full-size picture arrived
-  virtual void SelectionChanged() = 0;  // the right pane changed
+  virtual void SelectionChanged() = 0;                  // the right pane changed
   virtual void ScrollTo(std::int64_t index) = 0;        // bring that cell on screen
   virtual void TableChanged() = 0;
 };

@@ -10,8 +10,8 @@ std::string NarrowText(std::string_view text) {
   std::string narrow;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    if (i + 2 < text.size() && byte(0) == 0xEF && byte(1) == 0xBC &&
-        byte(2) >= 0x90 && byte(2) <= 0x99) {  // U+FF10 .. U+FF19
+    if (i + 2 < text.size() && byte(0) == 0xEF && byte(1) == 0xBC && byte(2) >= 0x90 &&
+        byte(2) <= 0x99) {  // U+FF10 .. U+FF19
       narrow += static_cast<char>('0' + (byte(2) - 0x90));
       i += 2;
     } else if (i + 2 < text.size() && byte(0) == 0xEF && byte(1) == 0xBC && byte(2) == 0x83) {

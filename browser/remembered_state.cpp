@@ -66,8 +66,7 @@ void SaveRememberedState(SettingsStore& store, const RememberedState& state) {
 }
 
 std::optional<std::filesystem::path> StartPath(
-    const std::optional<std::filesystem::path>& command_line,
-    const RememberedState& remembered) {
+    const std::optional<std::filesystem::path>& command_line, const RememberedState& remembered) {
   if (command_line) return command_line;
   std::error_code error;
   if (remembered.last_folder && std::filesystem::exists(*remembered.last_folder, error)) {

@@ -41,7 +41,6 @@ void SaveRememberedState(SettingsStore& store, const RememberedState& state);
 // Where the window opens: the command line's path, else the remembered one while it still
 // exists, else nowhere (the window asks with the folder dialog).
 std::optional<std::filesystem::path> StartPath(
-    const std::optional<std::filesystem::path>& command_line,
-    const RememberedState& remembered);
+    const std::optional<std::filesystem::path>& command_line, const RememberedState& remembered);
 
 }  // namespace pelorin::browser

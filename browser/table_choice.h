@@ -16,7 +16,7 @@ namespace pelorin::browser {
 inline constexpr std::string_view kDefaultTableName = "720";
 
 struct TableChoice {
-  std::string name;                          // "720", or the file's name
+  std::string name;                           // "720", or the file's name
   std::optional<std::filesystem::path> file;  // set for a table loaded from a file
   archive::CodeTable table;
 };
@@ -32,7 +32,7 @@ struct TableFileError {
   int column = 0;
   archive::TableMistake mistake{};  // Mistake
   std::error_code cause{};          // CannotRead, when the system said why
-  std::uintmax_t largest = 0;     // TooLarge: the most bytes a table file may have
+  std::uintmax_t largest = 0;       // TooLarge: the most bytes a table file may have
 };
 
 // The built-in table names in the order the chooser lists them, the default first.

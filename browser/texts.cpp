@@ -9,11 +9,16 @@ namespace {
 
 std::string_view PixelFormatName(archive::PixelFormat format) {
   switch (format) {
-    case archive::PixelFormat::Indexed8: return "8 位";
-    case archive::PixelFormat::Rgb565: return "16 位";
-    case archive::PixelFormat::Bgr24: return "24 位";
-    case archive::PixelFormat::Bgra32: return "32 位";
-    case archive::PixelFormat::Mixed: return "混合";
+    case archive::PixelFormat::Indexed8:
+      return "8 位";
+    case archive::PixelFormat::Rgb565:
+      return "16 位";
+    case archive::PixelFormat::Bgr24:
+      return "24 位";
+    case archive::PixelFormat::Bgra32:
+      return "32 位";
+    case archive::PixelFormat::Mixed:
+      return "混合";
   }
   return "";
 }
@@ -24,9 +29,12 @@ std::string Signed(int value) { return std::to_string(value); }
 
 std::string_view FormatName(archive::Format format) {
   switch (format) {
-    case archive::Format::Wil: return "WIL";
-    case archive::Format::Wzl: return "WZL";
-    case archive::Format::Wis: return "WIS";
+    case archive::Format::Wil:
+      return "WIL";
+    case archive::Format::Wzl:
+      return "WZL";
+    case archive::Format::Wis:
+      return "WIS";
   }
   return "";
 }
@@ -45,8 +53,8 @@ std::string ArchiveLine(const ArchiveListEntry& entry) {
 std::string ArchiveDetails(const ArchiveListEntry& entry) {
   if (!entry.info) return entry.name + " 无法读取：" + FailureText(entry.failure);
   std::string details = PathToUtf8(entry.info->picture_file);
-  if (entry.picture_files.size() > 1) details += "（另有 " +
-      std::to_string(entry.picture_files.size() - 1) + " 组文件可选）";
+  if (entry.picture_files.size() > 1)
+    details += "（另有 " + std::to_string(entry.picture_files.size() - 1) + " 组文件可选）";
   if (entry.census) {
     details += "\n" + std::to_string(entry.census->pictures) + " 张图片，" +
                std::to_string(entry.census->empty) + " 个空位置";
@@ -71,7 +79,8 @@ std::string PictureDetails(std::int64_t index, const archive::SlotHeader& header
       return details + "　空（没有图片）";
     case archive::SlotState::Damaged:
       return details + "　已损坏：" + FailureText(header.damage_facts);
-    case archive::SlotState::Picture: break;
+    case archive::SlotState::Picture:
+      break;
   }
   return details + "　尺寸 " + std::to_string(header.width) + "×" + std::to_string(header.height) +
          "　偏移 (" + Signed(header.x) + ", " + Signed(header.y) + ")";
@@ -91,7 +100,6 @@ std::string CodeCaption(const TableChoice& table) {
   return std::string(kCodeCaption) + "（" + name + (latin ? " 表）" : "表）");
 }
 
-
 std::string SlotCount(std::int64_t slots, const std::optional<SlotCensus>& census) {
   if (!census) return std::to_string(slots) + " 个位置";
   return std::to_string(census->pictures) + " 张图片 / " + std::to_string(slots) + " 个位置";
@@ -99,14 +107,22 @@ std::string SlotCount(std::int64_t slots, const std::optional<SlotCensus>& censu
 
 std::string GoToProblemText(GoToProblem problem) {
   switch (problem) {
-    case GoToProblem::Empty: return "请输入图片序号，或 # 加外观代码";
-    case GoToProblem::NotANumber: return "只能输入数字，代码前加 #，例如 123 或 #176";
-    case GoToProblem::TooLarge: return "序号太大";
-    case GoToProblem::CodeOutOfRange: return "外观代码应在 0 到 999 之间";
-    case GoToProblem::CodeWithoutBlock: return "当前代码表中此代码没有对应的图片";
-    case GoToProblem::NoArchive: return "请先打开一个图库";
-    case GoToProblem::ArchiveNotFound: return "此代码所在的图库不在当前文件夹中，或无法读取";
-    case GoToProblem::IndexOutOfRange: return "序号超出了图库的范围";
+    case GoToProblem::Empty:
+      return "请输入图片序号，或 # 加外观代码";
+    case GoToProblem::NotANumber:
+      return "只能输入数字，代码前加 #，例如 123 或 #176";
+    case GoToProblem::TooLarge:
+      return "序号太大";
+    case GoToProblem::CodeOutOfRange:
+      return "外观代码应在 0 到 999 之间";
+    case GoToProblem::CodeWithoutBlock:
+      return "当前代码表中此代码没有对应的图片";
+    case GoToProblem::NoArchive:
+      return "请先打开一个图库";
+    case GoToProblem::ArchiveNotFound:
+      return "此代码所在的图库不在当前文件夹中，或无法读取";
+    case GoToProblem::IndexOutOfRange:
+      return "序号超出了图库的范围";
     case GoToProblem::CodeBeyondArchive:
       return "此代码的图片超出了图库的范围";
   }

@@ -17,12 +17,12 @@ std::vector<std::uint8_t> ScaleDown(const archive::Picture& picture, int width, 
   const auto& in = picture.rgba;
   for (int ty = 0; ty < height; ++ty) {
     const int y0 = static_cast<int>(static_cast<std::int64_t>(ty) * picture.height / height);
-    const int y1 = std::max(y0 + 1,
-                            static_cast<int>(static_cast<std::int64_t>(ty + 1) * picture.height / height));
+    const int y1 = std::max(
+        y0 + 1, static_cast<int>(static_cast<std::int64_t>(ty + 1) * picture.height / height));
     for (int tx = 0; tx < width; ++tx) {
       const int x0 = static_cast<int>(static_cast<std::int64_t>(tx) * picture.width / width);
-      const int x1 = std::max(x0 + 1,
-                              static_cast<int>(static_cast<std::int64_t>(tx + 1) * picture.width / width));
+      const int x1 = std::max(
+          x0 + 1, static_cast<int>(static_cast<std::int64_t>(tx + 1) * picture.width / width));
       std::uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
       for (int y = y0; y < y1; ++y) {
         const std::uint8_t* row = in.data() + (static_cast<std::size_t>(y) * picture.width) * 4;
@@ -77,10 +77,10 @@ Thumbnail MakeThumbnail(archive::DecodeResult decoded, int max_side) {
     thumbnail.rgba = std::move(picture.rgba);
     return thumbnail;
   }
-  thumbnail.width = std::max(1, static_cast<int>(static_cast<std::int64_t>(picture.width) *
-                                                 max_side / longer));
-  thumbnail.height = std::max(1, static_cast<int>(static_cast<std::int64_t>(picture.height) *
-                                                  max_side / longer));
+  thumbnail.width =
+      std::max(1, static_cast<int>(static_cast<std::int64_t>(picture.width) * max_side / longer));
+  thumbnail.height =
+      std::max(1, static_cast<int>(static_cast<std::int64_t>(picture.height) * max_side / longer));
   thumbnail.rgba = ScaleDown(picture, thumbnail.width, thumbnail.height);
   return thumbnail;
 }

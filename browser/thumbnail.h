@@ -15,14 +15,14 @@ inline constexpr int kThumbnailSide = 96;
 
 struct Thumbnail {
   archive::SlotState state = archive::SlotState::Empty;
-  int width = 0;   // of `rgba`; the picture's own size is in `full_width` and `full_height`
+  int width = 0;  // of `rgba`; the picture's own size is in `full_width` and `full_height`
   int height = 0;
   int full_width = 0;
   int full_height = 0;
   int x = 0;  // the picture's drawing offsets
   int y = 0;
-  std::vector<std::uint8_t> rgba;  // width * height * 4, top row first, as archive::Picture
-  std::string damage;             // why the slot is damaged
+  std::vector<std::uint8_t> rgba;   // width * height * 4, top row first, as archive::Picture
+  std::string damage;               // why the slot is damaged
   archive::Failure damage_facts{};  // the same as a kind and its facts, for the window's text
 
   // What keeping this thumbnail costs in memory, for the cache's bound.

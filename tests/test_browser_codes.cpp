@@ -30,7 +30,10 @@ TEST(GoToText, ReadsAnIndexOrACode) {
       {"code", "#176", GoToCode{176}},
       {"code with a blank after the mark", "# 7", GoToCode{7}},
       {"full-width mark and digits", "＃１７６", GoToCode{176}},
-      {"ideographic space", "\xE3\x80\x80" "9", GoToIndex{9}},
+      {"ideographic space",
+       "\xE3\x80\x80"
+       "9",
+       GoToIndex{9}},
       {"largest code", "#999", GoToCode{999}},
       {"code 1000", "#1000", GoToProblem::CodeOutOfRange},
       {"a very long code", "#12345678901234567890", GoToProblem::CodeOutOfRange},

@@ -77,8 +77,9 @@ class BrowserModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("pelorin-browser-model-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("pelorin-browser-model-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     testing::WriteFixtureFolder(folder_);
   }
@@ -367,7 +368,8 @@ TEST(RememberedState, RoundTripsAndIgnoresWhatIsMalformed) {
 TEST(RememberedState, StartsOnTheCommandLineElseAFolderThatStillExists) {
   RememberedState remembered;
   remembered.last_folder = std::filesystem::temp_directory_path();
-  EXPECT_EQ(StartPath(std::filesystem::path("/given"), remembered), std::filesystem::path("/given"));
+  EXPECT_EQ(StartPath(std::filesystem::path("/given"), remembered),
+            std::filesystem::path("/given"));
   EXPECT_EQ(StartPath(std::nullopt, remembered), remembered.last_folder);
   remembered.last_folder = "/no/such/folder/anywhere";
   EXPECT_EQ(StartPath(std::nullopt, remembered), std::nullopt);

@@ -50,7 +50,8 @@ TEST(DroppedFiles, TheFirstOfTheDroppedPathsOpensWithItsChineseNameIntact) {
   DragFinish(drop);
 
   HDROP one = MakeDrop({L"C:\\Game\\Data\\Mon18.wzl"});
-  EXPECT_EQ(FirstDroppedPath(one), std::optional<std::filesystem::path>(L"C:\\Game\\Data\\Mon18.wzl"));
+  EXPECT_EQ(FirstDroppedPath(one),
+            std::optional<std::filesystem::path>(L"C:\\Game\\Data\\Mon18.wzl"));
   DragFinish(one);
 
   HDROP none = MakeDrop({});
@@ -72,18 +73,25 @@ struct ShortcutCase {
 TEST(Shortcuts, KeysOfTheWindow) {
   using enum Shortcut;
   const std::array cases{
-      ShortcutCase{"Ctrl+C in the grid copies the code", WM_KEYDOWN, 'C', true, false, false, CopyCode},
-      ShortcutCase{"Ctrl+C in a text box is the box's own", WM_KEYDOWN, 'C', true, true, true, std::nullopt},
+      ShortcutCase{"Ctrl+C in the grid copies the code", WM_KEYDOWN, 'C', true, false, false,
+                   CopyCode},
+      ShortcutCase{"Ctrl+C in a text box is the box's own", WM_KEYDOWN, 'C', true, true, true,
+                   std::nullopt},
       ShortcutCase{"C alone is nothing", WM_KEYDOWN, 'C', false, false, false, std::nullopt},
-      ShortcutCase{"Ctrl+O anywhere opens a folder", WM_KEYDOWN, 'O', true, true, false, OpenFolder},
+      ShortcutCase{"Ctrl+O anywhere opens a folder", WM_KEYDOWN, 'O', true, true, false,
+                   OpenFolder},
       ShortcutCase{"Enter in the go-to box goes", WM_KEYDOWN, VK_RETURN, false, true, true, GoTo},
-      ShortcutCase{"Enter elsewhere is the control's", WM_KEYDOWN, VK_RETURN, false, false, false, std::nullopt},
-      ShortcutCase{"Enter in the grid copies the code", WM_KEYDOWN, VK_RETURN, false, false, false, CopyCode, true},
-      ShortcutCase{"Ctrl+Enter in the grid is nothing", WM_KEYDOWN, VK_RETURN, true, false, false, std::nullopt, true},
+      ShortcutCase{"Enter elsewhere is the control's", WM_KEYDOWN, VK_RETURN, false, false, false,
+                   std::nullopt},
+      ShortcutCase{"Enter in the grid copies the code", WM_KEYDOWN, VK_RETURN, false, false, false,
+                   CopyCode, true},
+      ShortcutCase{"Ctrl+Enter in the grid is nothing", WM_KEYDOWN, VK_RETURN, true, false, false,
+                   std::nullopt, true},
       ShortcutCase{"Esc is swallowed", WM_KEYDOWN, VK_ESCAPE, false, false, false, Swallow},
       ShortcutCase{"Esc in a text box too", WM_KEYDOWN, VK_ESCAPE, false, true, true, Swallow},
       ShortcutCase{"a key release is no shortcut", WM_KEYUP, 'O', true, false, false, std::nullopt},
-      ShortcutCase{"arrows go to the focused control", WM_KEYDOWN, VK_DOWN, false, false, false, std::nullopt},
+      ShortcutCase{"arrows go to the focused control", WM_KEYDOWN, VK_DOWN, false, false, false,
+                   std::nullopt},
   };
   for (const ShortcutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,13 +101,13 @@ TEST(Shortcuts, KeysOfTheWindow) {
 }
 
 std::vector<RECT> Parts(const PaneLayout& layout) {
-  return {layout.open_button,  layout.table_label,     layout.go_to_label,  layout.go_to_edit,
-          layout.go_to_button, layout.archives_heading, layout.archive_list, layout.grid,
-          layout.slot_count,   layout.picture,         layout.picture_details, layout.code_caption,
-          layout.code,         layout.block_details,   layout.copy_button,  layout.play_button,
-          layout.zoom_label,   layout.status,          layout.open_file_button,
-          layout.previous_button, layout.next_button,  layout.speed_label,
-          layout.background_label};
+  return {
+      layout.open_button,  layout.table_label,      layout.go_to_label,      layout.go_to_edit,
+      layout.go_to_button, layout.archives_heading, layout.archive_list,     layout.grid,
+      layout.slot_count,   layout.picture,          layout.picture_details,  layout.code_caption,
+      layout.code,         layout.block_details,    layout.copy_button,      layout.play_button,
+      layout.zoom_label,   layout.status,           layout.open_file_button, layout.previous_button,
+      layout.next_button,  layout.speed_label,      layout.background_label};
 }
 
 TEST(PaneLayout, PartsFitTheWindowWithoutOverlapping) {
@@ -278,7 +286,7 @@ browser::Thumbnail SmallPicture() {
   picture.height = 2;
   picture.x = -1;
   picture.y = -2;
-  picture.rgba = {0, 0, 0, 0,       0xFF, 0, 0, 0xFF,    0, 0xFF, 0, 0xFF,
+  picture.rgba = {0, 0, 0,    0,    0xFF, 0,    0,    0xFF, 0,    0xFF, 0,    0xFF,
                   0, 0, 0xFF, 0xFF, 0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0x80};
   return picture;
 }
@@ -341,8 +349,8 @@ std::vector<std::uint8_t> DecodePng(const std::vector<std::uint8_t>& png, UINT& 
                               IID_PPV_ARGS(&factory))) ||
       FAILED(factory->CreateStream(&stream)) ||
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()), DWORD(png.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
-                                              WICDecodeMetadataCacheOnDemand, &decoder)) ||
+      FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                              &decoder)) ||
       FAILED(decoder->GetFrame(0, &frame)) || FAILED(factory->CreateFormatConverter(&converter)) ||
       FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppRGBA,
                                    WICBitmapDitherTypeNone, nullptr, 0,

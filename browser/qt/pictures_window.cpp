@@ -185,8 +185,9 @@ void PicturesWindow::BuildTableChooser() {
 
 void PicturesWindow::OnTableActivated(int row) {
   if (row == table_chooser_->count() - 1) {
-    const QString file = QFileDialog::getOpenFileName(this, Q(texts::kChooseTableTitle), {},
-                                                      Q(texts::kTableFileKind) + " (*.txt);;" + Q(texts::kAllFilesKind) + " (*)");
+    const QString file = QFileDialog::getOpenFileName(
+        this, Q(texts::kChooseTableTitle), {},
+        Q(texts::kTableFileKind) + " (*.txt);;" + Q(texts::kAllFilesKind) + " (*)");
     if (!file.isEmpty()) {
       if (const std::optional<TableFileError> error = model_->LoadTable(PathOf(file))) {
         ShowProblem(Q(texts::TableFileErrorText(*error)));
@@ -321,8 +322,8 @@ void PicturesWindow::CopyCode() {
 void PicturesWindow::ShowProblem(const QString& text) {
   last_problem_ = text;
   statusBar()->showMessage(text);
-  auto* box = new QMessageBox(QMessageBox::Warning, Q(texts::kProblemTitle), text,
-                              QMessageBox::Ok, this);
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, Q(texts::kProblemTitle), text, QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
 }
@@ -349,7 +350,8 @@ void PicturesWindow::OnArchiveRowChosen(int row) {
       static_cast<std::size_t>(row) == model_->current_row()) {
     return;
   }
-  if (const std::optional<std::string> problem = model_->ChooseArchive(static_cast<std::size_t>(row))) {
+  if (const std::optional<std::string> problem =
+          model_->ChooseArchive(static_cast<std::size_t>(row))) {
     ShowStatusProblem(Q(*problem));
     SelectListRow(model_->current_row());
     // A click selects its row after reporting it: the row shown is selected again once the
@@ -479,8 +481,12 @@ void PicturesWindow::ShowFrame(std::int64_t frame) {
   const std::shared_ptr<const Thumbnail> picture = model_->FullPicture(frame);
   pane_->ShowPicture(picture, model_->play_stage());
   if (picture && picture->state == archive::SlotState::Picture) {
-    const archive::SlotHeader header{archive::SlotState::Picture, picture->full_width,
-                                     picture->full_height, picture->x, picture->y, {}};
+    const archive::SlotHeader header{archive::SlotState::Picture,
+                                     picture->full_width,
+                                     picture->full_height,
+                                     picture->x,
+                                     picture->y,
+                                     {}};
     pane_->ShowDetails(Q(texts::PictureDetails(frame, header) + "　" +
                          texts::RunFrameText(frame, model_->AnimationFrames())));
   }

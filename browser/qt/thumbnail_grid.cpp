@@ -23,15 +23,24 @@ constexpr int kBlockDividerWidth = 3;
 
 std::optional<NavigationKey> NavigationKeyOf(int key) {
   switch (key) {
-    case Qt::Key_Left: return NavigationKey::Left;
-    case Qt::Key_Right: return NavigationKey::Right;
-    case Qt::Key_Up: return NavigationKey::Up;
-    case Qt::Key_Down: return NavigationKey::Down;
-    case Qt::Key_PageUp: return NavigationKey::PageUp;
-    case Qt::Key_PageDown: return NavigationKey::PageDown;
-    case Qt::Key_Home: return NavigationKey::Home;
-    case Qt::Key_End: return NavigationKey::End;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+      return NavigationKey::Left;
+    case Qt::Key_Right:
+      return NavigationKey::Right;
+    case Qt::Key_Up:
+      return NavigationKey::Up;
+    case Qt::Key_Down:
+      return NavigationKey::Down;
+    case Qt::Key_PageUp:
+      return NavigationKey::PageUp;
+    case Qt::Key_PageDown:
+      return NavigationKey::PageDown;
+    case Qt::Key_Home:
+      return NavigationKey::Home;
+    case Qt::Key_End:
+      return NavigationKey::End;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -42,13 +51,15 @@ int ThumbnailListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ThumbnailListModel::data(const QModelIndex& index, int role) const {
-  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return QString::number(index.row());
+  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    return QString::number(index.row());
   return {};
 }
 
 void ThumbnailListModel::Reset(std::int64_t slot_count) {
   beginResetModel();
-  rows_ = static_cast<int>(std::clamp<std::int64_t>(slot_count, 0, std::numeric_limits<int>::max()));
+  rows_ =
+      static_cast<int>(std::clamp<std::int64_t>(slot_count, 0, std::numeric_limits<int>::max()));
   endResetModel();
 }
 
@@ -166,7 +177,8 @@ void ThumbnailGridView::ScrollToSlot(std::int64_t slot) {
   // A jump far away puts the cell in the middle; a step to a neighbour scrolls no more than
   // needed. (Asked before the current index moves, which scrolls by itself.)
   const bool on_screen = viewport()->rect().intersects(visualRect(cell));
-  scrollTo(cell, on_screen ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
+  scrollTo(cell,
+           on_screen ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
   setCurrentIndex(cell);
   viewport()->update();
 }
@@ -178,7 +190,8 @@ void ThumbnailGridView::keyPressEvent(QKeyEvent* event) {
     emit copyRequested();
     return;
   }
-  const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool command =
+      event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (const std::optional<NavigationKey> key = NavigationKeyOf(event->key()); key && !command) {
     model_.PressKey(*key);
     return;

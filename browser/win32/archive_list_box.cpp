@@ -18,7 +18,8 @@ void FillArchiveList(HWND list, const std::vector<browser::ArchiveListEntry>& en
     const std::wstring line = Wide(browser::texts::ArchiveLine(entry));
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   }
-  SendMessageW(list, LB_SETCURSEL, current ? static_cast<WPARAM>(*current) : static_cast<WPARAM>(-1), 0);
+  SendMessageW(list, LB_SETCURSEL,
+               current ? static_cast<WPARAM>(*current) : static_cast<WPARAM>(-1), 0);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
 }
@@ -54,7 +55,8 @@ void DrawArchiveItem(const DRAWITEMSTRUCT& item,
   const COLORREF main_colour = !entry.readable() ? GetSysColor(COLOR_GRAYTEXT)
                                : selected        ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                                  : GetSysColor(COLOR_WINDOWTEXT);
-  const COLORREF detail_colour = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_GRAYTEXT);
+  const COLORREF detail_colour =
+      selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_GRAYTEXT);
   SetBkMode(dc, TRANSPARENT);
   RECT top = item.rcItem, bottom = item.rcItem;
   top.left += 6;

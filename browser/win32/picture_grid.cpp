@@ -35,15 +35,24 @@ constexpr COLORREF kDamaged = RGB(200, 30, 30);
 
 std::optional<browser::NavigationKey> NavigationFor(WPARAM key) {
   switch (key) {
-    case VK_LEFT: return browser::NavigationKey::Left;
-    case VK_RIGHT: return browser::NavigationKey::Right;
-    case VK_UP: return browser::NavigationKey::Up;
-    case VK_DOWN: return browser::NavigationKey::Down;
-    case VK_PRIOR: return browser::NavigationKey::PageUp;
-    case VK_NEXT: return browser::NavigationKey::PageDown;
-    case VK_HOME: return browser::NavigationKey::Home;
-    case VK_END: return browser::NavigationKey::End;
-    default: return std::nullopt;
+    case VK_LEFT:
+      return browser::NavigationKey::Left;
+    case VK_RIGHT:
+      return browser::NavigationKey::Right;
+    case VK_UP:
+      return browser::NavigationKey::Up;
+    case VK_DOWN:
+      return browser::NavigationKey::Down;
+    case VK_PRIOR:
+      return browser::NavigationKey::PageUp;
+    case VK_NEXT:
+      return browser::NavigationKey::PageDown;
+    case VK_HOME:
+      return browser::NavigationKey::Home;
+    case VK_END:
+      return browser::NavigationKey::End;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -76,14 +85,15 @@ bool PictureGrid::Register(HINSTANCE instance) {
 
 void PictureGrid::Create(HWND parent, int id, HINSTANCE instance, HFONT font) {
   font_ = font;
-  CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP,
-                  0, 0, 10, 10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                  instance, this);
+  CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
+                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 10, 10, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
 }
 
 LRESULT CALLBACK PictureGrid::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* grid = static_cast<PictureGrid*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* grid =
+        static_cast<PictureGrid*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     grid->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(grid));
   }
@@ -204,15 +214,32 @@ void PictureGrid::OnVerticalScroll(WPARAM wparam) {
   GetScrollInfo(window_, SB_VERT, &info);
   std::int64_t top = top_;
   switch (LOWORD(wparam)) {
-    case SB_LINEUP: top -= kWheelStep; break;
-    case SB_LINEDOWN: top += kWheelStep; break;
-    case SB_PAGEUP: top -= height_; break;
-    case SB_PAGEDOWN: top += height_; break;
-    case SB_THUMBTRACK: top = info.nTrackPos; break;
-    case SB_THUMBPOSITION: top = info.nPos; break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = max_top(); break;
-    default: return;
+    case SB_LINEUP:
+      top -= kWheelStep;
+      break;
+    case SB_LINEDOWN:
+      top += kWheelStep;
+      break;
+    case SB_PAGEUP:
+      top -= height_;
+      break;
+    case SB_PAGEDOWN:
+      top += height_;
+      break;
+    case SB_THUMBTRACK:
+      top = info.nTrackPos;
+      break;
+    case SB_THUMBPOSITION:
+      top = info.nPos;
+      break;
+    case SB_TOP:
+      top = 0;
+      break;
+    case SB_BOTTOM:
+      top = max_top();
+      break;
+    default:
+      return;
   }
   ScrollToPixel(top);
 }

@@ -55,13 +55,12 @@ int LineHeight(HWND window, HFONT font) {
   return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
-void SetText(HWND control, std::string_view utf8) {
-  SetWindowTextW(control, Wide(utf8).c_str());
-}
+void SetText(HWND control, std::string_view utf8) { SetWindowTextW(control, Wide(utf8).c_str()); }
 
 std::wstring TextOf(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -82,7 +81,9 @@ bool HasSelectedText(HWND window) {
 }  // namespace
 
 PicturesWindow::PicturesWindow(HINSTANCE instance, browser::SettingsStore& settings)
-    : instance_(instance), settings_(settings), remembered_(browser::LoadRememberedState(settings)) {}
+    : instance_(instance),
+      settings_(settings),
+      remembered_(browser::LoadRememberedState(settings)) {}
 
 PicturesWindow::~PicturesWindow() {
   model_.reset();  // its workers stop before the window's pieces go
@@ -145,7 +146,8 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   FillTableCombo();
   Relayout();
 
-  ShowWindow(window_, remembered_.placement && remembered_.placement->maximized ? SW_SHOWMAXIMIZED : show);
+  ShowWindow(window_,
+             remembered_.placement && remembered_.placement->maximized ? SW_SHOWMAXIMIZED : show);
   UpdateWindow(window_);
   SetFocus(grid_.handle());
 
@@ -161,9 +163,11 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   return true;
 }
 
-LRESULT CALLBACK PicturesWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK PicturesWindow::Procedure(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<PicturesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* self =
+        static_cast<PicturesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
@@ -253,9 +257,9 @@ LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 HWND PicturesWindow::AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
                                 DWORD extended) {
-  HWND control = CreateWindowExW(extended, kind, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                 0, 0, 10, 10, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  HWND control = CreateWindowExW(
+      extended, kind, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, window_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   return control;
 }
@@ -284,10 +288,13 @@ void PicturesWindow::CreateControls() {
   UseFontsForDpi();
   namespace texts = browser::texts;
 
-  open_button_ = AddControl(WC_BUTTONW, texts::kOpenFolderButton, WS_TABSTOP | BS_PUSHBUTTON, kOpenFolderButton);
-  AddControl(WC_BUTTONW, texts::kOpenArchiveFileButton, WS_TABSTOP | BS_PUSHBUTTON, kOpenFileButton);
+  open_button_ = AddControl(WC_BUTTONW, texts::kOpenFolderButton, WS_TABSTOP | BS_PUSHBUTTON,
+                            kOpenFolderButton);
+  AddControl(WC_BUTTONW, texts::kOpenArchiveFileButton, WS_TABSTOP | BS_PUSHBUTTON,
+             kOpenFileButton);
   AddControl(WC_STATICW, texts::kTableLabel, SS_RIGHT, kTableLabel);
-  table_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kTableCombo);
+  table_combo_ =
+      AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kTableCombo);
   AddControl(WC_STATICW, texts::kGoToLabel, SS_RIGHT, kGoToLabel);
   go_to_edit_ = AddControl(WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, kGoToEdit, WS_EX_CLIENTEDGE);
   SendMessageW(go_to_edit_, EM_SETCUEBANNER, TRUE,
@@ -307,12 +314,17 @@ void PicturesWindow::CreateControls() {
   SendMessageW(code_, WM_SETFONT, reinterpret_cast<WPARAM>(code_font_), FALSE);
   block_details_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX, kBlockDetailsText);
   SendMessageW(block_details_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
-  copy_button_ = AddControl(WC_BUTTONW, texts::kCopyButton, WS_TABSTOP | BS_PUSHBUTTON, kCopyButton);
-  previous_button_ = AddControl(WC_BUTTONW, texts::kPreviousFrame, WS_TABSTOP | BS_PUSHBUTTON, kPreviousFrameButton);
-  play_button_ = AddControl(WC_BUTTONW, texts::kPlayButton, WS_TABSTOP | BS_PUSHBUTTON, kPlayButton);
-  next_button_ = AddControl(WC_BUTTONW, texts::kNextFrame, WS_TABSTOP | BS_PUSHBUTTON, kNextFrameButton);
+  copy_button_ =
+      AddControl(WC_BUTTONW, texts::kCopyButton, WS_TABSTOP | BS_PUSHBUTTON, kCopyButton);
+  previous_button_ = AddControl(WC_BUTTONW, texts::kPreviousFrame, WS_TABSTOP | BS_PUSHBUTTON,
+                                kPreviousFrameButton);
+  play_button_ =
+      AddControl(WC_BUTTONW, texts::kPlayButton, WS_TABSTOP | BS_PUSHBUTTON, kPlayButton);
+  next_button_ =
+      AddControl(WC_BUTTONW, texts::kNextFrame, WS_TABSTOP | BS_PUSHBUTTON, kNextFrameButton);
   AddControl(WC_STATICW, texts::kSpeedLabel, SS_RIGHT, kSpeedLabel);
-  speed_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kSpeedCombo);
+  speed_combo_ =
+      AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kSpeedCombo);
   FillSpeedChoices(speed_combo_);
   AddControl(WC_STATICW, texts::kZoomLabel, SS_RIGHT, kZoomLabel);
   zoom_combo_ = AddControl(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST, kZoomCombo);
@@ -333,19 +345,32 @@ void PicturesWindow::Relayout() {
   PaneLayout layout = LayOutPanesForDpi(client.right, client.bottom, line_height_, dpi_);
   monsters_.Place(MakeRoomForMonsters(layout, line_height_));
   const std::pair<int, const RECT*> places[] = {
-      {kOpenFolderButton, &layout.open_button}, {kTableLabel, &layout.table_label},
-      {kTableCombo, &layout.table_combo},       {kGoToLabel, &layout.go_to_label},
-      {kGoToEdit, &layout.go_to_edit},          {kGoToButton, &layout.go_to_button},
-      {kArchivesHeading, &layout.archives_heading}, {kArchiveList, &layout.archive_list},
-      {kPictureGrid, &layout.grid},             {kSlotCountText, &layout.slot_count},
-      {kPictureView, &layout.picture},          {kPictureDetailsText, &layout.picture_details},
-      {kCodeCaption, &layout.code_caption},     {kCodeText, &layout.code},
-      {kBlockDetailsText, &layout.block_details}, {kCopyButton, &layout.copy_button},
-      {kPlayButton, &layout.play_button},       {kZoomLabel, &layout.zoom_label},
-      {kZoomCombo, &layout.zoom_combo},         {kStatusText, &layout.status},
-      {kOpenFileButton, &layout.open_file_button}, {kPreviousFrameButton, &layout.previous_button},
-      {kNextFrameButton, &layout.next_button},  {kSpeedLabel, &layout.speed_label},
-      {kSpeedCombo, &layout.speed_combo},       {kBackgroundLabel, &layout.background_label},
+      {kOpenFolderButton, &layout.open_button},
+      {kTableLabel, &layout.table_label},
+      {kTableCombo, &layout.table_combo},
+      {kGoToLabel, &layout.go_to_label},
+      {kGoToEdit, &layout.go_to_edit},
+      {kGoToButton, &layout.go_to_button},
+      {kArchivesHeading, &layout.archives_heading},
+      {kArchiveList, &layout.archive_list},
+      {kPictureGrid, &layout.grid},
+      {kSlotCountText, &layout.slot_count},
+      {kPictureView, &layout.picture},
+      {kPictureDetailsText, &layout.picture_details},
+      {kCodeCaption, &layout.code_caption},
+      {kCodeText, &layout.code},
+      {kBlockDetailsText, &layout.block_details},
+      {kCopyButton, &layout.copy_button},
+      {kPlayButton, &layout.play_button},
+      {kZoomLabel, &layout.zoom_label},
+      {kZoomCombo, &layout.zoom_combo},
+      {kStatusText, &layout.status},
+      {kOpenFileButton, &layout.open_file_button},
+      {kPreviousFrameButton, &layout.previous_button},
+      {kNextFrameButton, &layout.next_button},
+      {kSpeedLabel, &layout.speed_label},
+      {kSpeedCombo, &layout.speed_combo},
+      {kBackgroundLabel, &layout.background_label},
       {kBackgroundCombo, &layout.background_combo},
   };
   // Moved all at once, then the window and every control drawn again: a control moved without
@@ -404,8 +429,8 @@ void PicturesWindow::OnCommand(int id, int notification) {
     case kTableCombo:
       // A choice counts once it is made (not while the arrow keys walk the open list), and is
       // acted on after the combo box has finished closing, since it may open a dialog.
-      if (notification == CBN_SELENDOK ||
-          (notification == CBN_SELCHANGE && !SendMessageW(table_combo_, CB_GETDROPPEDSTATE, 0, 0))) {
+      if (notification == CBN_SELENDOK || (notification == CBN_SELCHANGE &&
+                                           !SendMessageW(table_combo_, CB_GETDROPPEDSTATE, 0, 0))) {
         const LRESULT at = SendMessageW(table_combo_, CB_GETCURSEL, 0, 0);
         if (at < 0) break;
         const LPARAM data = SendMessageW(table_combo_, CB_GETITEMDATA, static_cast<WPARAM>(at), 0);
@@ -453,10 +478,17 @@ bool PicturesWindow::PreTranslate(MSG& message) {
 
 void PicturesWindow::RunShortcut(Shortcut shortcut) {
   switch (shortcut) {
-    case Shortcut::CopyCode: CopyCode(); break;
-    case Shortcut::OpenFolder: AskForFolder(); break;
-    case Shortcut::GoTo: GoTo(); break;
-    case Shortcut::Swallow: break;
+    case Shortcut::CopyCode:
+      CopyCode();
+      break;
+    case Shortcut::OpenFolder:
+      AskForFolder();
+      break;
+    case Shortcut::GoTo:
+      GoTo();
+      break;
+    case Shortcut::Swallow:
+      break;
   }
 }
 
@@ -494,10 +526,12 @@ void PicturesWindow::OnArchiveChosen() {
   const LRESULT row = SendMessageW(archive_list_, LB_GETCURSEL, 0, 0);
   if (row < 0 || model_->current_row() == static_cast<std::size_t>(row)) return;
   StopPlaying();
-  if (const std::optional<std::string> problem = model_->ChooseArchive(static_cast<std::size_t>(row))) {
+  if (const std::optional<std::string> problem =
+          model_->ChooseArchive(static_cast<std::size_t>(row))) {
     SetStatus(*problem);
     const auto current = model_->current_row();
-    SendMessageW(archive_list_, LB_SETCURSEL, current ? static_cast<WPARAM>(*current) : static_cast<WPARAM>(-1), 0);
+    SendMessageW(archive_list_, LB_SETCURSEL,
+                 current ? static_cast<WPARAM>(*current) : static_cast<WPARAM>(-1), 0);
   }
 }
 
@@ -520,16 +554,16 @@ void PicturesWindow::FillTableCombo() {
   // so that a choice being made in the open list is not disturbed.
   bool same = SendMessageW(table_combo_, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(items.size());
   for (std::size_t i = 0; same && i < items.size(); ++i) {
-    std::wstring shown(static_cast<std::size_t>(
-                           SendMessageW(table_combo_, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    std::wstring shown(
+        static_cast<std::size_t>(SendMessageW(table_combo_, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
     SendMessageW(table_combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
     same = std::wstring(shown.c_str()) == Wide(items[i].first);
   }
   if (!same) {
     SendMessageW(table_combo_, CB_RESETCONTENT, 0, 0);
     for (const auto& [name, data] : items) {
-      const LRESULT at = SendMessageW(table_combo_, CB_ADDSTRING, 0,
-                                      reinterpret_cast<LPARAM>(Wide(name).c_str()));
+      const LRESULT at =
+          SendMessageW(table_combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
       SendMessageW(table_combo_, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
     }
   }
@@ -657,16 +691,18 @@ void PicturesWindow::ExportPicture() {
   const auto row = model_->current_row();
   std::filesystem::path folder = model_->opened_path();
   std::error_code error;
-  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) folder = folder.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    folder = folder.parent_path();
   const std::string name = browser::texts::ExportFileName(row ? model_->archives()[*row].name : "",
-                                                           *picture_view_.frame());
+                                                          *picture_view_.frame());
   const auto file = ChooseExportFile(window_, folder / browser::PathFromUtf8(name));
   if (!file) return;
   const std::string shown = browser::PathToUtf8(*file);
   const std::optional<std::vector<std::uint8_t>> png = EncodePng(*picture);
   const std::optional<std::string> problem =
       png ? browser::ReplaceFileKeepingBackup(*file, *png)
-          : std::optional<std::string>(browser::texts::WriteFailedText(shown, browser::texts::kCannotEncodePng));
+          : std::optional<std::string>(
+                browser::texts::WriteFailedText(shown, browser::texts::kCannotEncodePng));
   if (problem) {
     SetStatus(*problem);
     ShowProblem(*problem);
@@ -694,11 +730,13 @@ void PicturesWindow::UpdatePicturePane() {
   SetText(picture_details_, selection && header ? texts::PictureDetails(*selection, *header)
                                                 : std::string(texts::kNothingSelected));
   SetText(code_caption_, texts::CodeCaption(model_->table()));
-  SetText(code_, code ? browser::CodeText(code->code) : selection ? std::string(texts::kNoCode) : "");
-  SetText(block_details_,
-          code ? texts::BlockDetails(model_->current_archive_number(), code->frame,
-                                     code->block.first, code->block.end)
-               : selection ? std::string(texts::kNoCodeReason) : "");
+  SetText(code_, code        ? browser::CodeText(code->code)
+                 : selection ? std::string(texts::kNoCode)
+                             : "");
+  SetText(block_details_, code ? texts::BlockDetails(model_->current_archive_number(), code->frame,
+                                                     code->block.first, code->block.end)
+                          : selection ? std::string(texts::kNoCodeReason)
+                                      : "");
   EnableWindow(copy_button_, code.has_value());
   const bool playable = model_->AnimationFrames().size() > 1;
   for (HWND button : {play_button_, previous_button_, next_button_}) EnableWindow(button, playable);
@@ -717,9 +755,9 @@ void PicturesWindow::SaveState() {
   placement.length = sizeof placement;
   if (GetWindowPlacement(window_, &placement)) {
     const RECT& normal = placement.rcNormalPosition;
-    remembered_.placement = browser::WindowPlacement{
-        normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
-        placement.showCmd == SW_SHOWMAXIMIZED};
+    remembered_.placement =
+        browser::WindowPlacement{normal.left, normal.top, normal.right - normal.left,
+                                 normal.bottom - normal.top, placement.showCmd == SW_SHOWMAXIMIZED};
   }
   if (model_ && !model_->opened_path().empty()) remembered_.last_folder = model_->opened_path();
   if (model_ && !model_->table().file) remembered_.table = model_->table().name;
@@ -755,9 +793,11 @@ void PicturesWindow::ShowSlotCount() {
 
 void PicturesWindow::ArchiveShown() {
   const auto row = model_->current_row();
-  SetWindowTextW(window_, Wide(browser::texts::WindowTitle(
-                              row ? std::optional<std::string_view>(model_->archives()[*row].name)
-                                  : std::nullopt)).c_str());
+  SetWindowTextW(
+      window_,
+      Wide(browser::texts::WindowTitle(
+               row ? std::optional<std::string_view>(model_->archives()[*row].name) : std::nullopt))
+          .c_str());
   SendMessageW(archive_list_, LB_SETCURSEL,
                row ? static_cast<WPARAM>(*row) : static_cast<WPARAM>(-1), 0);
   ShowSlotCount();

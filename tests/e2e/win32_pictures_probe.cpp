@@ -39,10 +39,10 @@ std::string ControlsJson(HWND main) {
     if (GetParent(child) != main) continue;
     json += first ? "" : ", ";
     first = false;
-    json += "\"" + std::to_string(GetDlgCtrlID(child)) + "\": {\"class\": " +
-            JsonQuoted(ClassOf(child)) + ", \"text\": " + JsonQuoted(TextOf(child)) +
-            ", \"rect\": " + WindowRectJson(child) + ", \"enabled\": " +
-            (IsWindowEnabled(child) ? "true" : "false") + "}";
+    json += "\"" + std::to_string(GetDlgCtrlID(child)) +
+            "\": {\"class\": " + JsonQuoted(ClassOf(child)) +
+            ", \"text\": " + JsonQuoted(TextOf(child)) + ", \"rect\": " + WindowRectJson(child) +
+            ", \"enabled\": " + (IsWindowEnabled(child) ? "true" : "false") + "}";
   }
   return json + "}";
 }
@@ -103,7 +103,8 @@ std::string GridJson(HWND grid) {
   cells += "}";
   return "{\"first\": " + std::to_string(first) +
          ", \"selection\": " + std::to_string(Ask(grid, ids::kGridSelection)) +
-         ", \"ready\": " + std::to_string(Ask(grid, ids::kGridCellsDrawn)) + ", \"cells\": " + cells + "}";
+         ", \"ready\": " + std::to_string(Ask(grid, ids::kGridCellsDrawn)) +
+         ", \"cells\": " + cells + "}";
 }
 
 // The picture pane's scroll bars (shown or not) and its scroll position.
@@ -132,8 +133,8 @@ std::string DialogsJson(const std::vector<HWND>& dialogs) {
   std::string json = "[";
   for (std::size_t i = 0; i < dialogs.size(); ++i) {
     json += (i ? ", " : "");
-    json += "{\"title\": " + JsonQuoted(TextOf(dialogs[i])) + ", \"text\": " +
-            JsonQuoted(DialogMessage(dialogs[i])) + "}";
+    json += "{\"title\": " + JsonQuoted(TextOf(dialogs[i])) +
+            ", \"text\": " + JsonQuoted(DialogMessage(dialogs[i])) + "}";
   }
   return json + "]";
 }
