@@ -56,7 +56,9 @@ std::string ArchiveDetails(const ArchiveListEntry& entry) {
   if (entry.picture_files.size() > 1)
     details += "（另有 " + std::to_string(entry.picture_files.size() - 1) + " 组文件可选）";
   if (entry.census) {
-    details += "\n" + std::to_string(entry.census->pictures) + " 张图片，" +
+    // Appended piece by piece: g++ 12 at -O3 reports a false overlap in `"\n" + std::string`.
+    details += '\n';
+    details += std::to_string(entry.census->pictures) + " 张图片，" +
                std::to_string(entry.census->empty) + " 个空位置";
     if (entry.census->damaged > 0) {
       details += "，" + std::to_string(entry.census->damaged) + " 个位置已损坏";
