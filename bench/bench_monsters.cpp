@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -68,11 +69,18 @@ Fixture& Files() {
   return fixture;
 }
 
-// Removes what the writes leave: backups and the journal.
-void RemoveWriteLeftovers() {
+// Removes what the writes leave (backups, the journal's new lines), so that every write meets
+// the same folder: the table, and its journal with the first change the benchmark made.
+void RemoveWriteLeftovers(const fs::path& table) {
+  static std::map<fs::path, std::string> first_journals;
+  const fs::path journal = pm::JournalPath(table);
+  if (!first_journals.contains(table)) {
+    std::ifstream in(journal, std::ios::binary);
+    first_journals[table].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(journal, std::ios::binary | std::ios::trunc) << first_journals[table];
   for (const auto& entry : fs::directory_iterator(Files().folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.ends_with(".bak") || name.ends_with(".pelorin-journal")) fs::remove(entry.path());
+    if (entry.path().filename().string().ends_with(".bak")) fs::remove(entry.path());
   }
 }
 
@@ -112,7 +120,7 @@ void BM_WriteWithBackup(benchmark::State& state) {
   for (auto _ : state) {
     pm::SetMonsterCode(table, {5000, 500 + (code++ % 2), std::nullopt});
     state.PauseTiming();
-    RemoveWriteLeftovers();
+    RemoveWriteLeftovers(table);
     state.ResumeTiming();
   }
 }

@@ -1,9 +1,13 @@
 // Any bytes as a Paradox monster table: reading either succeeds or throws FormatError; a table
 // that reads has every record inside the file, after the header, none overlapping another, as
-// many as the header states, and every code field decodes and encodes back to its bytes.
+// many as the header states, every code field decodes and encodes back to its bytes, and the
+// names converted together come out as each converted alone.
 #include <cstdlib>
 #include <set>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "monsters/name_text.h"
 #include "monsters/paradox_format.h"
@@ -31,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(name.type == paradox::kAlpha);
   Check(code.type == paradox::kShort || code.type == paradox::kLong);
   std::set<std::size_t> starts;
+  std::vector<std::string_view> names;
   for (std::size_t start : layout.records) {
     Check(start >= layout.header_size && start + layout.record_size <= size);
     Check(starts.insert(start).second);
@@ -39,8 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = paradox::EncodeInteger(value, code.size);
     Check(std::equal(again.begin(), again.end(), field.begin(), field.end()));
     if (value) Check(*value >= -(std::int64_t{1} << (8 * code.size - 1)));
-    pelorin::monsters::GbkToUtf8(
-        paradox::AlphaBytes(bytes.subspan(start + name.offset, name.size)));
+    names.push_back(paradox::AlphaText(bytes.subspan(start + name.offset, name.size)));
+  }
+  // The table's names converted at once come out as each converted alone.
+  const std::vector<std::string> together = pelorin::monsters::GbkNamesToUtf8(names);
+  Check(together.size() == names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Check(together[i] == pelorin::monsters::GbkToUtf8(names[i]));
   }
   // Records never overlap: sorted starts lie a record apart at least.
   std::size_t previous_end = 0;

@@ -22,6 +22,11 @@ class FileOperations {
   // Makes a new file holding `bytes`, flushed to the disk; never replaces one that exists.
   virtual CreateResult CreateNew(const std::filesystem::path& file,
                                  std::span<const std::uint8_t> bytes, std::string& error) = 0;
+  // Adds `bytes` to the end of `file` (made when missing), flushed to the disk with the
+  // folder's entry of a new file; false with `error` set when it cannot. A failure may leave
+  // part of `bytes` at the end.
+  virtual bool Append(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                      std::string& error) = 0;
   // Puts `replacement` in the place of `target` in one step (the target keeps its
   // permissions); false with `error` set when it cannot.
   virtual bool Replace(const std::filesystem::path& replacement,

@@ -13,6 +13,32 @@ namespace {
 
 std::string SystemError() { return std::strerror(errno); }
 
+// Writes all of `bytes`; false with errno set when it cannot (a full disk sets ENOSPC).
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    if (put == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Flushes the folder that holds `file`, so that a new name or a rename in it reaches the disk.
+void SyncFolderOf(const std::filesystem::path& file) {
+  const int folder = open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+}
+
 class PosixFileOperations final : public FileOperations {
  public:
   std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
@@ -49,6 +75,25 @@ class PosixFileOperations final : public FileOperations {
     return bytes;
   }
 
+  bool Append(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+              std::string& error) override {
+    const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const bool made = fd < 0 && errno == ENOENT;
+    const int out = made ? open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644) : fd;
+    if (out < 0) {
+      error = SystemError();
+      return false;
+    }
+    const bool done = WriteAll(out, bytes) && fsync(out) == 0;
+    if (!done) error = SystemError();
+    if (close(out) != 0 && done) {
+      error = SystemError();
+      return false;
+    }
+    if (done && made) SyncFolderOf(file);
+    return done;
+  }
+
   CreateResult CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          std::string& error) override {
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -57,17 +102,11 @@ class PosixFileOperations final : public FileOperations {
       error = SystemError();
       return CreateResult::Failed;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        error = SystemError();
-        close(fd);
-        unlink(file.c_str());
-        return CreateResult::Failed;
-      }
-      done += static_cast<std::size_t>(put);
+    if (!WriteAll(fd, bytes)) {
+      error = SystemError();
+      close(fd);
+      unlink(file.c_str());
+      return CreateResult::Failed;
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
       error = SystemError();
@@ -90,12 +129,7 @@ class PosixFileOperations final : public FileOperations {
       return false;
     }
     // The rename itself reaches the disk with the folder.
-    const int folder = open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      fsync(folder);
-      close(folder);
-    }
+    SyncFolderOf(target);
     return true;
   }
 

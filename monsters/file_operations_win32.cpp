@@ -50,6 +50,22 @@ class Handle {
   HANDLE handle_;
 };
 
+// Writes all of `bytes`; false with the system's last error set when it cannot.
+bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+    DWORD put = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr)) return false;
+    if (put == 0) {
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    done += put;
+  }
+  return true;
+}
+
 class Win32FileOperations final : public FileOperations {
  public:
   std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
@@ -82,6 +98,22 @@ class Win32FileOperations final : public FileOperations {
     return bytes;
   }
 
+  bool Append(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+              std::string& error) override {
+    // FILE_APPEND_DATA alone: every write goes to the end of the file.
+    Handle handle(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) {
+      error = WindowsError();
+      return false;
+    }
+    if (!WriteAll(handle.get(), bytes) || !FlushFileBuffers(handle.get())) {
+      error = WindowsError();
+      return false;
+    }
+    return true;
+  }
+
   CreateResult CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          std::string& error) override {
     Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -92,15 +124,7 @@ class Win32FileOperations final : public FileOperations {
       error = WindowsError(code);
       return CreateResult::Failed;
     }
-    std::size_t done = 0;
-    bool written = true;
-    while (written && done < bytes.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-      DWORD put = 0;
-      written = WriteFile(handle.get(), bytes.data() + done, chunk, &put, nullptr) && put > 0;
-      done += put;
-    }
-    if (!written || !FlushFileBuffers(handle.get())) {
+    if (!WriteAll(handle.get(), bytes) || !FlushFileBuffers(handle.get())) {
       error = WindowsError();
       handle.Close();
       DeleteFileW(file.c_str());

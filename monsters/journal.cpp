@@ -111,9 +111,17 @@ std::string FormatLine(const CodeChange& change) {
          Escape(archive::PathText(change.backup.filename())) + "\n";
 }
 
+std::string_view CompleteLines(std::string_view text) {
+  const std::size_t last = text.rfind('\n');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path& folder) {
   std::vector<CodeChange> changes;
   std::size_t number = 0;
+  text = CompleteLines(text);
+  if (text.empty()) return changes;
+  text.remove_suffix(1);  // the last line's end, after which nothing follows
   for (std::string_view raw : Split(text, '\n')) {
     ++number;
     const std::string_view line = WithoutCarriageReturn(raw);
@@ -138,6 +146,7 @@ std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path
 }
 
 std::string WithoutChange(std::string_view text, std::size_t index) {
+  text = CompleteLines(text);
   std::string out;
   std::size_t seen = 0;
   std::size_t start = 0;

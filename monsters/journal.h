@@ -3,6 +3,9 @@
 //   TIME  POSITION  NAME  OLD  NEW  BACKUP
 // (UTC time, the name in UTF-8 with tabs, line ends and backslashes escaped, an empty code for
 // NULL, and the backup's file name in the table's folder). Lines starting with '#' are notes.
+// A change is appended as one line with its line end; text after the last line end is what an
+// append cut short left (a power cut, a full disk) and is no line: the change it began to
+// record is not trusted, and the next append replaces it.
 #pragma once
 
 #include <ctime>
@@ -27,10 +30,13 @@ std::string Heading(const std::filesystem::path& table);
 
 std::string FormatLine(const CodeChange& change);
 
-// Every change of a journal's text, oldest first; backups are placed in `folder`.
+// The text up to and with its last line end: what remains once a cut-short append is dropped.
+std::string_view CompleteLines(std::string_view text);
+
+// Every change of a journal's complete lines, oldest first; backups are placed in `folder`.
 std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path& folder);
 
-// The journal's text without the change on line `index` of the ones Parse returned.
+// The journal's complete lines without the change on line `index` of the ones Parse returned.
 std::string WithoutChange(std::string_view text, std::size_t index);
 
 // "2026-12-13T11:52:03Z"

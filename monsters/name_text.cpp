@@ -52,4 +52,36 @@ std::string GbkToUtf8(std::string_view gbk) {
   return Utf16ToUtf8(GbkToUtf16(gbk));
 }
 
+std::vector<std::string> GbkNamesToUtf8(const std::vector<std::string_view>& names) {
+  // Names are converted a few kilobytes at a time, joined with NUL between them: no GBK
+  // character holds a NUL byte, so a name cut inside a character converts as it would alone (to
+  // U+FFFD) and the NULs come out as NULs. Small pieces keep the buffers in memory the process
+  // already uses; one piece for a whole table would touch fresh pages, which costs more here
+  // than the conversion calls saved.
+  constexpr std::size_t kPiece = 4096;
+  std::vector<std::string> out;
+  out.reserve(names.size());
+  std::string joined;
+  std::size_t first = 0;
+  while (first < names.size()) {
+    joined.clear();
+    std::size_t end = first;
+    while (end < names.size() && (end == first || joined.size() + names[end].size() < kPiece)) {
+      joined += names[end++];
+      joined += '\0';
+    }
+    const std::u16string utf16 = GbkToUtf16(joined);
+    std::u16string_view rest = utf16;
+    for (std::size_t i = first; i < end; ++i) {
+      const std::size_t stop = rest.find(u'\0');
+      // Without a converter nothing comes out: each name then converts (to nothing) alone.
+      out.push_back(stop == std::u16string_view::npos ? GbkToUtf8(names[i])
+                                                      : Utf16ToUtf8(rest.substr(0, stop)));
+      rest.remove_prefix(stop == std::u16string_view::npos ? rest.size() : stop + 1);
+    }
+    first = end;
+  }
+  return out;
+}
+
 }  // namespace pelorin::monsters

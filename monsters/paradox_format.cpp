@@ -202,9 +202,10 @@ Layout ReadLayout(std::span<const std::uint8_t> bytes) {
   return layout;
 }
 
-std::string AlphaBytes(std::span<const std::uint8_t> field) {
+std::string_view AlphaText(std::span<const std::uint8_t> field) {
   const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  return std::string(field.begin(), end);
+  return std::string_view(reinterpret_cast<const char*>(field.data()),
+                          static_cast<std::size_t>(end - field.begin()));
 }
 
 std::optional<std::int64_t> DecodeInteger(std::span<const std::uint8_t> field) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin::monsters::paradox {
@@ -57,7 +58,7 @@ bool LooksLikeParadox(std::span<const std::uint8_t> bytes);
 Layout ReadLayout(std::span<const std::uint8_t> bytes);
 
 // An alpha field's text: the bytes up to the first NUL, or all of them when none is.
-std::string AlphaBytes(std::span<const std::uint8_t> field);
+std::string_view AlphaText(std::span<const std::uint8_t> field);
 
 // A short or long field's value; none when the field is NULL (all zero bytes).
 std::optional<std::int64_t> DecodeInteger(std::span<const std::uint8_t> field);

@@ -31,7 +31,7 @@ MonsterRecord RecordAt(const paradox::Layout& layout, std::span<const std::uint8
   const paradox::Field& code = layout.fields[layout.code_field];
   MonsterRecord record;
   record.position = static_cast<std::int64_t>(index) + 1;
-  record.name = GbkToUtf8(paradox::AlphaBytes(bytes.subspan(start + name.offset, name.size)));
+  record.name = GbkToUtf8(paradox::AlphaText(bytes.subspan(start + name.offset, name.size)));
   record.code = paradox::DecodeInteger(bytes.subspan(start + code.offset, code.size));
   return record;
 }
@@ -46,9 +46,9 @@ std::vector<fs::path> FolderFiles(const fs::path& table) {
   return files;
 }
 
-std::vector<fs::path> LockFilesBeside(const fs::path& table) {
+std::vector<fs::path> LockFilesAmong(const std::vector<fs::path>& beside) {
   std::vector<fs::path> found;
-  for (const fs::path& file : FolderFiles(table)) {
+  for (const fs::path& file : beside) {
     for (const char* lock : kLockFiles) {
       if (archive::EqualsIgnoringCase(archive::PathText(file.filename()), lock)) {
         found.push_back(file);
@@ -63,11 +63,12 @@ char HexDigit(std::size_t value) { return "0123456789ABCDEF"[value & 15]; }
 // The secondary index files beside a table that may cover field number `field` (1-based):
 // TABLE.Xnn/.Ynn for an index on field nn (hexadecimal), and the composite ones
 // (TABLE.XGn/.YGn), which may hold any field.
-std::vector<fs::path> IndexFilesOn(const fs::path& table, std::size_t field) {
+std::vector<fs::path> IndexFilesOn(const fs::path& table, const std::vector<fs::path>& beside,
+                                   std::size_t field) {
   const std::string stem = archive::PathText(table.stem());
   const std::string number{HexDigit(field >> 4), HexDigit(field)};
   std::vector<fs::path> found;
-  for (const fs::path& file : FolderFiles(table)) {
+  for (const fs::path& file : beside) {
     if (!archive::EqualsIgnoringCase(archive::PathText(file.stem()), stem)) continue;
     std::string extension = archive::LowerExtension(file);
     if (extension.size() != 3 || (extension[0] != 'x' && extension[0] != 'y')) continue;
@@ -78,21 +79,22 @@ std::vector<fs::path> IndexFilesOn(const fs::path& table, std::size_t field) {
   return found;
 }
 
-void CheckIndexes(const fs::path& table, const paradox::Layout& layout) {
+void CheckIndexes(const fs::path& table, const std::vector<fs::path>& beside,
+                  const paradox::Layout& layout) {
   if (layout.code_field < layout.key_fields) {
     Refuse(RefusalKind::IndexOnCode, table, "the primary key holds Appr");
   }
-  const auto indexes = IndexFilesOn(table, layout.code_field + 1);
+  const auto indexes = IndexFilesOn(table, beside, layout.code_field + 1);
   if (!indexes.empty()) {
     Refuse(RefusalKind::IndexOnCode, table, archive::PathText(indexes.front().filename()));
   }
 }
 
-void CheckLocks(const fs::path& table, FileOperations& files) {
+void CheckLocks(const fs::path& table, const std::vector<fs::path>& beside, FileOperations& files) {
   if (files.HeldOpenByAnother(table)) {
     Refuse(RefusalKind::Locked, table, "another program has the table open");
   }
-  for (const fs::path& lock : LockFilesBeside(table)) {
+  for (const fs::path& lock : LockFilesAmong(beside)) {
     if (files.HeldOpenByAnother(lock)) {
       Refuse(RefusalKind::Locked, table,
              archive::PathText(lock.filename()) + " is held open: stop the server first");
@@ -100,26 +102,22 @@ void CheckLocks(const fs::path& table, FileOperations& files) {
   }
 }
 
-// Whether `written` differs from `old` in exactly the bytes [at, at + size) and holds `field`
-// there.
-bool DiffersOnlyThere(std::span<const std::uint8_t> old, std::span<const std::uint8_t> written,
-                      std::size_t at, std::span<const std::uint8_t> field) {
-  if (old.size() != written.size()) return false;
-  if (!std::equal(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(at), written.begin())) {
-    return false;
-  }
+// Whether `bytes` equals `expected` except in [at, at + field.size()), which holds `field`.
+bool EqualsExceptField(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> expected,
+                       std::size_t at, std::span<const std::uint8_t> field) {
+  if (bytes.size() != expected.size()) return false;
   const std::size_t end = at + field.size();
-  if (!std::equal(old.begin() + static_cast<std::ptrdiff_t>(end), old.end(),
-                  written.begin() + static_cast<std::ptrdiff_t>(end))) {
-    return false;
-  }
-  return std::equal(field.begin(), field.end(), written.begin() + static_cast<std::ptrdiff_t>(at));
+  return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    expected.begin()) &&
+         std::equal(field.begin(), field.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)) &&
+         std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end(),
+                    expected.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 // Writes the new table beside the old one, proves it, and puts it in the old one's place.
-void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
-                    std::span<const std::uint8_t> changed, std::size_t at,
-                    std::span<const std::uint8_t> field, FileOperations& files) {
+// `changed` is the old table with its field at `at` changed; `old_field` is what it held.
+void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> changed, std::size_t at,
+                    std::span<const std::uint8_t> old_field, FileOperations& files) {
   fs::path fresh = table;
   fresh += ".pelorin-new";
   files.Remove(fresh);  // left by a write that was cut short
@@ -130,18 +128,22 @@ void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
            "cannot write the new table " + archive::PathText(fresh) +
                (error.empty() ? "" : " (" + error + ")"));
   }
-  auto written = files.Read(fresh, error);
-  if (!written || !DiffersOnlyThere(old, *written, at, field)) {
+  auto read = files.Read(fresh, error);
+  if (!read || !std::equal(read->begin(), read->end(), changed.begin(), changed.end())) {
     files.Remove(fresh);
     Refuse(RefusalKind::WriteFailed, table,
-           written ? "the new table read back differs from what was meant"
-                   : "cannot read the new table back (" + error + ")");
+           read ? "the new table read back differs from what was meant"
+                : "cannot read the new table back (" + error + ")");
   }
-  auto current = files.Read(table, error);
-  if (!current || !std::equal(current->begin(), current->end(), old.begin(), old.end())) {
+  // The table on the disk is still the old one: nothing else wrote to it meanwhile. (The buffer
+  // is let go first so that the second read can reuse its memory.)
+  read.reset();
+  read = files.Read(table, error);
+  if (!read || !EqualsExceptField(*read, changed, at, old_field)) {
     files.Remove(fresh);
     Refuse(RefusalKind::ChangedMeanwhile, table);
   }
+  read.reset();
   if (!files.Replace(fresh, table, error)) {
     files.Remove(fresh);
     Refuse(RefusalKind::WriteFailed, table,
@@ -157,12 +159,31 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
   table.file = file;
   table.kind = TableKind::Paradox;
   table.highest_code = paradox::HighestValue(layout.fields[layout.code_field].type);
+  const paradox::Field& name = layout.fields[layout.name_field];
+  const paradox::Field& code = layout.fields[layout.code_field];
+  // The names are converted a few hundred at a time (see GbkNamesToUtf8), into the records.
+  constexpr std::size_t kPiece = 256;
+  std::vector<std::string_view> names;
+  names.reserve(kPiece);
   table.records.reserve(layout.records.size());
-  for (std::size_t i = 0; i < layout.records.size(); ++i) {
-    table.records.push_back(RecordAt(layout, bytes, i));
+  for (std::size_t first = 0; first < layout.records.size(); first += kPiece) {
+    const std::size_t end = std::min(first + kPiece, layout.records.size());
+    names.clear();
+    for (std::size_t i = first; i < end; ++i) {
+      names.push_back(
+          paradox::AlphaText(bytes.subspan(layout.records[i] + name.offset, name.size)));
+    }
+    std::vector<std::string> utf8_names = GbkNamesToUtf8(names);
+    for (std::size_t i = first; i < end; ++i) {
+      MonsterRecord& record = table.records.emplace_back();
+      record.position = static_cast<std::int64_t>(i) + 1;
+      record.name = std::move(utf8_names[i - first]);
+      record.code =
+          paradox::DecodeInteger(bytes.subspan(layout.records[i] + code.offset, code.size));
+    }
   }
   if (!CanSeeOpenFiles()) {
-    for (const fs::path& lock : LockFilesBeside(file)) {
+    for (const fs::path& lock : LockFilesAmong(FolderFiles(file))) {
       table.warnings.push_back(archive::PathText(lock.filename()) +
                                " is beside the table: if a server has the table open, stop it "
                                "before changing a code");
@@ -174,7 +195,7 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
 CodeChange WriteParadoxCode(const fs::path& file, const FieldWrite& write, FileOperations& files,
                             const Moment& moment) {
   std::string error;
-  const auto old = files.Read(file, error);
+  auto old = files.Read(file, error);
   if (!old) Refuse(RefusalKind::CannotRead, file, error);
   const paradox::Layout layout = LayoutOf(file, *old);
   if (write.position < 1 || static_cast<std::size_t>(write.position) > layout.records.size()) {
@@ -190,13 +211,9 @@ CodeChange WriteParadoxCode(const fs::path& file, const FieldWrite& write, FileO
   const paradox::Field& code = layout.fields[layout.code_field];
   CheckWrite(file, record, write, paradox::HighestValue(code.type));
   CheckWritable(file, files);
-  CheckIndexes(file, layout);
-  CheckLocks(file, files);
-
-  const std::size_t at = layout.records[index] + code.offset;
-  const std::vector<std::uint8_t> field = paradox::EncodeInteger(write.value, code.size);
-  std::vector<std::uint8_t> changed = *old;
-  std::copy(field.begin(), field.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
+  const std::vector<fs::path> beside = FolderFiles(file);
+  CheckIndexes(file, beside, layout);
+  CheckLocks(file, beside, files);
 
   CodeChange change;
   change.time = moment.utc;
@@ -205,7 +222,15 @@ CodeChange WriteParadoxCode(const fs::path& file, const FieldWrite& write, FileO
   change.old_code = record.code;
   change.new_code = write.value;
   change.backup = WriteBackup(file, *old, moment, files);
-  ReplaceChecked(file, *old, changed, at, field, files);
+
+  // The old table's bytes become the new table's: only the field changes.
+  std::vector<std::uint8_t>& changed = *old;
+  const std::size_t at = layout.records[index] + code.offset;
+  const auto place = changed.begin() + static_cast<std::ptrdiff_t>(at);
+  const std::vector<std::uint8_t> old_field(place, place + static_cast<std::ptrdiff_t>(code.size));
+  const std::vector<std::uint8_t> field = paradox::EncodeInteger(write.value, code.size);
+  std::copy(field.begin(), field.end(), place);
+  ReplaceChecked(file, changed, at, old_field, files);
   if (auto problem = write.journal ? AppendToJournal(file, change, files) : std::nullopt) {
     Refuse(RefusalKind::JournalFailed, file,
            *problem + "; the backup is " + archive::PathText(change.backup));

@@ -120,9 +120,22 @@ std::optional<std::string> AppendToJournal(const std::filesystem::path& table,
   } catch (const TableRefused& refused) {
     return refused.refusal().Message();
   }
-  if (text.empty()) text = journal::Heading(table);
-  if (!text.ends_with('\n')) text += '\n';
-  return WriteJournal(table, text + journal::FormatLine(change), files);
+  const std::string line = journal::FormatLine(change);
+  const std::string_view complete = journal::CompleteLines(text);
+  if (complete.size() != text.size()) {
+    // An earlier append was cut short: the whole journal is written again without its remains.
+    std::string whole(complete.empty() ? journal::Heading(table) : std::string(complete));
+    return WriteJournal(table, whole + line, files);
+  }
+  // The usual case: one line added at the end and flushed.
+  const std::string added = text.empty() ? journal::Heading(table) + line : line;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(added.data());
+  std::string error;
+  if (!files.Append(JournalPath(table), std::span(data, added.size()), error)) {
+    return "cannot add to " + archive::PathText(JournalPath(table)) +
+           (error.empty() ? "" : ": " + error);
+  }
+  return std::nullopt;
 }
 
 }  // namespace pelorin::monsters::detail

@@ -8,6 +8,7 @@
 #include "monster_fixture.h"
 #include "monsters/journal.h"
 #include "monsters/monster_table.h"
+#include "monsters/name_text.h"
 #include "monsters/paradox_format.h"
 #include "support/paradox_writer.h"
 
@@ -289,6 +290,40 @@ TEST(ParadoxFields, IntegersAsStored) {
     EXPECT_EQ(paradox::EncodeInteger(c.value, c.size), c.stored);
     EXPECT_EQ(paradox::DecodeInteger(c.stored), c.value);
   }
+}
+
+// A table's names are converted in one go; each must come out as it does alone, whatever
+// bytes sit at either end of it. A byte that is no GBK character becomes the system's
+// replacement character (U+FFFD with glibc, '?' on Windows) after what was readable.
+TEST(NameText, NamesTogetherAsEachAlone) {
+  struct Case {
+    std::string_view gbk;
+    std::string readable;  // what comes out, or comes first when the name holds a bad byte
+    bool bad;
+  };
+  const std::vector<Case> cases{
+      {"\xbc\xa6", "鸡", false},     // one GBK character
+      {"", "", false},               // an empty name between others
+      {"Hen", "Hen", false},         // ASCII only
+      {"\xc2\xb9\xbc", "鹿", true},  // a full field cut inside its last character
+      {"\xbc", "", true},            // nothing but the cut lead byte
+      {"a\xff", "a", true},          // a byte that is never GBK
+      {"\xc2\xb9Skeleton", "鹿Skeleton", false}};
+  std::vector<std::string_view> names;
+  for (const Case& c : cases) names.push_back(c.gbk);
+  const std::vector<std::string> together = GbkNamesToUtf8(names);
+  ASSERT_EQ(together.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("name " + std::to_string(i));
+    EXPECT_EQ(together[i], GbkToUtf8(cases[i].gbk));
+    if (cases[i].bad) {
+      EXPECT_TRUE(together[i].starts_with(cases[i].readable));
+      EXPECT_GT(together[i].size(), cases[i].readable.size());
+    } else {
+      EXPECT_EQ(together[i], cases[i].readable);
+    }
+  }
+  EXPECT_TRUE(GbkNamesToUtf8({}).empty());
 }
 
 TEST(Journal, LinesRoundTripWithAwkwardNames) {

@@ -29,7 +29,7 @@ const Clock::time_point kNoon = Clock::from_time_t(1797163200);  // 2026-12-13 1
 // file whose name holds a text, a read of such a file, or a replace.
 class FailingFiles : public FileOperations {
  public:
-  std::string fail_create;   // a file whose name holds this cannot be made
+  std::string fail_create;   // a file whose name holds this cannot be made or added to
   std::string fail_read;     // ... cannot be read
   std::string corrupt_read;  // ... reads back with one byte changed
   bool fail_replace = false;
@@ -50,6 +50,14 @@ class FailingFiles : public FileOperations {
       return CreateResult::Failed;
     }
     return system_.CreateNew(file, bytes, error);
+  }
+  bool Append(const fs::path& file, std::span<const std::uint8_t> bytes,
+              std::string& error) override {
+    if (Matches(file, fail_create)) {
+      error = "injected write failure";
+      return false;
+    }
+    return system_.Append(file, bytes, error);
   }
   bool Replace(const fs::path& replacement, const fs::path& target, std::string& error) override {
     if (fail_replace) {
@@ -215,6 +223,56 @@ TEST_P(ParadoxWrite, UndoSkipsAChangeNoLongerInPlace) {
   EXPECT_EQ(records[2].code, 99);
   EXPECT_EQ(JournalLines(table()).size(), 1u);
   EXPECT_EQ(KindOf([&] { UndoLastChange(table(), files, kNoon); }), RefusalKind::NothingToUndo);
+}
+
+// A change is added to the journal as one line; a power cut or a full disk can leave part of
+// one at the end. That part is no change (a cut "4321" would read as "43"), and the next change
+// replaces it.
+TEST_P(ParadoxWrite, AJournalLineCutShortIsNotTrustedAndIsReplaced) {
+  FailingFiles files;
+  const CodeChange first = SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  const Bytes whole = ReadBytes(JournalPath(table()));
+  const std::string cut = "2026-12-13T12:00:01Z\t3\t" + kFullNameUtf8 + "\t176\t43";
+  Bytes torn = whole;
+  torn.insert(torn.end(), cut.begin(), cut.end());
+  WriteBytes(JournalPath(table()), torn);
+
+  const auto listed = JournalChanges(table());
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].new_code, 11);
+
+  const CodeChange second = SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+  const Bytes now = ReadBytes(JournalPath(table()));
+  ASSERT_GE(now.size(), whole.size());
+  EXPECT_TRUE(std::equal(whole.begin(), whole.end(), now.begin()));
+  const auto lines = JournalLines(table());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "2026-12-13T12:00:00Z\t3\t" + kFullNameUtf8 + "\t176\t4321\t" +
+                          archive::PathText(second.backup.filename()));
+  UndoLastChange(table(), files, kNoon);
+  UndoLastChange(table(), files, kNoon);
+  EXPECT_EQ(ReadBytes(table()), old_);
+  EXPECT_EQ(ReadBytes(first.backup), old_);
+}
+
+// The table is already changed when its journal cannot be added to: the write says so and
+// where the backup is, and the backup holds the old table.
+TEST_P(ParadoxWrite, JournalFailureAfterTheChangeNamesTheBackup) {
+  FailingFiles files;
+  files.fail_create = "pelorin-journal";
+  try {
+    SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+    ADD_FAILURE() << "not refused";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, RefusalKind::JournalFailed);
+    EXPECT_NE(refused.refusal().Message().find(".bak"), std::string::npos);
+  }
+  EXPECT_EQ(ReadBytes(table()), OldWith(2, 4321));
+  const auto names = FileNames(folder_.path());
+  const auto backup = std::find_if(names.begin(), names.end(),
+                                   [](const std::string& name) { return name.ends_with(".bak"); });
+  ASSERT_NE(backup, names.end());
+  EXPECT_EQ(ReadBytes(folder_.path() / *backup), old_);
 }
 
 struct FailureCase {
@@ -461,7 +519,7 @@ TEST_P(SqliteWrite, ReadOnlyFileRefused) {
 }
 
 TEST_P(SqliteWrite, JournalOrBackupFailureRollsBack) {
-  for (const char* step : {".bak", "journal.new"}) {
+  for (const char* step : {".bak", "pelorin-journal"}) {
     SCOPED_TRACE(step);
     FailingFiles files;
     files.fail_create = step;
