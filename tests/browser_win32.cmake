@@ -20,7 +20,7 @@ target_include_directories(test_browser_win32_window PRIVATE ${CMAKE_SOURCE_DIR}
 target_link_options(test_browser_win32_window PRIVATE -static)
 pelorin_warnings(test_browser_win32_window)
 add_test(NAME test_browser_win32_window
-         COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp"
+         COMMAND ${PELORIN_WINE_FRESH} xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp"
                  wine $<TARGET_FILE:test_browser_win32_window>)
 set_tests_properties(test_browser_win32_window PROPERTIES
   ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"

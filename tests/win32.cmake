@@ -45,7 +45,7 @@ target_include_directories(test_win32_layer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_options(test_win32_layer PRIVATE -static)
 pelorin_warnings(test_win32_layer)
 add_test(NAME test_win32_layer
-         COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp"
+         COMMAND ${PELORIN_WINE_FRESH} xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp"
                  wine $<TARGET_FILE:test_win32_layer>)
 set_tests_properties(test_win32_layer PROPERTIES
   ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"

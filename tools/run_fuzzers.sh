@@ -64,9 +64,16 @@ printf '# \xb9\xd6\xce\xef\n7: 0 0 440\n2: 0 600 360 - 900\n3: - - - - - - - - -
 # The archive readers start from small archives the test-side writer makes.
 "$build/fuzz/make_archive_seeds" "$build/archive_seeds"
 
-for fuzzer in "${fuzzers[@]}"; do
-  wanted "$fuzzer" || continue
-  corpus="$build/corpus/$fuzzer"
+# The fuzzers run side by side, one a processor (PELORIN_FUZZ_JOBS to change it), each with
+# its own log; a failing one's log is shown at the end.
+jobs_at_once="${PELORIN_FUZZ_JOBS:-$(nproc)}"
+logs="$build/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# Runs fuzzer $1 with its options; its output goes to its log and its exit status to a file.
+run_fuzzer() {
+  local fuzzer=$1 corpus="$build/corpus/$1" options regressions status=0
   mkdir -p "$corpus"
   case "$fuzzer" in
     fuzz_code_table) options=("$table_seeds" -dict="$root/fuzz/code_table.dict" -max_len=4096) ;;
@@ -79,12 +86,38 @@ for fuzzer in "${fuzzers[@]}"; do
   # Inputs that once broke a fuzzer are replayed first, every run.
   regressions="$root/fuzz/regressions/$fuzzer"
   [ -d "$regressions" ] && options+=("$regressions")
-  echo "== $fuzzer: $seconds s, seed $seed"
   "$build/fuzz/$fuzzer" "$corpus" "${options[@]}" \
     -seed="$seed" \
     -max_total_time="$seconds" \
     -timeout=10 \
     -print_final_stats=1 \
-    -artifact_prefix="$build/$fuzzer-"
+    -artifact_prefix="$build/$fuzzer-" >"$logs/$fuzzer.log" 2>&1 || status=$?
+  echo "$status" >"$logs/$fuzzer.status"
+}
+
+started=()
+for fuzzer in "${fuzzers[@]}"; do
+  wanted "$fuzzer" || continue
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_at_once" ]; do wait -n || true; done
+  echo "== $fuzzer: $seconds s, seed $seed"
+  run_fuzzer "$fuzzer" &
+  started+=("$fuzzer")
 done
+wait
+
+broken=()
+for fuzzer in "${started[@]}"; do
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$fuzzer.log" | tail -n 1)
+  if [ "$(cat "$logs/$fuzzer.status" 2>/dev/null)" = 0 ]; then
+    echo "== $fuzzer: no failure in ${runs:-?} runs"
+  else
+    broken+=("$fuzzer")
+    echo "== $fuzzer: FAILED; the end of its log ($logs/$fuzzer.log):"
+    tail -n 60 "$logs/$fuzzer.log"
+  fi
+done
+if [ ${#broken[@]} -gt 0 ]; then
+  echo "fuzzers that failed: ${broken[*]}"
+  exit 1
+fi
 echo "fuzzers: no failure"

@@ -2,7 +2,8 @@
 # Builds and runs every test: the Linux program's tests, the core's tests under the address and
 # undefined-behaviour sanitizers, the fuzzers for a bounded time, the asset checks, the Windows
 # program's tests under Wine, and the release packages (built, validated, the zip's program run).
-# Every benchmark is built too (not timed).
+# Every benchmark is built too (not timed). Tests run two at a time, and the fuzzers beside the
+# Windows tests.
 # Installs the Debian packages it needs first.
 #
 #   PELORIN_FUZZ_SECONDS   seconds per fuzzer (default 25)
@@ -36,7 +37,9 @@ run_preset() {
   echo "=== $preset: tests"
   local log
   log=$(mktemp)
-  ctest --preset "$preset" 2>&1 | tee "$log"
+  # Two tests at a time on two processors; tests/CMakeLists.txt keeps apart those that cannot
+  # share the machine.
+  ctest --preset "$preset" --parallel "$(nproc)" 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   local summary
   summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
@@ -60,13 +63,28 @@ run_check() {
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; fi
 }
 
+# Waits for background job $1 and shows its log $2; fails as the job did.
+wait_and_show() {
+  local job_status=0
+  wait "$1" || job_status=$?
+  cat "$2"
+  return "$job_status"
+}
+
 mkdir -p build
 # The benchmarks are built with the programs (so that a change cannot break one unseen), not run.
 run_preset linux -DPELORIN_BUILD_BENCHMARKS=ON
 run_preset asan
 run_check "asset files" python3 tests/test_assets.py
-run_check "fuzzers (${PELORIN_FUZZ_SECONDS:-25} s each)" tools/run_fuzzers.sh "${PELORIN_FUZZ_SECONDS:-25}"
+# The fuzzers run for a fixed time each, so they run beside the Windows build and tests (which
+# mostly wait for windows under Wine), at a lower priority; their output follows the Windows
+# tests.
+fuzz_name="fuzzers (${PELORIN_FUZZ_SECONDS:-25} s each)"
+fuzz_log=build/fuzzers.log
+nice -n 10 tools/run_fuzzers.sh "${PELORIN_FUZZ_SECONDS:-25}" >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
 run_preset windows -DPELORIN_BUILD_BENCHMARKS=ON
+run_check "$fuzz_name" wait_and_show "$fuzz_pid" "$fuzz_log"
 run_check "release packages" tools/check_packages.sh
 
 echo
