@@ -97,7 +97,8 @@ PicturesWindow::~PicturesWindow() {
 }
 
 bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line, int show) {
-  WNDCLASSEXW type = WindowClass(instance_, Procedure, kClassName);
+  WNDCLASSEXW type = WindowClass(
+      instance_, RoutedWindowProcedure<PicturesWindow, &PicturesWindow::window_>, kClassName);
   type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   type.hIcon = LoadIconW(instance_, L"DEFAULT_ICON");
   type.hIconSm = type.hIcon;
@@ -161,19 +162,6 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   if (table_problem) SetStatus(*table_problem);
   UpdatePicturePane();
   return true;
-}
-
-LRESULT CALLBACK PicturesWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<PicturesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<PicturesWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return self->Handle(message, wparam, lparam);
 }
 
 LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
