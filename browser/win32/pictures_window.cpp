@@ -37,7 +37,6 @@
 namespace pelorin::win32::pictures {
 namespace {
 
-constexpr wchar_t kClassName[] = L"PelorinPicturesWindow";
 constexpr UINT kAskForFolder = WM_APP + 2;
 constexpr UINT kTableChosen = WM_APP + 3;
 constexpr UINT_PTR kPlayTimer = 1;
@@ -97,8 +96,9 @@ PicturesWindow::~PicturesWindow() {
 }
 
 bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line, int show) {
-  WNDCLASSEXW type = WindowClass(
-      instance_, RoutedWindowProcedure<PicturesWindow, &PicturesWindow::window_>, kClassName);
+  WNDCLASSEXW type =
+      WindowClass(instance_, RoutedWindowProcedure<PicturesWindow, &PicturesWindow::window_>,
+                  kPicturesWindowClass);
   type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   type.hIcon = LoadIconW(instance_, L"DEFAULT_ICON");
   type.hIconSm = type.hIcon;
@@ -123,7 +123,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
     }
   }
   const std::wstring title = Wide(browser::texts::kWindowTitle);
-  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kClassName, title.c_str(),
+  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kPicturesWindowClass, title.c_str(),
                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, nullptr, nullptr,
                   instance_, this);
   if (window_ == nullptr) return false;
