@@ -5,7 +5,6 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +13,7 @@
 #include "browser/remembered_state.h"
 #include "browser/texts.h"
 #include "browser_fixture.h"
+#include "support/map_settings_store.h"
 
 namespace pelorin::browser {
 namespace {
@@ -325,18 +325,7 @@ TEST_F(BrowserModelTest, AFolderWithoutArchivesShowsNothing) {
   EXPECT_EQ(model_->GoTo("3")->problem, GoToProblem::NoArchive);
 }
 
-class MapStore : public SettingsStore {
- public:
-  std::optional<std::string> Read(std::string_view key) const override {
-    const auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  void Write(std::string_view key, std::string_view value) override {
-    values[std::string(key)] = std::string(value);
-  }
-  std::map<std::string, std::string> values;
-};
+using testing::MapStore;
 
 TEST(RememberedState, RoundTripsAndIgnoresWhatIsMalformed) {
   MapStore store;

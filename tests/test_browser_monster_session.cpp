@@ -3,7 +3,6 @@
 // under the filter, a change with its check of the table on disk, and undo.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <variant>
 
 #include "archive/archive.h"
@@ -14,6 +13,7 @@
 #include "browser/path_text.h"
 #include "monster_fixture.h"
 #include "monster_pane_fixture.h"
+#include "support/map_settings_store.h"
 
 namespace pelorin::browser {
 namespace {
@@ -24,18 +24,7 @@ using monsters::testing::ReadBytes;
 using monsters::testing::TempFolder;
 using monsters::testing::WriteBytes;
 
-class MapStore : public SettingsStore {
- public:
-  std::optional<std::string> Read(std::string_view key) const override {
-    const auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  void Write(std::string_view key, std::string_view value) override {
-    values[std::string(key)] = std::string(value);
-  }
-  std::map<std::string, std::string> values;
-};
+using testing::MapStore;
 
 TEST(PicturesCommandLine, TheFolderAndTheMonsterTableInAnyOrder) {
   struct Case {

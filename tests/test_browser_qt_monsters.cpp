@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 
 #include "browser/monster_texts.h"
 #include "browser/qt/code_change_dialog.h"
@@ -21,6 +20,7 @@
 #include "browser/qt/qt_convert.h"
 #include "monster_pane_fixture.h"
 #include "monsters/monster_table.h"
+#include "support/map_settings_store.h"
 
 namespace pelorin::browser::qt {
 namespace {
@@ -57,18 +57,7 @@ std::vector<std::optional<std::int64_t>> SqliteCodes(const fs::path& file) {
   return codes;
 }
 
-class MapStore : public SettingsStore {
- public:
-  std::optional<std::string> Read(std::string_view key) const override {
-    const auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  void Write(std::string_view key, std::string_view value) override {
-    values[std::string(key)] = std::string(value);
-  }
-  std::map<std::string, std::string> values;
-};
+using testing::MapStore;
 
 // The files of a folder other than those the fixture wrote: backups and journals.
 std::vector<fs::path> NewFiles(const fs::path& folder) {

@@ -9,29 +9,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
-#include <map>
 
 #include "browser/qt/drag_to_pan.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/qt_translations.h"
 #include "browser_fixture.h"
+#include "support/map_settings_store.h"
 
 namespace pelorin::browser::qt {
 namespace {
 
-class MapStore : public SettingsStore {
- public:
-  std::optional<std::string> Read(std::string_view key) const override {
-    const auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  void Write(std::string_view key, std::string_view value) override {
-    values[std::string(key)] = std::string(value);
-  }
-  std::map<std::string, std::string> values;
-};
+using testing::MapStore;
 
 }  // namespace
 

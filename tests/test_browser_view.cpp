@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "browser/table_choice.h"
 #include "browser/texts.h"
 #include "browser/view_texts.h"
+#include "support/map_settings_store.h"
 
 namespace pelorin::browser {
 namespace {
@@ -117,18 +117,7 @@ TEST(PictureZoom, FitUsesWholeZoomsUpToTheLargestAndShrinksWhatIsTooLarge) {
   EXPECT_DOUBLE_EQ(ZoomScale(kFitZoom, 600, 300, 300, 300), 0.5);
 }
 
-class MapStore : public SettingsStore {
- public:
-  std::optional<std::string> Read(std::string_view key) const override {
-    const auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  void Write(std::string_view key, std::string_view value) override {
-    values[std::string(key)] = std::string(value);
-  }
-  std::map<std::string, std::string> values;
-};
+using testing::MapStore;
 
 TEST(PictureBackgroundChoice, IsRememberedAndFallsBackToTheCheckerboard) {
   MapStore store;

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "browser/path_text.h"
@@ -18,22 +17,12 @@
 #include "browser/win32/pictures_window.h"
 #include "browser/win32/utf8_text.h"
 #include "browser_fixture.h"
+#include "support/map_settings_store.h"
 
 namespace pelorin::win32::pictures {
 namespace {
 
-class MapStore : public browser::SettingsStore {
- public:
-  std::optional<std::string> Read(std::string_view key) const override {
-    const auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  void Write(std::string_view key, std::string_view value) override {
-    values[std::string(key)] = std::string(value);
-  }
-  std::map<std::string, std::string> values;
-};
+using browser::testing::MapStore;
 
 // Dispatches the thread's messages (the workers' results come as posted messages) until `done`
 // holds; false after ten seconds without it.

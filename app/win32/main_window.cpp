@@ -44,10 +44,7 @@ LRESULT ColoursFor(Win32Layer& layer, HWND window, UINT message, WPARAM wParam, 
 }
 
 LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
+  if (message == WM_NCCREATE) KeepCreationPointer(window, lParam);
   Win32Layer* layer = LayerOf(window);
   if (layer == nullptr || layer->LoadedLayout() == nullptr) {
     return DefWindowProcW(window, message, wParam, lParam);

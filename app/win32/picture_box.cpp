@@ -20,11 +20,9 @@ void Paint(HWND box) {
 
 LRESULT CALLBACK PictureBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    case WM_NCCREATE:
+      KeepCreationPointer(box, lParam);
       break;
-    }
     case WM_ERASEBKGND:
       return 1;  // painting fills the whole rectangle
     case WM_PAINT:

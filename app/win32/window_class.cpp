@@ -18,4 +18,10 @@ bool RegisterWindowClass(const WNDCLASSEXW& type) {
   return RegisterClassExW(&type) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+void* KeepCreationPointer(HWND window, LPARAM lparam) {
+  void* pointer = reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams;
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pointer));
+  return pointer;
+}
+
 }  // namespace pelorin::win32

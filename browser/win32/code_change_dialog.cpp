@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/win32/window_class.h"
 #include "browser/monster_texts.h"
 #include "browser/win32/monster_control_ids.h"
 #include "browser/win32/pixel_drawing.h"
@@ -35,11 +36,7 @@ void PaintPicture(HDC dc, const RECT& box, const browser::Thumbnail* picture) {
 }
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(
-        window, GWLP_USERDATA,
-        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-  }
+  if (message == WM_NCCREATE) KeepCreationPointer(window, lparam);
   auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (state == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {

@@ -7,6 +7,9 @@
 
 namespace pelorin::win32::pictures {
 
+// The class of the browser's main window, by which other programs find it.
+inline constexpr wchar_t kPicturesWindowClass[] = L"PelorinPicturesWindow";
+
 enum ControlId : int {
   kOpenFolderButton = 101,
   kTableLabel,

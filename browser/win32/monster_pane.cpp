@@ -46,7 +46,7 @@ HFONT BoldOf(HFONT font) {
 bool MonsterPane::Register(HINSTANCE instance) {
   WNDCLASSEXW type{};
   type.cbSize = sizeof type;
-  type.lpfnWndProc = Procedure;
+  type.lpfnWndProc = RoutedWindowProcedure<MonsterPane, &MonsterPane::pane_>;
   type.hInstance = instance;
   type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
@@ -144,18 +144,6 @@ void MonsterPane::Relayout() {
   Move(undo_, width - kUndoButtonWidth, buttons_top, kUndoButtonWidth, control);
   Move(hint_, 0, hint_top, width, 2 * line_height_);
   InvalidateRect(pane_, nullptr, TRUE);
-}
-
-LRESULT CALLBACK MonsterPane::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<MonsterPane*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->pane_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MonsterPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return self->Handle(message, wparam, lparam);
 }
 
 LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/win32/window_class.h"
 #include "browser/browser_model.h"
 #include "browser/monster_session.h"
 #include "browser/remembered_state.h"
@@ -49,7 +50,8 @@ class MonsterPane {
   void PictureSelectionChanged();
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <class Owner, HWND Owner::*kWindow>
+  friend LRESULT CALLBACK win32::RoutedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   HWND AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
                   DWORD extended = 0);

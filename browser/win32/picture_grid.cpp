@@ -78,7 +78,8 @@ void CentredText(HDC dc, RECT rect, std::wstring_view text, COLORREF colour) {
 }  // namespace
 
 bool PictureGrid::Register(HINSTANCE instance) {
-  WNDCLASSEXW type = WindowClass(instance, Procedure, kClassName);
+  WNDCLASSEXW type =
+      WindowClass(instance, RoutedWindowProcedure<PictureGrid, &PictureGrid::window_>, kClassName);
   type.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   return RegisterWindowClass(type);
 }
@@ -88,18 +89,6 @@ void PictureGrid::Create(HWND parent, int id, HINSTANCE instance, HFONT font) {
   CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 10, 10, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-}
-
-LRESULT CALLBACK PictureGrid::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* grid =
-        static_cast<PictureGrid*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    grid->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(grid));
-  }
-  auto* grid = reinterpret_cast<PictureGrid*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (grid == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return grid->Handle(message, wparam, lparam);
 }
 
 std::int64_t PictureGrid::count() const { return model_ ? model_->slot_count() : 0; }

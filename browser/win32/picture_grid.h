@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/win32/window_class.h"
 #include "browser/browser_model.h"
 
 namespace pelorin::win32::pictures {
@@ -32,7 +33,8 @@ class PictureGrid {
   void EnsureVisible(std::int64_t index);
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <class Owner, HWND Owner::*kWindow>
+  friend LRESULT CALLBACK win32::RoutedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   std::int64_t count() const;

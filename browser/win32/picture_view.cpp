@@ -28,7 +28,8 @@ browser::PixelPoint PointOf(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y
 }  // namespace
 
 bool PictureView::Register(HINSTANCE instance) {
-  WNDCLASSEXW type = WindowClass(instance, Procedure, kClassName);
+  WNDCLASSEXW type =
+      WindowClass(instance, RoutedWindowProcedure<PictureView, &PictureView::window_>, kClassName);
   type.style = CS_HREDRAW | CS_VREDRAW;
   return RegisterWindowClass(type);
 }
@@ -178,18 +179,6 @@ void PictureView::OnWheel(int bar, int delta) {
   } else {
     ScrollTo({scroll_.x, scroll_.y - notches * step});
   }
-}
-
-LRESULT CALLBACK PictureView::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* view =
-        static_cast<PictureView*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    view->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
-  }
-  auto* view = reinterpret_cast<PictureView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (view == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return view->Handle(message, wparam, lparam);
 }
 
 LRESULT PictureView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {

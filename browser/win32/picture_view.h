@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/win32/window_class.h"
 #include "browser/browser_model.h"
 #include "browser/picture_background.h"
 #include "browser/picture_scrolling.h"
@@ -41,7 +42,8 @@ class PictureView {
   void Repaint();
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <class Owner, HWND Owner::*kWindow>
+  friend LRESULT CALLBACK win32::RoutedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint(HDC target);
   void ShowMenu(LPARAM where);

@@ -37,7 +37,6 @@
 namespace pelorin::win32::pictures {
 namespace {
 
-constexpr wchar_t kClassName[] = L"PelorinPicturesWindow";
 constexpr UINT kAskForFolder = WM_APP + 2;
 constexpr UINT kTableChosen = WM_APP + 3;
 constexpr UINT_PTR kPlayTimer = 1;
@@ -97,7 +96,9 @@ PicturesWindow::~PicturesWindow() {
 }
 
 bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line, int show) {
-  WNDCLASSEXW type = WindowClass(instance_, Procedure, kClassName);
+  WNDCLASSEXW type =
+      WindowClass(instance_, RoutedWindowProcedure<PicturesWindow, &PicturesWindow::window_>,
+                  kPicturesWindowClass);
   type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   type.hIcon = LoadIconW(instance_, L"DEFAULT_ICON");
   type.hIconSm = type.hIcon;
@@ -122,7 +123,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
     }
   }
   const std::wstring title = Wide(browser::texts::kWindowTitle);
-  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kClassName, title.c_str(),
+  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kPicturesWindowClass, title.c_str(),
                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, nullptr, nullptr,
                   instance_, this);
   if (window_ == nullptr) return false;
@@ -161,19 +162,6 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   if (table_problem) SetStatus(*table_problem);
   UpdatePicturePane();
   return true;
-}
-
-LRESULT CALLBACK PicturesWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<PicturesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<PicturesWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return self->Handle(message, wparam, lparam);
 }
 
 LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/win32/window_class.h"
 #include "browser/browser_model.h"
 #include "browser/remembered_state.h"
 #include "browser/win32/monster_pane.h"
@@ -48,7 +49,8 @@ class PicturesWindow : public browser::BrowserView {
   void TableChanged() override;
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <class Owner, HWND Owner::*kWindow>
+  friend LRESULT CALLBACK win32::RoutedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();

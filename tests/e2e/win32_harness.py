@@ -2,12 +2,31 @@
 the test's own prefix, the keyboard and mouse given through xdotool as a person would, the
 window read back through a small Windows probe, and the checks' counting.
 """
+import argparse
 import json
 import os
 import subprocess
 import sys
 import time
 from pathlib import Path
+
+
+def argument_parser(doc, helper, work=False, screenshot=False):
+    """The command line of a Windows end-to-end check, described by the first line of the
+    check's `doc`: the program, the probe, the helper program named by the option `helper`
+    ("--fixture-writer", "--fake-explorer") and the Wine prefix, all required; with `work`, the
+    folder the check writes its files to (required); with `screenshot`, where a picture of the
+    window may be saved. The check adds options of its own before it parses."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--program", type=Path, required=True)
+    parser.add_argument("--probe", type=Path, required=True)
+    parser.add_argument(helper, type=Path, required=True)
+    parser.add_argument("--prefix", type=Path, required=True)
+    if work:
+        parser.add_argument("--work", type=Path, required=True)
+    if screenshot:
+        parser.add_argument("--screenshot", type=Path)
+    return parser
 
 
 class Checks:

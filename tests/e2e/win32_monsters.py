@@ -15,7 +15,6 @@ Prints one line per check and a closing "N passed, N failed" line; exits 1 on an
         --fixture-writer monster_pane_fixture.exe --prefix WINEPREFIX --work FOLDER \
         [--screenshot out.png]
 """
-import argparse
 import json
 import os
 import shutil
@@ -26,7 +25,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from win32_harness import Checks, Desktop  # noqa: E402
+from win32_harness import Checks, Desktop, argument_parser  # noqa: E402
 
 GO_TO_EDIT, CODE, STATUS = "105", "114", "120"
 WEARERS = "302"
@@ -349,14 +348,7 @@ def write_fixture(desktop, args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", type=Path, required=True)
-    parser.add_argument("--probe", type=Path, required=True)
-    parser.add_argument("--fixture-writer", type=Path, required=True)
-    parser.add_argument("--prefix", type=Path, required=True)
-    parser.add_argument("--work", type=Path, required=True)
-    parser.add_argument("--screenshot", type=Path)
-    args = parser.parse_args()
+    args = argument_parser(__doc__, "--fixture-writer", work=True, screenshot=True).parse_args()
 
     checks = Checks()
     desktop = MonstersDesktop(args)

@@ -20,6 +20,7 @@
 
 #include "browser/win32/control_ids.h"
 #include "browser/win32/monster_control_ids.h"
+#include "browser/win32/registry_settings.h"
 #include "win32_probe_support.h"
 
 namespace ids = pelorin::win32::pictures;
@@ -28,39 +29,13 @@ namespace {
 
 using namespace pelorin::e2e;
 
-constexpr wchar_t kWindowClass[] = L"PelorinPicturesWindow";
+bool IsBrowserWindow(HWND window) { return ClassOf(window) == ids::kPicturesWindowClass; }
 
-bool IsBrowserWindow(HWND window) { return ClassOf(window) == kWindowClass; }
-
-// The direct children of `parent`, by control number.
-std::string ControlsJson(HWND parent) {
-  std::string json = "{";
-  bool first = true;
-  for (HWND child : ChildrenOf(parent)) {
-    if (GetParent(child) != parent) continue;
-    json += first ? "" : ", ";
-    first = false;
-    json += "\"" + std::to_string(GetDlgCtrlID(child)) +
-            "\": {\"text\": " + JsonQuoted(TextOf(child)) + ", \"rect\": " + WindowRectJson(child) +
-            ", \"enabled\": " + (IsWindowEnabled(child) ? "true" : "false") +
-            ", \"checked\": " + std::to_string(Ask(child, BM_GETCHECK)) + "}";
-  }
-  return json + "}";
-}
-
-std::string ListJson(HWND list) {
-  const LRESULT count = Ask(list, LB_GETCOUNT);
-  std::string items = "[";
-  for (LRESULT i = 0; i < count; ++i) {
-    const LRESULT length = Ask(list, LB_GETTEXTLEN, static_cast<WPARAM>(i));
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    Ask(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(wcslen(text.c_str()));
-    items += (i ? ", " : "") + JsonQuoted(text);
-  }
-  return "{\"items\": " + items + "], \"selected\": " + std::to_string(Ask(list, LB_GETCURSEL)) +
-         ", \"top\": " + std::to_string(Ask(list, LB_GETTOPINDEX)) +
-         ", \"itemHeight\": " + std::to_string(Ask(list, LB_GETITEMHEIGHT)) + "}";
+// A control: its text, rectangle on the screen, whether it is enabled and whether it is checked.
+std::string ControlMembers(HWND control) {
+  return "\"text\": " + JsonQuoted(TextOf(control)) + ", \"rect\": " + WindowRectJson(control) +
+         ", \"enabled\": " + (IsWindowEnabled(control) ? "true" : "false") +
+         ", \"checked\": " + std::to_string(Ask(control, BM_GETCHECK));
 }
 
 // The confirmation of a code change, when it is up.
@@ -74,17 +49,7 @@ std::string ConfirmJson(DWORD process) {
   if (found.window == nullptr) return "null";
   return "{\"title\": " + JsonQuoted(TextOf(found.window)) +
          ", \"rect\": " + WindowRectJson(found.window) +
-         ", \"controls\": " + ControlsJson(found.window) + "}";
-}
-
-std::string DialogsJson(const std::vector<HWND>& dialogs) {
-  std::string json = "[";
-  for (std::size_t i = 0; i < dialogs.size(); ++i) {
-    json += (i ? ", " : "");
-    json += "{\"title\": " + JsonQuoted(TextOf(dialogs[i])) +
-            ", \"text\": " + JsonQuoted(DialogMessage(dialogs[i])) + "}";
-  }
-  return json + "]";
+         ", \"controls\": " + ControlsJson(found.window, ControlMembers) + "}";
 }
 
 std::string StateJson() {
@@ -96,35 +61,12 @@ std::string StateJson() {
   HWND pane = GetDlgItem(found.window, ids::kMonsterPane);
   return "{\"window\": " + WindowRectJson(found.window) + ", \"visible\": true" +
          ", \"enabled\": " + (IsWindowEnabled(found.window) ? "true" : "false") +
-         ", \"main\": " + ControlsJson(found.window) + ", \"pane\": " + ControlsJson(pane) +
-         ", \"monsters\": " + ListJson(GetDlgItem(pane, ids::kMonsterList)) + ", \"grid\": " +
+         ", \"main\": " + ControlsJson(found.window, ControlMembers) +
+         ", \"pane\": " + ControlsJson(pane, ControlMembers) +
+         ", \"monsters\": " + ListBoxJson(GetDlgItem(pane, ids::kMonsterList)) + ", \"grid\": " +
          std::to_string(Ask(GetDlgItem(found.window, ids::kPictureGrid), ids::kGridSelection)) +
          ", \"confirm\": " + ConfirmJson(found.process) +
          ", \"dialogs\": " + DialogsJson(VisibleDialogsOf(found.process)) + "}";
-}
-
-std::string SettingsJson() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Pelorin\\Pictures", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS) {
-    return "null";
-  }
-  std::string json = "{";
-  for (DWORD index = 0;; ++index) {
-    wchar_t name[256];
-    DWORD name_length = 256;
-    wchar_t value[2048] = {};
-    DWORD bytes = sizeof value - sizeof(wchar_t);
-    DWORD type = 0;
-    if (RegEnumValueW(key, index, name, &name_length, nullptr, &type,
-                      reinterpret_cast<BYTE*>(value), &bytes) != ERROR_SUCCESS) {
-      break;
-    }
-    if (type != REG_SZ) continue;
-    json += std::string(json.size() > 1 ? ", " : "") + JsonQuoted(name) + ": " + JsonQuoted(value);
-  }
-  RegCloseKey(key);
-  return json + "}";
 }
 
 }  // namespace
@@ -153,6 +95,9 @@ int main(int argc, char** argv) {
     const TopWindow found = FindTopWindow(IsBrowserWindow);
     return found.window != nullptr && PostMessageW(found.window, WM_CLOSE, 0, 0) ? 0 : 1;
   }
-  WriteToStandardOutput((command == "settings" ? SettingsJson() : StateJson()) + "\n");
+  const std::string json = command == "settings"
+                               ? RegistryStringsJson(HKEY_CURRENT_USER, ids::kSettingsKey)
+                               : StateJson();
+  WriteToStandardOutput(json + "\n");
   return 0;
 }

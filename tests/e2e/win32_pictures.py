@@ -13,7 +13,6 @@ Prints one line per check and a closing "N passed, N failed" line; exits 1 on an
         --fixture-writer picture_fixture_folder.exe --prefix WINEPREFIX --work FOLDER \
         [--screenshot out.png] [--shots FOLDER]
 """
-import argparse
 import json
 import shutil
 import subprocess
@@ -22,7 +21,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from win32_harness import Checks, Desktop  # noqa: E402
+from win32_harness import Checks, Desktop, argument_parser  # noqa: E402
 
 OPEN_BUTTON, TABLE_COMBO, GO_TO_EDIT, GO_TO_BUTTON = "101", "103", "105", "106"
 ARCHIVE_LIST, GRID, SLOT_COUNT, PICTURE = "108", "109", "110", "111"
@@ -563,13 +562,7 @@ def write_fixture(desktop, args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", type=Path, required=True)
-    parser.add_argument("--probe", type=Path, required=True)
-    parser.add_argument("--fixture-writer", type=Path, required=True)
-    parser.add_argument("--prefix", type=Path, required=True)
-    parser.add_argument("--work", type=Path, required=True)
-    parser.add_argument("--screenshot", type=Path)
+    parser = argument_parser(__doc__, "--fixture-writer", work=True, screenshot=True)
     parser.add_argument("--shots", type=Path, help="a folder for screenshots to look at")
     args = parser.parse_args()
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "browser/win32/control_ids.h"
+#include "browser/win32/registry_settings.h"
 #include "win32_probe_support.h"
 
 namespace ids = pelorin::win32::pictures;
@@ -28,54 +29,21 @@ namespace {
 
 using namespace pelorin::e2e;
 
-constexpr wchar_t kWindowClass[] = L"PelorinPicturesWindow";
-
-bool IsBrowserWindow(HWND window) { return ClassOf(window) == kWindowClass; }
-
-std::string ControlsJson(HWND main) {
-  std::string json = "{";
-  bool first = true;
-  for (HWND child : ChildrenOf(main)) {
-    if (GetParent(child) != main) continue;
-    json += first ? "" : ", ";
-    first = false;
-    json += "\"" + std::to_string(GetDlgCtrlID(child)) +
-            "\": {\"class\": " + JsonQuoted(ClassOf(child)) +
-            ", \"text\": " + JsonQuoted(TextOf(child)) + ", \"rect\": " + WindowRectJson(child) +
-            ", \"enabled\": " + (IsWindowEnabled(child) ? "true" : "false") + "}";
-  }
-  return json + "}";
-}
-
-std::string ListJson(HWND list) {
-  const LRESULT count = Ask(list, LB_GETCOUNT);
-  std::string items = "[";
-  for (LRESULT i = 0; i < count; ++i) {
-    const LRESULT length = Ask(list, LB_GETTEXTLEN, static_cast<WPARAM>(i));
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    Ask(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(wcslen(text.c_str()));
-    items += (i ? ", " : "") + JsonQuoted(text);
-  }
-  items += "]";
-  return "{\"items\": " + items + ", \"selected\": " + std::to_string(Ask(list, LB_GETCURSEL)) +
-         ", \"top\": " + std::to_string(Ask(list, LB_GETTOPINDEX)) +
-         ", \"itemHeight\": " + std::to_string(Ask(list, LB_GETITEMHEIGHT)) + "}";
-}
+bool IsBrowserWindow(HWND window) { return ClassOf(window) == ids::kPicturesWindowClass; }
 
 std::string ComboJson(HWND combo) {
-  const LRESULT count = Ask(combo, CB_GETCOUNT);
-  std::string items = "[";
-  for (LRESULT i = 0; i < count; ++i) {
-    const LRESULT length = Ask(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i));
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    Ask(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(wcslen(text.c_str()));
-    items += (i ? ", " : "") + JsonQuoted(text);
-  }
-  return "{\"items\": " + items + "], \"selected\": " + std::to_string(Ask(combo, CB_GETCURSEL)) +
+  return "{\"items\": " + LinesJson(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT) +
+         ", \"selected\": " + std::to_string(Ask(combo, CB_GETCURSEL)) +
          ", \"dropped\": " + std::to_string(Ask(combo, CB_GETDROPPEDSTATE)) +
          ", \"itemHeight\": " + std::to_string(Ask(combo, CB_GETITEMHEIGHT, 0)) + "}";
+}
+
+// A control of the main window: its class, text, rectangle on the screen and whether it is
+// enabled.
+std::string ControlMembers(HWND control) {
+  return "\"class\": " + JsonQuoted(ClassOf(control)) +
+         ", \"text\": " + JsonQuoted(TextOf(control)) + ", \"rect\": " + WindowRectJson(control) +
+         ", \"enabled\": " + (IsWindowEnabled(control) ? "true" : "false");
 }
 
 // The cells on screen, from the first one on: [screen x, screen y, code of the block that
@@ -129,16 +97,6 @@ std::string ClipboardJson() {
   return json;
 }
 
-std::string DialogsJson(const std::vector<HWND>& dialogs) {
-  std::string json = "[";
-  for (std::size_t i = 0; i < dialogs.size(); ++i) {
-    json += (i ? ", " : "");
-    json += "{\"title\": " + JsonQuoted(TextOf(dialogs[i])) +
-            ", \"text\": " + JsonQuoted(DialogMessage(dialogs[i])) + "}";
-  }
-  return json + "]";
-}
-
 // The DPI the window is drawn at, as Windows 10 and later tell it (0 where it cannot).
 int WindowDpi(HWND window) {
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
@@ -170,36 +128,12 @@ std::string StateJson() {
          ", \"title\": " + JsonQuoted(TextOf(found.window)) + ", \"visible\": true" +
          ", \"maximized\": " + (IsZoomed(found.window) ? "true" : "false") +
          ", \"dpi\": " + std::to_string(WindowDpi(found.window)) + ", \"focus\": " + focus +
-         ", \"controls\": " + ControlsJson(found.window) +
-         ", \"list\": " + ListJson(GetDlgItem(found.window, ids::kArchiveList)) +
+         ", \"controls\": " + ControlsJson(found.window, ControlMembers) +
+         ", \"list\": " + ListBoxJson(GetDlgItem(found.window, ids::kArchiveList)) +
          ", \"tables\": " + ComboJson(GetDlgItem(found.window, ids::kTableCombo)) +
          ", \"grid\": " + GridJson(GetDlgItem(found.window, ids::kPictureGrid)) +
          ", \"picture\": " + PictureJson(GetDlgItem(found.window, ids::kPictureView)) +
          ", \"clipboard\": " + ClipboardJson() + ", \"dialogs\": " + DialogsJson(dialogs) + "}";
-}
-
-std::string SettingsJson() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Pelorin\\Pictures", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS) {
-    return "null";
-  }
-  std::string json = "{";
-  for (DWORD index = 0;; ++index) {
-    wchar_t name[256];
-    DWORD name_length = 256;
-    wchar_t value[2048] = {};
-    DWORD bytes = sizeof value - sizeof(wchar_t);
-    DWORD type = 0;
-    if (RegEnumValueW(key, index, name, &name_length, nullptr, &type,
-                      reinterpret_cast<BYTE*>(value), &bytes) != ERROR_SUCCESS) {
-      break;
-    }
-    if (type != REG_SZ) continue;
-    json += std::string(json.size() > 1 ? ", " : "") + JsonQuoted(name) + ": " + JsonQuoted(value);
-  }
-  RegCloseKey(key);
-  return json + "}";
 }
 
 }  // namespace
@@ -225,6 +159,9 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
-  WriteToStandardOutput((command == "settings" ? SettingsJson() : StateJson()) + "\n");
+  const std::string json = command == "settings"
+                               ? RegistryStringsJson(HKEY_CURRENT_USER, ids::kSettingsKey)
+                               : StateJson();
+  WriteToStandardOutput(json + "\n");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "win32_probe_support.h"
 
 #include <cstdio>
+#include <cwchar>
 
 namespace pelorin::e2e {
 namespace {
@@ -121,6 +122,69 @@ std::wstring DialogMessage(HWND dialog) {
     }
   }
   return message;
+}
+
+std::string ControlsJson(HWND parent, const std::function<std::string(HWND)>& members) {
+  std::string json = "{";
+  bool first = true;
+  for (HWND child : ChildrenOf(parent)) {
+    if (GetParent(child) != parent) continue;
+    json += first ? "" : ", ";
+    first = false;
+    json += "\"" + std::to_string(GetDlgCtrlID(child)) + "\": {" + members(child) + "}";
+  }
+  return json + "}";
+}
+
+std::string LinesJson(HWND box, UINT count_message, UINT length_message, UINT text_message) {
+  const LRESULT count = Ask(box, count_message);
+  std::string lines = "[";
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = Ask(box, length_message, static_cast<WPARAM>(i));
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    Ask(box, text_message, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(wcslen(text.c_str()));
+    lines += (i ? ", " : "") + JsonQuoted(text);
+  }
+  return lines + "]";
+}
+
+std::string ListBoxJson(HWND list) {
+  return "{\"items\": " + LinesJson(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT) +
+         ", \"selected\": " + std::to_string(Ask(list, LB_GETCURSEL)) +
+         ", \"top\": " + std::to_string(Ask(list, LB_GETTOPINDEX)) +
+         ", \"itemHeight\": " + std::to_string(Ask(list, LB_GETITEMHEIGHT)) + "}";
+}
+
+std::string DialogsJson(const std::vector<HWND>& dialogs) {
+  std::string json = "[";
+  for (std::size_t i = 0; i < dialogs.size(); ++i) {
+    json += (i ? ", " : "");
+    json += "{\"title\": " + JsonQuoted(TextOf(dialogs[i])) +
+            ", \"text\": " + JsonQuoted(DialogMessage(dialogs[i])) + "}";
+  }
+  return json + "]";
+}
+
+std::string RegistryStringsJson(HKEY root, const wchar_t* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "null";
+  std::string json = "{";
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256];
+    DWORD name_length = 256;
+    wchar_t value[2048] = {};
+    DWORD bytes = sizeof value - sizeof(wchar_t);
+    DWORD type = 0;
+    if (RegEnumValueW(key, index, name, &name_length, nullptr, &type,
+                      reinterpret_cast<BYTE*>(value), &bytes) != ERROR_SUCCESS) {
+      break;
+    }
+    if (type != REG_SZ) continue;
+    json += std::string(json.size() > 1 ? ", " : "") + JsonQuoted(name) + ": " + JsonQuoted(value);
+  }
+  RegCloseKey(key);
+  return json + "}";
 }
 
 void WriteToStandardOutput(const std::string& text) {

@@ -12,7 +12,6 @@ Prints one line per check and a closing "N passed, N failed" line; exits 1 on an
     win32_program.py --program pelorin.exe --probe win32_probe.exe \
         --fake-explorer win32_fake_explorer.exe --prefix WINEPREFIX [--screenshot out.png]
 """
-import argparse
 import json
 import shutil
 import subprocess
@@ -21,7 +20,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from win32_harness import Checks, Desktop  # noqa: E402
+from win32_harness import Checks, Desktop, argument_parser  # noqa: E402
 
 EDIT1 = "0x16010004"
 BUTTON1 = "0x16010005"
@@ -190,13 +189,7 @@ def run(desktop, checks, args, log):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", type=Path, required=True)
-    parser.add_argument("--probe", type=Path, required=True)
-    parser.add_argument("--fake-explorer", type=Path, required=True)
-    parser.add_argument("--prefix", type=Path, required=True)
-    parser.add_argument("--screenshot", type=Path)
-    args = parser.parse_args()
+    args = argument_parser(__doc__, "--fake-explorer", screenshot=True).parse_args()
 
     windows = args.prefix / "drive_c" / "windows"
     shell = windows / "explorer.exe"

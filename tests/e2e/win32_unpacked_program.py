@@ -9,14 +9,13 @@ check and "N passed, N failed"; exits 1 on any failure.
     win32_unpacked_program.py --program FOLDER/pelorin.exe --probe win32_probe.exe \
         --fake-explorer win32_fake_explorer.exe --prefix WINEPREFIX
 """
-import argparse
 import shutil
 import subprocess
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from win32_harness import Checks, Desktop  # noqa: E402
+from win32_harness import Checks, Desktop, argument_parser  # noqa: E402
 from win32_program import BUTTON1, EDIT1, EDIT2, texts, window_shown  # noqa: E402
 
 
@@ -42,12 +41,7 @@ def run(desktop, checks):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", type=Path, required=True)
-    parser.add_argument("--probe", type=Path, required=True)
-    parser.add_argument("--fake-explorer", type=Path, required=True)
-    parser.add_argument("--prefix", type=Path, required=True)
-    args = parser.parse_args()
+    args = argument_parser(__doc__, "--fake-explorer").parse_args()
 
     windows = args.prefix / "drive_c" / "windows"
     shell = windows / "explorer.exe"
