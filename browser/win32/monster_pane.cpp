@@ -147,6 +147,8 @@ void MonsterPane::Relayout() {
 }
 
 LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  // WM_NCDESTROY clears the member; the window still gets its default handling below.
+  const HWND window = pane_;
   switch (message) {
     case WM_SIZE:
       Relayout();
@@ -193,7 +195,7 @@ LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcW(pane_, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 void MonsterPane::OnCommand(int id, int notification) {

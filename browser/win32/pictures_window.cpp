@@ -165,6 +165,8 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
 }
 
 LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  // WM_NCDESTROY clears the member; the window still gets its default handling below.
+  const HWND window = window_;
   switch (message) {
     case WM_CREATE:
       CreateControls();
@@ -240,7 +242,7 @@ LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcW(window_, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 HWND PicturesWindow::AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
