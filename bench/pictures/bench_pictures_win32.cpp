@@ -16,9 +16,10 @@
 //                                                        shown for two seconds (the memory
 //                                                        yardstick), or timed to its first paint
 // Each prints one line of "name value" pairs.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <ole2.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
