@@ -1,7 +1,9 @@
 // The Qt window's first screen, headless: the grid's first paint already draws the thumbnails
-// of the cells on screen, and what waited until after it (the filter box's clear button) is
-// there once the window is up.
+// of the cells on screen, and the filter box's clear button, left out of the window's building,
+// is there as soon as the box is used.
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -70,11 +72,21 @@ class BrowserQtFirstScreenTest : public QObject {
     QCOMPARE(first_missing, -1);
   }
 
-  void theFilterBoxGetsItsClearButtonOnceTheWindowIsUp() {
+  void theFilterBoxGetsItsClearButtonWhenFirstUsed() {
     PicturesWindow window(store_);
     window.Start(folder_);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.monsters()->filterBox()->isClearButtonEnabled());
+    QLineEdit* typed_into = window.monsters()->filterBox();
+    typed_into->setText(QStringLiteral("鹿"));
+    QVERIFY(typed_into->isClearButtonEnabled());
+
+    PicturesWindow other(store_);
+    other.Start(folder_);
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QLineEdit* focused = other.monsters()->filterBox();
+    QFocusEvent focus_in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(focused, &focus_in);
+    QVERIFY(focused->isClearButtonEnabled());
   }
 };
 
