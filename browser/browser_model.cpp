@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "browser/data_folder.h"
-#include "browser/path_text.h"
 #include "browser/texts.h"
 
 namespace pelorin::browser {
@@ -21,56 +19,30 @@ BrowserModel::BrowserModel(BrowserView& view, PostToModelThread post, BrowserOpt
                                           : ThumbnailWorkers::DefaultThreadCount(),
                [this, post = std::move(post),
                 alive = std::weak_ptr<char>(alive_)](DecodedThumbnail decoded) {
-                 post([this, alive, decoded = std::move(decoded)]() mutable {
-                   if (alive.lock()) TakeDecoded(std::move(decoded));
+                 inbox_.Put(std::move(decoded));
+                 post([this, alive] {
+                   if (alive.lock()) TakeArrived();
                  });
                }) {}
 
 BrowserModel::~BrowserModel() = default;
 
 std::optional<std::string> BrowserModel::Open(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::string shown = PathToUtf8(path);
-  if (std::filesystem::is_directory(path, error)) {
-    std::vector<archive::FolderEntry> folder;
-    std::filesystem::path opened = path;
-    try {
-      folder = archive::ScanFolder(path);
-      if (folder.empty()) {
-        if (const std::optional<std::filesystem::path> data = DataFolderBelow(path)) {
-          folder = archive::ScanFolder(*data);
-          opened = *data;
-        }
-      }
-    } catch (const archive::ArchiveError& failure) {
-      return texts::OpenFailedText(path, failure.failure());
-    } catch (const std::exception& failure) {
-      return texts::OpenFailedText(shown, failure.what());
-    }
-    opened_path_ = opened;
-    archives_ = MakeArchiveList(folder);
-    CountArchives();
-    view_.ArchiveListChanged();
-    for (std::size_t row = 0; row < archives_.size(); ++row) {
-      if (archives_[row].readable() && !ChooseArchive(row)) return std::nullopt;
-    }
-    ShowArchive(nullptr, std::nullopt);
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_regular_file(path, error)) {
-    return texts::OpenFailedText(shown, "不是文件夹，也不是图库文件");
-  }
-  std::shared_ptr<const archive::Archive> opened;
-  try {
-    opened = archive::OpenArchive(path, archive::PageResidency::Bounded);
-  } catch (const archive::ArchiveError& failure) {
-    return texts::OpenFailedText(path, failure.failure());
-  }
-  opened_path_ = path;
-  archives_ = {MakeSingleArchiveEntry(path, opened->Info())};
+  return Open(ReadPath(path));
+}
+
+std::optional<std::string> BrowserModel::Open(PathRead read) {
+  if (read.problem) return read.problem;
+  opened_path_ = read.opened;
+  archives_ = std::move(read.archives);
   CountArchives();
   view_.ArchiveListChanged();
-  ShowArchive(std::move(opened), 0);
+  for (const auto& [row, failure] : read.refused) MarkRefused(row, failure);
+  if (read.archive && read.row) {
+    ShowOpenedArchive(*read.row, std::move(read.archive));
+  } else {
+    ShowArchive(nullptr, std::nullopt);
+  }
   return std::nullopt;
 }
 
@@ -85,19 +57,30 @@ std::optional<std::string> BrowserModel::ChooseArchive(std::size_t row, std::siz
   try {
     opened = archive::OpenArchive(file, archive::PageResidency::Bounded);
   } catch (const archive::ArchiveError& failure) {
-    entry.info.reset();
-    entry.failure = failure.failure();
-    entry.census.reset();
-    view_.ArchiveListChanged();
+    MarkRefused(row, failure.failure());
     return texts::ArchiveRefusedText(entry);
   }
+  ShowOpenedArchive(row, std::move(opened));
+  return std::nullopt;
+}
+
+void BrowserModel::MarkRefused(std::size_t row, const archive::Failure& failure) {
+  ArchiveListEntry& entry = archives_[row];
+  entry.info.reset();
+  entry.failure = failure;
+  entry.census.reset();
+  view_.ArchiveListChanged();
+}
+
+void BrowserModel::ShowOpenedArchive(std::size_t row,
+                                     std::shared_ptr<const archive::Archive> opened) {
+  ArchiveListEntry& entry = archives_[row];
   const bool list_changed = !entry.info || entry.info->picture_file != opened->Info().picture_file;
   if (list_changed) entry.census.reset();  // counted for the other pair of files
   entry.info = opened->Info();
   entry.failure = {};
   if (list_changed) view_.ArchiveListChanged();
   ShowArchive(std::move(opened), row);
-  return std::nullopt;
 }
 
 int BrowserModel::current_archive_number() const {
@@ -164,6 +147,22 @@ std::shared_ptr<const Thumbnail> BrowserModel::ThumbnailAt(std::int64_t index) {
   std::shared_ptr<const Thumbnail> thumbnail = cache_.Find({generation_, index});
   if (!thumbnail && visible_.Contains(index)) RequestThumbnail(index);
   return thumbnail;
+}
+
+bool BrowserModel::AwaitVisibleThumbnails(std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (true) {
+    TakeArrived();
+    if (VisibleThumbnailsReady()) return true;
+    if (!inbox_.WaitUntil(deadline)) return false;
+  }
+}
+
+bool BrowserModel::VisibleThumbnailsReady() const {
+  for (std::int64_t index = visible_.first; index < visible_.end; ++index) {
+    if (!cache_.Contains({generation_, index})) return false;
+  }
+  return true;
 }
 
 void BrowserModel::RequestThumbnail(std::int64_t index) {
@@ -305,6 +304,10 @@ std::optional<GoToFailure> BrowserModel::GoTo(std::string_view utf8_text) {
   }
   Select(place.index);
   return std::nullopt;
+}
+
+void BrowserModel::TakeArrived() {
+  for (DecodedThumbnail& decoded : inbox_.TakeAll()) TakeDecoded(std::move(decoded));
 }
 
 void BrowserModel::TakeDecoded(DecodedThumbnail decoded) {

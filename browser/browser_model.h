@@ -4,6 +4,7 @@
 // to worker threads and takes back through `PostToModelThread`.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +22,11 @@
 #include "browser/archive_list.h"
 #include "browser/code_block.h"
 #include "browser/decode_queue.h"
+#include "browser/decoded_inbox.h"
+#include "browser/first_paint.h"
 #include "browser/go_to.h"
 #include "browser/grid_navigation.h"
+#include "browser/path_reading.h"
 #include "browser/play_run.h"
 #include "browser/table_choice.h"
 #include "browser/thumbnail.h"
@@ -54,6 +58,8 @@ struct BrowserOptions {
   std::size_t cache_bytes = kDefaultCacheBytes;
   int thumbnail_side = kThumbnailSide;
   int worker_threads = 0;  // 0: ThumbnailWorkers::DefaultThreadCount()
+  // How long the grid's first paint may wait for the thumbnails on screen.
+  std::chrono::milliseconds first_paint_wait = kFirstPaintWait;
 };
 
 class BrowserModel {
@@ -68,6 +74,8 @@ class BrowserModel {
   // Returns the problem text when the path is neither. The archives' slots are counted
   // afterwards on a thread of their own.
   std::optional<std::string> Open(const std::filesystem::path& path);
+  // The same with the path already read (ReadPath, perhaps on another thread).
+  std::optional<std::string> Open(PathRead read);
   const std::filesystem::path& opened_path() const { return opened_path_; }
 
   // The left-hand list.
@@ -88,6 +96,10 @@ class BrowserModel {
   IndexRange visible_range() const { return visible_; }
   // The thumbnail of a cell, or null while it is being decoded.
   std::shared_ptr<const Thumbnail> ThumbnailAt(std::int64_t index);
+  // Takes in the decodes that have arrived, waiting up to `bound` for those of the cells on
+  // screen (the view is told of each as usual); true when every cell on screen has its
+  // thumbnail.
+  bool AwaitVisibleThumbnails(std::chrono::milliseconds bound);
 
   // The selection.
   void Select(std::int64_t index);
@@ -115,13 +127,20 @@ class BrowserModel {
 
   // For the benchmark and the tests.
   const ThumbnailCache& cache() const { return cache_; }
+  const BrowserOptions& options() const { return options_; }
   std::size_t decodes_waiting() const { return queue_.waiting(); }
 
   // A finished decode, on the model's thread.
   void TakeDecoded(DecodedThumbnail decoded);
+  // Every finished decode the workers have handed over so far.
+  void TakeArrived();
 
  private:
   void ShowArchive(std::shared_ptr<const archive::Archive> archive, std::optional<std::size_t> row);
+  // The archive of that row, just opened, goes into its entry and is shown.
+  void ShowOpenedArchive(std::size_t row, std::shared_ptr<const archive::Archive> opened);
+  void MarkRefused(std::size_t row, const archive::Failure& failure);
+  bool VisibleThumbnailsReady() const;
   void CountArchives();
   void RequestThumbnail(std::int64_t index);
   void RequestFullPicture(std::int64_t index);
@@ -156,6 +175,7 @@ class BrowserModel {
   std::map<std::int64_t, std::shared_ptr<const Thumbnail>> full_pictures_;
   std::set<std::int64_t> full_pictures_asked_;
   DecodeQueue queue_;
+  DecodedInbox inbox_;                   // outlives the workers that fill it
   ThumbnailWorkers workers_;             // its threads stop before the queue they read goes
   std::uint64_t folder_generation_ = 0;  // counts the folders opened, for late censuses
   std::unique_ptr<CensusWorker> census_;

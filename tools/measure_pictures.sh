@@ -12,10 +12,11 @@ field() { tr ' ' '\n' <<<"$1" | awk -v k="$2" 'prev == k {print; exit} {prev = $
 
 if [ "${1:-}" = "--on-display" ]; then
   bench=$2 runs=$3 archive=$4
-  first=() alone=() empty=() cells=""
+  first=() over=() alone=() empty=() cells=""
   for _ in $(seq "$runs"); do
     out=$("$bench" first-screen "$archive" "$(date +%s%N)")
     first+=("$(field "$out" first_screen_ms)")
+    over+=("$(field "$out" frame_over_ms)")
     cells=$(field "$out" cells)
     out=$("$bench" decode "$archive" "$cells" "$(date +%s%N)")
     alone+=("$(field "$out" decode_alone_ms)")
@@ -25,8 +26,12 @@ if [ "${1:-}" = "--on-display" ]; then
   f=$(median "${first[@]}") a=$(median "${alone[@]}") e=$(median "${empty[@]}")
   ratio() { awk -v x="$1" -v y="$2" 'BEGIN {printf "%.2f", x / y}'; }
   echo "first screen ($cells cells): window ${f} ms, decode alone ${a} ms, ratio $(ratio "$f" "$a") (runs: ${first[*]} / ${alone[*]})"
+  # Once the frame that drew it is over (how earlier rounds took the first screen).
+  o=$(median "${over[@]}")
+  echo "first screen's frame over: ${o} ms (runs: ${over[*]})"
   # What the toolkit alone needs before any window of this size draws its first frame.
   echo "first frame of an empty window of the same size: ${e} ms, $(ratio "$e" "$a") of decode alone (runs: ${empty[*]})"
+  echo "first screen against the empty window's first frame: $(ratio "$f" "$e") (frame over: $(ratio "$o" "$e"))"
 
   longest=() cpu=() gaps=() peaks=() empties=()
   for _ in $(seq "$runs"); do

@@ -1,8 +1,9 @@
 // Measurements of the Linux picture browser on a large archive; a benchmark, not a test.
 // Usage:
 //   bench_pictures first-screen ARCHIVE SINCE_NS   time from SINCE_NS (wall clock, taken just
-//                                                  before the process started) until the first
-//                                                  screen of thumbnails has been drawn
+//                                                  before the process started) until the grid
+//                                                  begins to draw the first screen with every
+//                                                  thumbnail, and until that frame is over
 //   bench_pictures decode ARCHIVE COUNT SINCE_NS   the same thumbnails decoded alone, one after
 //                                                  another on one thread, from process start
 //   bench_pictures scroll ARCHIVE                  scrolls a page every 16 ms from the first slot
@@ -13,20 +14,20 @@
 //   bench_pictures empty SINCE_NS                  the same window, ended at its first frame: the
 //                                                  time from SINCE_NS until that frame began
 // Each prints one line of "name value" pairs.
+#include <time.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTimer>
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "bench/pictures/bench_support.h"
 #include "browser/qt/heap_setup.h"
@@ -95,21 +96,22 @@ class NoSettings : public pelorin::browser::SettingsStore {
   void Write(std::string_view, std::string_view) override {}
 };
 
-// Calls `then` at the start of the first paint of the grid whose visible cells are all decoded:
-// that paint draws every one of them.
+// Notes when the first paint of the grid whose visible cells are all decoded begins to draw
+// them (after any wait of the grid's for their thumbnails): that paint draws every one. Then
+// calls `then` once that frame is over.
 class FirstFullPaint : public QObject {
  public:
   FirstFullPaint(PicturesWindow& window, std::function<void()> then)
       : window_(window), then_(std::move(then)) {
-    window_.grid()->viewport()->installEventFilter(this);
+    connect(window_.grid(), &pelorin::browser::qt::ThumbnailGridView::cellsPainting, this, [this] {
+      if (!done_ && pelorin::bench::VisibleCellsDecoded(window_.model())) {
+        done_ = true;
+        painting_ns = NowNs();
+        QTimer::singleShot(0, this, then_);
+      }
+    });
   }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !done_ && pelorin::bench::VisibleCellsDecoded(window_.model())) {
-      done_ = true;
-      QTimer::singleShot(0, this, then_);
-    }
-    return false;
-  }
+  std::int64_t painting_ns = 0;
 
  private:
   PicturesWindow& window_;
@@ -124,9 +126,9 @@ int FirstScreen(int argc, char* argv[], const char* archive, std::int64_t since_
   NoSettings settings;
   PicturesWindow window(settings);
   const double window_ms = MillisecondsSince(since_ns);
-  double drawn_ms = 0;
+  double frame_over_ms = 0;
   FirstFullPaint watch(window, [&] {
-    drawn_ms = MillisecondsSince(since_ns);
+    frame_over_ms = MillisecondsSince(since_ns);
     QApplication::quit();
   });
   window.Start(pelorin::browser::qt::PathOf(archive));
@@ -135,7 +137,10 @@ int FirstScreen(int argc, char* argv[], const char* archive, std::int64_t since_
   const auto visible = window.model().visible_range();
   std::printf("main_ms %.1f application_ms %.1f window_ms %.1f started_ms %.1f ", main_ms,
               application_ms, window_ms, started_ms);
-  std::printf("first_screen_ms %.1f cells %lld first %lld end %lld\n", drawn_ms,
+  // The first screen: when the grid began to draw it. Earlier rounds took the figure once that
+  // frame was over (the next turn of the event loop), which is printed beside it.
+  std::printf("first_screen_ms %.1f frame_over_ms %.1f cells %lld first %lld end %lld\n",
+              (watch.painting_ns - since_ns) / 1e6, frame_over_ms,
               static_cast<long long>(visible.size()), static_cast<long long>(visible.first),
               static_cast<long long>(visible.end));
   return 0;
@@ -145,8 +150,8 @@ int DecodeAlone(const char* archive_file, std::int64_t count, std::int64_t since
   const std::int64_t start = NowNs();
   const std::size_t bytes = pelorin::bench::DecodeThumbnailsAlone(archive_file, count);
   std::printf("decode_alone_ms %.1f decode_only_ms %.1f cells %lld bytes %zu\n",
-              MillisecondsSince(since_ns), (NowNs() - start) / 1e6,
-              static_cast<long long>(count), bytes);
+              MillisecondsSince(since_ns), (NowNs() - start) / 1e6, static_cast<long long>(count),
+              bytes);
   return 0;
 }
 
@@ -168,7 +173,8 @@ int Scroll(int argc, char* argv[], const char* archive) {
   } paints;
   paints.on_paint = [&] {
     if (!application.measuring) return;
-    if (since_paint.isValid()) longest_gap_ns = std::max(longest_gap_ns, since_paint.nsecsElapsed());
+    if (since_paint.isValid())
+      longest_gap_ns = std::max(longest_gap_ns, since_paint.nsecsElapsed());
     since_paint.restart();
     ++frames;
   };
@@ -196,12 +202,12 @@ int Scroll(int argc, char* argv[], const char* archive) {
   QApplication::exec();
   std::printf(
       "scroll_ms %.0f pages %d frames %d longest_event_ms %.1f longest_event_type %d "
-      "longest_event_receiver %s longest_event_cpu_ms %.1f longest_frame_gap_ms %.1f slots %lld cache_bytes %zu "
+      "longest_event_receiver %s longest_event_cpu_ms %.1f longest_frame_gap_ms %.1f slots %lld "
+      "cache_bytes %zu "
       "cache_bound %zu\n",
       scrolling.nsecsElapsed() / 1e6, bar->maximum() / std::max(1, bar->pageStep()), frames,
-      application.longest_ns / 1e6, application.longest_type,
-      application.longest_receiver.c_str(), application.longest_cpu_ns / 1e6,
-      longest_gap_ns / 1e6,
+      application.longest_ns / 1e6, application.longest_type, application.longest_receiver.c_str(),
+      application.longest_cpu_ns / 1e6, longest_gap_ns / 1e6,
       static_cast<long long>(window.model().slot_count()), window.model().cache().bytes_used(),
       window.model().cache().byte_bound());
   return 0;

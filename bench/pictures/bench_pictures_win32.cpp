@@ -4,7 +4,8 @@
 //                                                        nanoseconds, taken just before the
 //                                                        process started) until the start of the
 //                                                        first paint of the grid that draws every
-//                                                        cell on screen with its thumbnail
+//                                                        cell on screen with its thumbnail (its
+//                                                        end, when that paint waited for them)
 //   bench_pictures_win32 decode ARCHIVE COUNT SINCE_NS   the same thumbnails decoded alone, one
 //                                                        after another on one thread
 //   bench_pictures_win32 scroll ARCHIVE                  scrolls a page every 16 ms from the
@@ -82,15 +83,24 @@ int FirstScreen(HINSTANCE instance, const std::wstring& archive, std::int64_t si
   if (!window.Start(std::filesystem::path(archive), SW_SHOWNORMAL)) return 1;
   const double started_ms = MillisecondsSince(since_ns);
   double drawn_ms = 0;
+  // A grid paint that began with the thumbnails on screen counts from its start; one that began
+  // without them but waited for them (the first paint may) counts from its end, wait included.
+  bool grid_paint_dispatched = false;
   RunLoop(
       window,
       [&](const MSG& message) {
-        if (drawn_ms == 0 && IsGridPaint(message, window) &&
-            pelorin::bench::VisibleCellsDecoded(window.model())) {
+        grid_paint_dispatched = IsGridPaint(message, window);
+        if (grid_paint_dispatched && pelorin::bench::VisibleCellsDecoded(window.model())) {
           drawn_ms = MillisecondsSince(since_ns);
         }
       },
-      [&] { return drawn_ms != 0; });
+      [&] {  // just after each message was handled
+        if (drawn_ms == 0 && grid_paint_dispatched &&
+            pelorin::bench::VisibleCellsDecoded(window.model())) {
+          drawn_ms = MillisecondsSince(since_ns);
+        }
+        return drawn_ms != 0;
+      });
   const auto visible = window.model().visible_range();
   std::printf("started_ms %.1f first_screen_ms %.1f cells %lld first %lld end %lld\n", started_ms,
               drawn_ms, static_cast<long long>(visible.size()),
@@ -102,8 +112,8 @@ int DecodeAlone(const std::wstring& archive, std::int64_t count, std::int64_t si
   const std::int64_t start = NowNs();
   const std::size_t bytes = pelorin::bench::DecodeThumbnailsAlone(archive, count);
   std::printf("decode_alone_ms %.1f decode_only_ms %.1f cells %lld bytes %zu\n",
-              MillisecondsSince(since_ns), (NowNs() - start) / 1e6,
-              static_cast<long long>(count), bytes);
+              MillisecondsSince(since_ns), (NowNs() - start) / 1e6, static_cast<long long>(count),
+              bytes);
   return 0;
 }
 
@@ -226,8 +236,8 @@ int wmain(int count, wchar_t** arguments) {
   } else if (mode == L"scroll" && count == 3) {
     code = Scroll(instance, arguments[2]);
   } else if (mode == L"empty" && (count == 2 || count == 3)) {
-    code = Empty(instance, count == 3 ? std::optional<std::int64_t>(std::stoll(arguments[2]))
-                                      : std::nullopt);
+    code = Empty(instance,
+                 count == 3 ? std::optional<std::int64_t>(std::stoll(arguments[2])) : std::nullopt);
   } else {
     std::fprintf(stderr,
                  "usage: bench_pictures_win32 first-screen ARCHIVE SINCE_NS | decode ARCHIVE "

@@ -10,6 +10,7 @@
 
 #include "browser/monster_table_source.h"
 #include "browser/monster_texts.h"
+#include "browser/qt/clear_button_on_use.h"
 #include "browser/qt/code_change_dialog.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/texts.h"
@@ -40,7 +41,7 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   heading->addWidget(table_label_, 1);
   heading->addWidget(open_, 2);
   filter_->setPlaceholderText(Q(texts::kMonsterFilterPlaceholder));
-  filter_->setClearButtonEnabled(true);
+  EnableClearButtonOnFirstUse(filter_);
   missing_only_->setCheckable(true);
   hint_->setWordWrap(true);
 

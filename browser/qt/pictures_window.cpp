@@ -16,12 +16,13 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <future>
 
 #include "browser/file_replace.h"
-#include "browser/picture_background.h"
-#include "browser/qt/picture_painting.h"
 #include "browser/monster_table_source.h"
+#include "browser/picture_background.h"
 #include "browser/qt/monster_pane.h"
+#include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/window_placing.h"
 #include "browser/texts.h"
@@ -215,6 +216,11 @@ void PicturesWindow::OnTableActivated(int row) {
 
 void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line) {
   const RememberedState remembered = LoadRememberedState(settings_);
+  const std::optional<std::filesystem::path> path = StartPath(command_line, remembered);
+  // Read on another thread while the window is placed and shown, so that the workers decode
+  // the first screen's thumbnails before the first frame is drawn.
+  std::future<PathRead> reading;
+  if (path) reading = std::async(std::launch::async, ReadPath, *path);
   if (remembered.table) model_->ChooseBuiltinTable(*remembered.table);
   if (remembered.table_file) {
     if (const std::optional<TableFileError> error = model_->LoadTable(*remembered.table_file)) {
@@ -228,8 +234,8 @@ void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
     show();
   }
   grid_->setFocus();
-  if (const std::optional<std::filesystem::path> path = StartPath(command_line, remembered)) {
-    OpenPath(*path);
+  if (path) {
+    OpenRead(reading.get());
   } else {
     QTimer::singleShot(0, this, &PicturesWindow::AskForFolder);
   }
@@ -237,9 +243,14 @@ void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
 }
 
 bool PicturesWindow::OpenPath(const std::filesystem::path& path) {
+  return OpenRead(ReadPath(path));
+}
+
+bool PicturesWindow::OpenRead(PathRead read) {
   animation_.stop();
   pane_->SetPlaying(false);
-  if (const std::optional<std::string> problem = model_->Open(path)) {
+  const std::filesystem::path path = read.path;
+  if (const std::optional<std::string> problem = model_->Open(std::move(read))) {
     ShowProblem(Q(*problem));
     return false;
   }

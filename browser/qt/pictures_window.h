@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "browser/browser_model.h"
-#include "browser/remembered_state.h"
 #include "browser/qt/picture_pane.h"
 #include "browser/qt/thumbnail_grid.h"
+#include "browser/remembered_state.h"
 
 namespace pelorin::browser::qt {
 
@@ -33,6 +33,8 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   void Start(const std::optional<std::filesystem::path>& command_line);
   // Opens a folder or an archive file; a problem is shown to the user. False on a problem.
   bool OpenPath(const std::filesystem::path& path);
+  // The same with the path already read.
+  bool OpenRead(PathRead read);
   void AskForFolder();
   void AskForArchiveFile();
   void CopyCode();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "browser/code_block.h"
 #include "browser/grid_navigation.h"
@@ -204,6 +205,16 @@ void ThumbnailGridView::keyPressEvent(QKeyEvent* event) {
 void ThumbnailGridView::resizeEvent(QResizeEvent* event) {
   QListView::resizeEvent(event);
   ReportVisibleCells();
+}
+
+void ThumbnailGridView::paintEvent(QPaintEvent* event) {
+  // The window's first frame waits a moment for the first screen's thumbnails, which the
+  // workers began while the window was shown, rather than showing them a frame later.
+  if (!std::exchange(painted_, true)) {
+    model_.AwaitVisibleThumbnails(model_.options().first_paint_wait);
+  }
+  emit cellsPainting();
+  QListView::paintEvent(event);
 }
 
 }  // namespace pelorin::browser::qt

@@ -53,14 +53,18 @@ class ThumbnailGridView : public QListView {
 
  signals:
   void copyRequested();  // Ctrl+C or Enter
+  // A paint is about to draw the cells, after any wait for their thumbnails (for measurements).
+  void cellsPainting();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   BrowserModel& model_;
   ThumbnailListModel* list_model_;
+  bool painted_ = false;
 };
 
 }  // namespace pelorin::browser::qt

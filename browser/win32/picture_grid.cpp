@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/win32/window_class.h"
 #include "browser/code_block.h"
@@ -327,6 +328,11 @@ LRESULT PictureGrid::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (LOWORD(lparam) != 0) Repaint();
       return 0;
     case WM_PAINT: {
+      // The first paint waits a moment for the first screen's thumbnails, which the workers
+      // began while the window was shown, rather than drawing them a paint later.
+      if (model_ && !std::exchange(painted_, true)) {
+        model_->AwaitVisibleThumbnails(model_->options().first_paint_wait);
+      }
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
       if (model_) Paint(dc, paint.rcPaint);

@@ -66,6 +66,7 @@ class PictureGrid {
   int columns_ = 1;
   std::int64_t top_ = 0;  // the pixel row at the top of the window
   int wheel_rest_ = 0;
+  bool painted_ = false;
 };
 
 }  // namespace pelorin::win32::pictures

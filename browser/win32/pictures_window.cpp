@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ PicturesWindow::~PicturesWindow() {
 }
 
 bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_line, int show) {
+  // The path is read on another thread while the window is made and shown, so that the
+  // workers decode the first screen's thumbnails before the grid is first painted.
+  const std::optional<std::filesystem::path> start = browser::StartPath(command_line, remembered_);
+  std::future<browser::PathRead> reading;
+  if (start) reading = std::async(std::launch::async, browser::ReadPath, *start);
   WNDCLASSEXW type =
       WindowClass(instance_, RoutedWindowProcedure<PicturesWindow, &PicturesWindow::window_>,
                   kPicturesWindowClass);
@@ -152,8 +158,8 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   UpdateWindow(window_);
   SetFocus(grid_.handle());
 
-  if (const auto start = browser::StartPath(command_line, remembered_)) {
-    OpenPath(*start);
+  if (start) {
+    OpenRead(reading.get());
   } else {
     SetStatus(browser::texts::kNoFolderOpen);
     // Asked once the window is on screen, so that the dialog has its owner to sit on.
@@ -483,8 +489,13 @@ void PicturesWindow::RunShortcut(Shortcut shortcut) {
 }
 
 void PicturesWindow::OpenPath(const std::filesystem::path& path) {
+  OpenRead(browser::ReadPath(path));
+}
+
+void PicturesWindow::OpenRead(browser::PathRead read) {
   StopPlaying();
-  if (const std::optional<std::string> problem = model_->Open(path)) {
+  const std::filesystem::path path = read.path;
+  if (const std::optional<std::string> problem = model_->Open(std::move(read))) {
     ShowProblem(*problem);
     return;
   }

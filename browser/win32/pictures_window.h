@@ -62,6 +62,7 @@ class PicturesWindow : public browser::BrowserView {
   void OnCommand(int id, int notification);
 
   void OpenPath(const std::filesystem::path& path);
+  void OpenRead(browser::PathRead read);  // the same with the path already read
   void AskForFolder();
   void AskForArchiveFile();
   void OnDrop(HDROP drop);
