@@ -6,30 +6,16 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <map>
 
 #include "browser/qt/monster_pane.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
 #include "browser_fixture.h"
+#include "support/map_settings_store.h"
 
 namespace pelorin::browser::qt {
-namespace {
 
-class MapStore : public SettingsStore {
- public:
-  std::optional<std::string> Read(std::string_view key) const override {
-    const auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  }
-  void Write(std::string_view key, std::string_view value) override {
-    values[std::string(key)] = std::string(value);
-  }
-  std::map<std::string, std::string> values;
-};
-
-}  // namespace
+using browser::testing::MapStore;
 
 class BrowserQtFirstScreenTest : public QObject {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include "browser/monster_texts.h"
 #include "browser/win32/monster_control_ids.h"
 #include "browser/win32/pixel_drawing.h"
+#include "browser/win32/font_metrics.h"
 #include "browser/win32/utf8_text.h"
 
 namespace pelorin::win32::pictures {
@@ -75,16 +76,6 @@ HWND AddChild(HWND parent, const wchar_t* kind, std::string_view text, DWORD sty
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
   SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
-}
-
-int LineHeight(HWND window, HFONT font) {
-  HDC dc = GetDC(window);
-  HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "browser/win32/picture_export.h"
 #include "browser/win32/posted_tasks.h"
 #include "browser/win32/shell_dialogs.h"
+#include "browser/win32/font_metrics.h"
 #include "browser/win32/utf8_text.h"
 #include "browser/win32/view_choices.h"
 #include "browser/win32/window_dpi.h"
@@ -44,16 +45,6 @@ constexpr UINT_PTR kPlayTimer = 1;
 // The table chooser's item data beside a built-in table's position.
 constexpr LPARAM kTableFromFile = -1;
 constexpr LPARAM kLoadTableItem = -2;
-
-int LineHeight(HWND window, HFONT font) {
-  HDC dc = GetDC(window);
-  HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return metrics.tmHeight + metrics.tmExternalLeading;
-}
 
 void SetText(HWND control, std::string_view utf8) { SetWindowTextW(control, Wide(utf8).c_str()); }
 
