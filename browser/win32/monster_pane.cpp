@@ -9,6 +9,7 @@
 #include "browser/path_text.h"
 #include "browser/texts.h"
 #include "browser/win32/code_change_dialog.h"
+#include "browser/win32/font_metrics.h"
 #include "browser/win32/monster_control_ids.h"
 #include "browser/win32/monster_list_box.h"
 #include "browser/win32/shell_dialogs.h"
@@ -59,13 +60,7 @@ void MonsterPane::Create(HWND parent, HINSTANCE instance, HFONT font, StatusLine
   font_ = font;
   bold_font_ = BoldOf(font);
   status_ = std::move(status);
-  HDC dc = GetDC(parent);
-  HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(parent, dc);
-  line_height_ = metrics.tmHeight + metrics.tmExternalLeading;
+  line_height_ = LineHeight(parent, font);
 
   pane_ = CreateWindowExW(
       WS_EX_CONTROLPARENT, kMonsterPaneClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
