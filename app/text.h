@@ -17,6 +17,10 @@ using MaybeText = std::optional<GbkText>;
 std::u16string GbkToUtf16(std::string_view gbk);
 GbkText Utf16ToGbk(std::u16string_view utf16);
 
+// GBK straight to UTF-8 (a server table's names); bytes that are not valid GBK become the
+// system's replacement character (U+FFFD with glibc, '?' on Windows).
+std::string GbkToUtf8(std::string_view gbk);
+
 // Why the program's texts cannot be converted on this system (no GBK converter), or "" when
 // they can. The program checks this at start and refuses to run on garbage.
 std::string TextCodecProblem();

@@ -59,6 +59,7 @@ struct Converters {
   Converter gbkToUtf16{kUtf16, "GBK"};
   Converter utf16ToGbk{"GBK", kUtf16};
   Converter utf8ToUtf16{kUtf16, "UTF-8"};
+  Converter gbkToUtf8{"UTF-8", "GBK"};
 };
 
 Converters& ThreadConverters() {
@@ -110,8 +111,8 @@ std::u16string ToUtf16(const Converter& converter, std::string_view input) {
 
 std::string TextCodecProblem() {
   const Converters& converters = ThreadConverters();
-  for (const Converter* converter :
-       {&converters.gbkToUtf16, &converters.utf16ToGbk, &converters.utf8ToUtf16}) {
+  for (const Converter* converter : {&converters.gbkToUtf16, &converters.utf16ToGbk,
+                                     &converters.utf8ToUtf16, &converters.gbkToUtf8}) {
     if (!converter->IsOpen()) return converter->Problem();
   }
   return {};
@@ -119,6 +120,10 @@ std::string TextCodecProblem() {
 
 std::u16string GbkToUtf16(std::string_view gbk) {
   return ToUtf16(ThreadConverters().gbkToUtf16, gbk);
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+  return Convert(ThreadConverters().gbkToUtf8, gbk, "\xEF\xBF\xBD", SkipOneByte);
 }
 
 GbkText Utf16ToGbk(std::u16string_view text) {

@@ -30,6 +30,17 @@ std::string TextCodecProblem() {
 
 std::u16string GbkToUtf16(std::string_view gbk) { return ToUtf16(kGbk, gbk); }
 
+std::string GbkToUtf8(std::string_view gbk) {
+  const std::u16string utf16 = ToUtf16(kGbk, gbk);
+  if (utf16.empty()) return {};
+  const auto* wide = reinterpret_cast<const wchar_t*>(utf16.data());
+  const int length = static_cast<int>(utf16.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, length, result.data(), size, nullptr, nullptr);
+  return result;
+}
+
 GbkText Utf16ToGbk(std::u16string_view text) {
   if (text.empty()) return {};
   std::u16string utf16 = OnePlaceholderPerPair(text);

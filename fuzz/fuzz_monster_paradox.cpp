@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> together = pelorin::monsters::GbkNamesToUtf8(names);
   Check(together.size() == names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    Check(together[i] == pelorin::monsters::GbkToUtf8(names[i]));
+    Check(together[i] == pelorin::GbkToUtf8(names[i]));
   }
   // Records never overlap: sorted starts lie a record apart at least.
   std::size_t previous_end = 0;
