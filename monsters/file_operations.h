@@ -9,9 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "monsters/byte_pieces.h"
+
 namespace pelorin::monsters {
 
 enum class CreateResult { Created, Exists, Failed };
+
+// When a new file reaches the disk.
+enum class Flush {
+  Now,      // before CreateNew returns
+  Started,  // on its way when CreateNew returns; FlushFile waits for it. Two large files
+            // written this way one after the other reach the disk together, in less time than
+            // one after the other.
+};
 
 class FileOperations {
  public:
@@ -19,9 +29,18 @@ class FileOperations {
   // The whole file; none with `error` set when it cannot be read.
   virtual std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
                                                         std::string& error) = 0;
-  // Makes a new file holding `bytes`, flushed to the disk; never replaces one that exists.
+  // Whether `file` holds exactly `pieces`, one after another; none with `error` set when it
+  // cannot be read. Reads a chunk at a time.
+  virtual std::optional<bool> Holds(const std::filesystem::path& file, BytePieces pieces,
+                                    std::string& error) = 0;
+  // Makes a new file holding `bytes`, flushed to the disk as `flush` says; never replaces one
+  // that exists.
   virtual CreateResult CreateNew(const std::filesystem::path& file,
-                                 std::span<const std::uint8_t> bytes, std::string& error) = 0;
+                                 std::span<const std::uint8_t> bytes, Flush flush,
+                                 std::string& error) = 0;
+  // Waits until `file`, made with Flush::Started, is on the disk; false with `error` set when
+  // it cannot be flushed.
+  virtual bool FlushFile(const std::filesystem::path& file, std::string& error) = 0;
   // Adds `bytes` to the end of `file` (made when missing), flushed to the disk with the
   // folder's entry of a new file; false with `error` set when it cannot. A failure may leave
   // part of `bytes` at the end.

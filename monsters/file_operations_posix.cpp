@@ -1,4 +1,5 @@
-// File operations on POSIX systems: open(2) with O_EXCL for new files, fsync, rename(2).
+// File operations on POSIX systems: open(2) with O_EXCL for new files, fsync (started early
+// with sync_file_range on Linux), rename(2).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,15 @@ void SyncFolderOf(const std::filesystem::path& file) {
   }
 }
 
+// Starts writing a file's data to the disk without waiting for it (a later fsync waits).
+void StartWriting(int fd) {
+#ifdef __linux__
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
 class PosixFileOperations final : public FileOperations {
  public:
   std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
@@ -75,6 +85,25 @@ class PosixFileOperations final : public FileOperations {
     return bytes;
   }
 
+  std::optional<bool> Holds(const std::filesystem::path& file, BytePieces pieces,
+                            std::string& error) override {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = SystemError();
+      return std::nullopt;
+    }
+    const auto held = ChunksEqual(pieces, [&](std::span<std::uint8_t> buffer) {
+      for (;;) {
+        const ssize_t got = read(fd, buffer.data(), buffer.size());
+        if (got >= 0) return std::optional<std::size_t>(static_cast<std::size_t>(got));
+        if (errno != EINTR) return std::optional<std::size_t>();
+      }
+    });
+    if (!held) error = SystemError();
+    close(fd);
+    return held;
+  }
+
   bool Append(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
               std::string& error) override {
     const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -95,7 +124,7 @@ class PosixFileOperations final : public FileOperations {
   }
 
   CreateResult CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                         std::string& error) override {
+                         Flush flush, std::string& error) override {
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
       if (errno == EEXIST) return CreateResult::Exists;
@@ -108,12 +137,24 @@ class PosixFileOperations final : public FileOperations {
       unlink(file.c_str());
       return CreateResult::Failed;
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    if (flush == Flush::Started) StartWriting(fd);
+    if ((flush == Flush::Now && fsync(fd) != 0) || close(fd) != 0) {
       error = SystemError();
       unlink(file.c_str());
       return CreateResult::Failed;
     }
     return CreateResult::Created;
+  }
+
+  bool FlushFile(const std::filesystem::path& file, std::string& error) override {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+      error = SystemError();
+      if (fd >= 0) close(fd);
+      return false;
+    }
+    close(fd);
+    return true;
   }
 
   bool Replace(const std::filesystem::path& replacement, const std::filesystem::path& target,

@@ -98,6 +98,27 @@ class Win32FileOperations final : public FileOperations {
     return bytes;
   }
 
+  std::optional<bool> Holds(const std::filesystem::path& file, BytePieces pieces,
+                            std::string& error) override {
+    Handle handle(CreateFileW(file.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!handle.valid()) {
+      error = WindowsError();
+      return std::nullopt;
+    }
+    const auto held = ChunksEqual(pieces, [&](std::span<std::uint8_t> buffer) {
+      DWORD got = 0;
+      if (!ReadFile(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                    nullptr)) {
+        return std::optional<std::size_t>();
+      }
+      return std::optional<std::size_t>(got);
+    });
+    if (!held) error = WindowsError();
+    return held;
+  }
+
   bool Append(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
               std::string& error) override {
     // FILE_APPEND_DATA alone: every write goes to the end of the file.
@@ -115,7 +136,7 @@ class Win32FileOperations final : public FileOperations {
   }
 
   CreateResult CreateNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                         std::string& error) override {
+                         Flush flush, std::string& error) override {
     Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
@@ -124,13 +145,24 @@ class Win32FileOperations final : public FileOperations {
       error = WindowsError(code);
       return CreateResult::Failed;
     }
-    if (!WriteAll(handle.get(), bytes) || !FlushFileBuffers(handle.get())) {
+    if (!WriteAll(handle.get(), bytes) ||
+        (flush == Flush::Now && !FlushFileBuffers(handle.get()))) {
       error = WindowsError();
       handle.Close();
       DeleteFileW(file.c_str());
       return CreateResult::Failed;
     }
     return CreateResult::Created;
+  }
+
+  bool FlushFile(const std::filesystem::path& file, std::string& error) override {
+    Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid() || !FlushFileBuffers(handle.get())) {
+      error = WindowsError();
+      return false;
+    }
+    return true;
   }
 
   bool Replace(const std::filesystem::path& replacement, const std::filesystem::path& target,

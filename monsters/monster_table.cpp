@@ -32,10 +32,10 @@ MonsterTable ReadTable(const fs::path& file, FileOperations& files) {
 
 CodeChange Write(const fs::path& file, const FieldWrite& write, FileOperations& files,
                  std::chrono::system_clock::time_point now) {
-  const std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
+  std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
   const detail::Moment moment = detail::MomentOf(now);
   if (detail::RecogniseKind(file, bytes) == TableKind::Paradox) {
-    return detail::WriteParadoxCode(file, write, files, moment);
+    return detail::WriteParadoxCode(file, std::move(bytes), write, files, moment);
   }
   return detail::WriteSqliteCode(file, write, files, moment);
 }

@@ -102,48 +102,49 @@ void CheckLocks(const fs::path& table, const std::vector<fs::path>& beside, File
   }
 }
 
-// Whether `bytes` equals `expected` except in [at, at + field.size()), which holds `field`.
-bool EqualsExceptField(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> expected,
-                       std::size_t at, std::span<const std::uint8_t> field) {
-  if (bytes.size() != expected.size()) return false;
-  const std::size_t end = at + field.size();
-  return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    expected.begin()) &&
-         std::equal(field.begin(), field.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)) &&
-         std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end(),
-                    expected.begin() + static_cast<std::ptrdiff_t>(end));
-}
-
 // Writes the new table beside the old one, proves it, and puts it in the old one's place.
 // `changed` is the old table with its field at `at` changed; `old_field` is what it held.
-void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> changed, std::size_t at,
+// `backup`, made with Flush::Started, reaches the disk together with the new table.
+void ReplaceChecked(const fs::path& table, const fs::path& backup,
+                    std::span<const std::uint8_t> changed, std::size_t at,
                     std::span<const std::uint8_t> old_field, FileOperations& files) {
   fs::path fresh = table;
   fresh += ".pelorin-new";
   files.Remove(fresh);  // left by a write that was cut short
   std::string error;
-  if (files.CreateNew(fresh, changed, error) != CreateResult::Created) {
+  if (files.CreateNew(fresh, changed, Flush::Started, error) != CreateResult::Created) {
     files.Remove(fresh);
     Refuse(RefusalKind::WriteFailed, table,
            "cannot write the new table " + archive::PathText(fresh) +
                (error.empty() ? "" : " (" + error + ")"));
   }
-  auto read = files.Read(fresh, error);
-  if (!read || !std::equal(read->begin(), read->end(), changed.begin(), changed.end())) {
+  if (!files.FlushFile(backup, error)) {
+    // A backup that may not be whole on the disk is no backup.
+    files.Remove(fresh);
+    files.Remove(backup);
+    Refuse(RefusalKind::WriteFailed, table,
+           "cannot write the backup " + archive::PathText(backup) + " (" + error + ")");
+  }
+  if (!files.FlushFile(fresh, error)) {
     files.Remove(fresh);
     Refuse(RefusalKind::WriteFailed, table,
-           read ? "the new table read back differs from what was meant"
-                : "cannot read the new table back (" + error + ")");
+           "cannot write the new table " + archive::PathText(fresh) + " (" + error + ")");
   }
-  // The table on the disk is still the old one: nothing else wrote to it meanwhile. (The buffer
-  // is let go first so that the second read can reuse its memory.)
-  read.reset();
-  read = files.Read(table, error);
-  if (!read || !EqualsExceptField(*read, changed, at, old_field)) {
+  const std::span<const std::uint8_t> whole[] = {changed};
+  const std::optional<bool> read_back = files.Holds(fresh, whole, error);
+  if (read_back != true) {
+    files.Remove(fresh);
+    Refuse(RefusalKind::WriteFailed, table,
+           read_back ? "the new table read back differs from what was meant"
+                     : "cannot read the new table back (" + error + ")");
+  }
+  // The table on the disk is still the old one: nothing else wrote to it meanwhile.
+  const std::span<const std::uint8_t> old_table[] = {changed.first(at), old_field,
+                                                     changed.subspan(at + old_field.size())};
+  if (files.Holds(table, old_table, error) != true) {
     files.Remove(fresh);
     Refuse(RefusalKind::ChangedMeanwhile, table);
   }
-  read.reset();
   if (!files.Replace(fresh, table, error)) {
     files.Remove(fresh);
     Refuse(RefusalKind::WriteFailed, table,
@@ -192,12 +193,9 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
   return table;
 }
 
-CodeChange WriteParadoxCode(const fs::path& file, const FieldWrite& write, FileOperations& files,
-                            const Moment& moment) {
-  std::string error;
-  auto old = files.Read(file, error);
-  if (!old) Refuse(RefusalKind::CannotRead, file, error);
-  const paradox::Layout layout = LayoutOf(file, *old);
+CodeChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> bytes,
+                            const FieldWrite& write, FileOperations& files, const Moment& moment) {
+  const paradox::Layout layout = LayoutOf(file, bytes);
   if (write.position < 1 || static_cast<std::size_t>(write.position) > layout.records.size()) {
     Refusal refusal;
     refusal.kind = RefusalKind::NoSuchRecord;
@@ -207,7 +205,7 @@ CodeChange WriteParadoxCode(const fs::path& file, const FieldWrite& write, FileO
     throw TableRefused(refusal);
   }
   const std::size_t index = static_cast<std::size_t>(write.position - 1);
-  const MonsterRecord record = RecordAt(layout, *old, index);
+  const MonsterRecord record = RecordAt(layout, bytes, index);
   const paradox::Field& code = layout.fields[layout.code_field];
   CheckWrite(file, record, write, paradox::HighestValue(code.type));
   CheckWritable(file, files);
@@ -221,16 +219,16 @@ CodeChange WriteParadoxCode(const fs::path& file, const FieldWrite& write, FileO
   change.name = record.name;
   change.old_code = record.code;
   change.new_code = write.value;
-  change.backup = WriteBackup(file, *old, moment, files);
+  change.backup = WriteBackup(file, bytes, moment, Flush::Started, files);
 
   // The old table's bytes become the new table's: only the field changes.
-  std::vector<std::uint8_t>& changed = *old;
+  std::vector<std::uint8_t>& changed = bytes;
   const std::size_t at = layout.records[index] + code.offset;
   const auto place = changed.begin() + static_cast<std::ptrdiff_t>(at);
   const std::vector<std::uint8_t> old_field(place, place + static_cast<std::ptrdiff_t>(code.size));
   const std::vector<std::uint8_t> field = paradox::EncodeInteger(write.value, code.size);
   std::copy(field.begin(), field.end(), place);
-  ReplaceChecked(file, changed, at, old_field, files);
+  ReplaceChecked(file, change.backup, changed, at, old_field, files);
   if (auto problem = write.journal ? AppendToJournal(file, change, files) : std::nullopt) {
     Refuse(RefusalKind::JournalFailed, file,
            *problem + "; the backup is " + archive::PathText(change.backup));

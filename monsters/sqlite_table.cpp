@@ -186,7 +186,7 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
   change.name = record.name;
   change.old_code = record.code;
   change.new_code = write.value;
-  change.backup = WriteBackup(file, {}, moment, files);
+  change.backup = WriteBackup(file, {}, moment, Flush::Now, files);
   CopyDatabase(file, change.backup, files);
 
   Statement update =

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "monsters/monster_table.h"
 #include "monsters/write_steps.h"
@@ -17,8 +18,10 @@ TableKind RecogniseKind(const std::filesystem::path& file, std::span<const std::
 
 MonsterTable ReadParadoxTable(const std::filesystem::path& file,
                               std::span<const std::uint8_t> bytes);
-CodeChange WriteParadoxCode(const std::filesystem::path& file, const FieldWrite& write,
-                            FileOperations& files, const Moment& moment);
+// `bytes` is the table as just read; the write checks, before it puts the new table in place,
+// that the table on the disk still holds them.
+CodeChange WriteParadoxCode(const std::filesystem::path& file, std::vector<std::uint8_t> bytes,
+                            const FieldWrite& write, FileOperations& files, const Moment& moment);
 
 MonsterTable ReadSqliteTable(const std::filesystem::path& file);
 CodeChange WriteSqliteCode(const std::filesystem::path& file, const FieldWrite& write,

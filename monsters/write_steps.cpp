@@ -57,13 +57,13 @@ Moment MomentOf(std::chrono::system_clock::time_point now) {
 
 std::filesystem::path WriteBackup(const std::filesystem::path& table,
                                   std::span<const std::uint8_t> bytes, const Moment& moment,
-                                  FileOperations& files) {
+                                  Flush flush, FileOperations& files) {
   constexpr int kAttempts = 1000;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     const std::filesystem::path backup =
         table.parent_path() / journal::BackupName(table, moment.local, attempt);
     std::string error;
-    switch (files.CreateNew(backup, bytes, error)) {
+    switch (files.CreateNew(backup, bytes, flush, error)) {
       case CreateResult::Created:
         return backup;
       case CreateResult::Exists:
@@ -102,7 +102,8 @@ std::optional<std::string> WriteJournal(const std::filesystem::path& table, cons
   files.Remove(fresh);  // left by a write that was cut short
   std::string error;
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (files.CreateNew(fresh, std::span(data, text.size()), error) != CreateResult::Created) {
+  if (files.CreateNew(fresh, std::span(data, text.size()), Flush::Now, error) !=
+      CreateResult::Created) {
     return "cannot write " + archive::PathText(fresh) + (error.empty() ? "" : ": " + error);
   }
   if (!files.Replace(fresh, path, error)) {

@@ -42,11 +42,11 @@ struct Moment {
 };
 Moment MomentOf(std::chrono::system_clock::time_point now);
 
-// Writes `bytes` as a new backup beside the table, under a name no earlier backup has;
-// refuses (WriteFailed) when it cannot.
+// Writes `bytes` as a new backup beside the table, under a name no earlier backup has, flushed
+// as `flush` says; refuses (WriteFailed) when it cannot.
 std::filesystem::path WriteBackup(const std::filesystem::path& table,
                                   std::span<const std::uint8_t> bytes, const Moment& moment,
-                                  FileOperations& files);
+                                  Flush flush, FileOperations& files);
 
 // The journal's changes, oldest first, and its text (empty when there is no journal yet).
 struct JournalContents {

@@ -6,6 +6,7 @@
 
 #include "archive/path_text.h"
 #include "monster_fixture.h"
+#include "monsters/byte_pieces.h"
 #include "monsters/journal.h"
 #include "monsters/monster_table.h"
 #include "monsters/name_text.h"
@@ -290,6 +291,44 @@ TEST(ParadoxFields, IntegersAsStored) {
     EXPECT_EQ(paradox::EncodeInteger(c.value, c.size), c.stored);
     EXPECT_EQ(paradox::DecodeInteger(c.stored), c.value);
   }
+}
+
+// A file compared with the pieces it should hold, read in chunks of every size from one byte
+// to the whole file: piece and chunk boundaries fall anywhere.
+TEST(BytePieces, ChunksEqualWhateverTheBoundaries) {
+  const Bytes file{1, 2, 3, 4, 5, 6, 7};
+  const Bytes head{1, 2, 3}, field{4, 5}, tail{6, 7}, other_field{4, 9}, short_tail{6};
+  const Bytes longer_tail{6, 7, 8}, empty;
+  struct Case {
+    const char* name;
+    std::vector<std::span<const std::uint8_t>> pieces;
+    bool equal;
+  };
+  const std::vector<Case> cases{{"the same three pieces", {head, field, tail}, true},
+                                {"with an empty piece", {head, empty, field, tail, empty}, true},
+                                {"one piece", {file}, true},
+                                {"another field", {head, other_field, tail}, false},
+                                {"the file is longer", {head, field, short_tail}, false},
+                                {"the file is shorter", {head, field, longer_tail}, false},
+                                {"no pieces", {}, false}};
+  for (const Case& c : cases) {
+    for (std::size_t chunk = 1; chunk <= file.size(); ++chunk) {
+      SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk));
+      std::size_t at = 0;
+      const auto read = [&](std::span<std::uint8_t> buffer) {
+        const std::size_t size = std::min({chunk, buffer.size(), file.size() - at});
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), size, buffer.begin());
+        at += size;
+        return std::optional<std::size_t>(size);
+      };
+      EXPECT_EQ(ChunksEqual(c.pieces, read), c.equal);
+    }
+  }
+  const Bytes nothing;
+  EXPECT_EQ(ChunksEqual({}, [](auto) { return std::optional<std::size_t>(0); }), true);
+  EXPECT_EQ(ChunksEqual(std::vector<std::span<const std::uint8_t>>{nothing},
+                        [](auto) { return std::optional<std::size_t>(); }),
+            std::nullopt);
 }
 
 // A table's names are converted in one go; each must come out as it does alone, whatever

@@ -8,6 +8,8 @@
 #endif
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 #include "archive/path_text.h"
 #include "monster_fixture.h"
@@ -25,13 +27,15 @@ using Clock = std::chrono::system_clock;
 
 const Clock::time_point kNoon = Clock::from_time_t(1797163200);  // 2026-12-13 12:00:00 UTC
 
-// The system's file operations, failing or corrupting where a test asks: the Nth creation of a
-// file whose name holds a text, a read of such a file, or a replace.
+// The system's file operations, failing or corrupting where a test asks: the creation, flush or
+// read of a file whose name holds a text, or a replace.
 class FailingFiles : public FileOperations {
  public:
-  std::string fail_create;   // a file whose name holds this cannot be made or added to
-  std::string fail_read;     // ... cannot be read
-  std::string corrupt_read;  // ... reads back with one byte changed
+  std::string fail_create;             // a file whose name holds this cannot be made or added to
+  std::string fail_read;               // ... cannot be read
+  std::string corrupt_read;            // ... reads back with one byte changed
+  std::string fail_flush;              // ... cannot be flushed to the disk
+  std::function<void()> before_flush;  // runs once, as the new files are about to be flushed
   bool fail_replace = false;
 
   std::optional<Bytes> Read(const fs::path& file, std::string& error) override {
@@ -43,13 +47,37 @@ class FailingFiles : public FileOperations {
     if (bytes && Matches(file, corrupt_read) && !bytes->empty()) (*bytes)[bytes->size() / 2] ^= 1;
     return bytes;
   }
-  CreateResult CreateNew(const fs::path& file, std::span<const std::uint8_t> bytes,
+  std::optional<bool> Holds(const fs::path& file, BytePieces pieces, std::string& error) override {
+    if (!Matches(file, fail_read) && !Matches(file, corrupt_read)) {
+      return system_.Holds(file, pieces, error);
+    }
+    const auto bytes = Read(file, error);
+    if (!bytes) return std::nullopt;
+    bool given = false;
+    return ChunksEqual(pieces, [&](std::span<std::uint8_t> buffer) {
+      // The whole file in one chunk (the tests' tables are small).
+      const std::size_t size = given ? 0 : bytes->size();
+      EXPECT_LE(size, buffer.size());
+      std::copy_n(bytes->begin(), std::min(size, buffer.size()), buffer.begin());
+      given = true;
+      return std::optional<std::size_t>(std::min(size, buffer.size()));
+    });
+  }
+  CreateResult CreateNew(const fs::path& file, std::span<const std::uint8_t> bytes, Flush flush,
                          std::string& error) override {
     if (Matches(file, fail_create)) {
       error = "injected write failure";
       return CreateResult::Failed;
     }
-    return system_.CreateNew(file, bytes, error);
+    return system_.CreateNew(file, bytes, flush, error);
+  }
+  bool FlushFile(const fs::path& file, std::string& error) override {
+    if (before_flush) std::exchange(before_flush, nullptr)();
+    if (Matches(file, fail_flush)) {
+      error = "injected flush failure";
+      return false;
+    }
+    return system_.FlushFile(file, error);
   }
   bool Append(const fs::path& file, std::span<const std::uint8_t> bytes,
               std::string& error) override {
@@ -275,6 +303,27 @@ TEST_P(ParadoxWrite, JournalFailureAfterTheChangeNamesTheBackup) {
   EXPECT_EQ(ReadBytes(folder_.path() / *backup), old_);
 }
 
+// Another program writes to the table while the new one is being made: the write refuses and
+// keeps the other program's table, whatever byte it changed.
+TEST_P(ParadoxWrite, ATableChangedMeanwhileIsNotReplaced) {
+  // The header's first byte, one in the middle and the file's last byte, far from the field.
+  for (std::size_t changed : {std::size_t{0}, old_.size() / 2, old_.size() - 1}) {
+    SCOPED_TRACE("byte " + std::to_string(changed));
+    Bytes theirs = old_;
+    theirs[changed] ^= 0x40;
+    FailingFiles files;
+    files.before_flush = [&] { WriteBytes(table(), theirs); };
+    EXPECT_EQ(KindOf([&] {
+                SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+              }),
+              RefusalKind::ChangedMeanwhile);
+    EXPECT_EQ(ReadBytes(table()), theirs);
+    EXPECT_FALSE(fs::exists(folder_.path() / "Monster.DB.pelorin-new"));
+    EXPECT_FALSE(fs::exists(JournalPath(table())));
+    WriteBytes(table(), old_);
+  }
+}
+
 struct FailureCase {
   const char* name;
   std::function<void(FailingFiles&)> inject;
@@ -302,18 +351,21 @@ TEST_P(ParadoxFailure, LeavesTheOldTableUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ParadoxFailure,
-    ::testing::Values(FailureCase{"Backup", [](FailingFiles& f) { f.fail_create = ".bak"; },
-                                  RefusalKind::WriteFailed},
-                      FailureCase{"TemporaryWrite",
-                                  [](FailingFiles& f) { f.fail_create = "pelorin-new"; },
-                                  RefusalKind::WriteFailed},
-                      FailureCase{"ReadBack", [](FailingFiles& f) { f.fail_read = "pelorin-new"; },
-                                  RefusalKind::WriteFailed},
-                      FailureCase{"ReadBackDiffers",
-                                  [](FailingFiles& f) { f.corrupt_read = "pelorin-new"; },
-                                  RefusalKind::WriteFailed},
-                      FailureCase{"Replace", [](FailingFiles& f) { f.fail_replace = true; },
-                                  RefusalKind::WriteFailed}),
+    ::testing::Values(
+        FailureCase{"Backup", [](FailingFiles& f) { f.fail_create = ".bak"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"BackupFlush", [](FailingFiles& f) { f.fail_flush = ".bak"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"TemporaryFlush", [](FailingFiles& f) { f.fail_flush = "pelorin-new"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"TemporaryWrite", [](FailingFiles& f) { f.fail_create = "pelorin-new"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"ReadBack", [](FailingFiles& f) { f.fail_read = "pelorin-new"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"ReadBackDiffers", [](FailingFiles& f) { f.corrupt_read = "pelorin-new"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"Replace", [](FailingFiles& f) { f.fail_replace = true; },
+                    RefusalKind::WriteFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(ParadoxWrite, RefusalsWriteNothing) {
