@@ -2,13 +2,16 @@
 // same records in SQLite): listing it, and one write with its backup, against copying the
 // file. Copying is measured twice: a plain copy, and a copy flushed to the disk, which is what
 // a write that survives a power cut is made of (the backup and the new table are each flushed).
-// The ratios are printed at the end of the run.
+// Beside them, the least that any write which cannot tear the table must do: the table written
+// to a new file, flushed, renamed over the old one and the folder flushed (no backup, no
+// journal, no checks). The ratios are printed at the end of the run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +105,27 @@ void BM_CopyParadoxFlushed(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyParadoxFlushed)->Unit(benchmark::kMillisecond);
 
+// A whole table put in place of another so that a power cut leaves one or the other.
+void ReplaceSafely(const std::string& bytes, const fs::path& target) {
+  fs::path fresh = target;
+  fresh += ".new";
+  const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  fsync(fd);
+  close(fd);
+  fs::rename(fresh, target);
+  const int folder = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  fsync(folder);
+  close(folder);
+}
+
+void BM_ReplaceParadoxSafely(benchmark::State& state) {
+  std::ifstream in(Files().paradox, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  for (auto _ : state) ReplaceSafely(bytes, Files().copy);
+}
+BENCHMARK(BM_ReplaceParadoxSafely)->Unit(benchmark::kMillisecond);
+
 void BM_ListParadox(benchmark::State& state) {
   for (auto _ : state) {
     const pm::MonsterTable table = pm::OpenMonsterTable(Files().paradox);
@@ -164,6 +188,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    Ratio("safe replace Paradox / copy", "BM_ReplaceParadoxSafely", "BM_CopyParadox");
     for (const char* kind : {"Paradox", "Sqlite"}) {
       const std::string k = kind;
       Ratio("list " + k + " / copy", "BM_List" + k, "BM_Copy" + k);
