@@ -66,13 +66,18 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Opens a file to read it while others may read, write or rename it.
+HANDLE OpenForReading(const std::filesystem::path& file, DWORD flags) {
+  return CreateFileW(file.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     flags, nullptr);
+}
+
 class Win32FileOperations final : public FileOperations {
  public:
   std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
                                                 std::string& error) override {
-    Handle handle(CreateFileW(file.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle handle(OpenForReading(file, FILE_ATTRIBUTE_NORMAL));
     if (!handle.valid()) {
       error = WindowsError();
       return std::nullopt;
@@ -100,9 +105,7 @@ class Win32FileOperations final : public FileOperations {
 
   std::optional<bool> Holds(const std::filesystem::path& file, BytePieces pieces,
                             std::string& error) override {
-    Handle handle(CreateFileW(file.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Handle handle(OpenForReading(file, FILE_FLAG_SEQUENTIAL_SCAN));
     if (!handle.valid()) {
       error = WindowsError();
       return std::nullopt;
