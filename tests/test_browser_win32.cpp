@@ -17,6 +17,8 @@
 #include "browser/win32/archive_list_box.h"
 #include "browser/win32/damaged_mark.h"
 #include "browser/win32/dropped_files.h"
+#include "browser/win32/monster_layout.h"
+#include "browser/win32/monster_list_box.h"
 #include "browser/win32/pane_layout.h"
 #include "browser/win32/pane_scaling.h"
 #include "browser/win32/picture_export.h"
@@ -169,6 +171,37 @@ TEST(PaneLayout, AtAHigherDpiEveryPartGrowsWithItsFont) {
     const SIZE smallest = MinimumClientSize(dpi);
     EXPECT_EQ(smallest.cx, kMinimumClientWidth * dpi / 96);
     EXPECT_EQ(smallest.cy, kMinimumClientHeight * dpi / 96);
+  }
+}
+
+// The monster pane's room and its list's columns grow with the DPI as the rest does: the
+// column is as much wider, nothing of the left column reaches the grid, and the list's fixed
+// columns keep their 96-DPI share of a list as much wider.
+TEST(MonsterLayout, GrowsWithTheDpi) {
+  const PaneLayout base = LayOutPanes(1000, 700, 16);
+  PaneLayout base_room = base;
+  const MonsterPlaces base_places = MakeRoomForMonsters(base_room, 16, 96);
+  const MonsterColumns base_columns = ColumnsFor(300, 96);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE("DPI " + std::to_string(dpi));
+    const int line = 16 * dpi / 96;
+    PaneLayout layout = LayOutPanesForDpi(1000 * dpi / 96, 700 * dpi / 96, line, dpi);
+    const PaneLayout before = layout;
+    const MonsterPlaces places = MakeRoomForMonsters(layout, line, dpi);
+    EXPECT_NEAR(layout.archive_list.right - before.archive_list.right,
+                (base_room.archive_list.right - base.archive_list.right) * dpi / 96, 1);
+    EXPECT_NEAR(places.pane.right - places.pane.left,
+                (base_places.pane.right - base_places.pane.left) * dpi / 96, 2);
+    EXPECT_LT(places.pane.right, layout.grid.left);
+    EXPECT_LT(layout.archive_list.right, layout.grid.left);
+    EXPECT_LT(layout.archive_list.bottom, places.pane.top);
+    const MonsterColumns columns = ColumnsFor(300 * dpi / 96, dpi);
+    EXPECT_NEAR(columns.right - columns.picture,
+                (base_columns.right - base_columns.picture) * dpi / 96, 1);
+    EXPECT_NEAR(columns.picture - columns.code,
+                (base_columns.picture - base_columns.code) * dpi / 96, 1);
+    EXPECT_NEAR(columns.name - columns.position,
+                (base_columns.name - base_columns.position) * dpi / 96, 1);
   }
 }
 

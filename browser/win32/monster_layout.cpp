@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "browser/win32/window_dpi.h"
+
 namespace pelorin::win32::pictures {
 namespace {
 
@@ -13,21 +15,22 @@ constexpr int kArchivesPercent = 32;
 
 }  // namespace
 
-MonsterPlaces MakeRoomForMonsters(PaneLayout& layout, int line) {
+MonsterPlaces MakeRoomForMonsters(PaneLayout& layout, int line, int dpi) {
+  const int wider = ScaleForDpi(kWider, dpi), gap = ScaleForDpi(kGap, dpi);
   MonsterPlaces places{};
   RECT& archives = layout.archive_list;
-  archives.right += kWider;
-  layout.archives_heading.right += kWider;
+  archives.right += wider;
+  layout.archives_heading.right += wider;
   const int column_top = static_cast<int>(layout.archives_heading.top);
   const int column_bottom = static_cast<int>(archives.bottom);
   const int archives_bottom =
       std::max(static_cast<int>(archives.top) + 3 * line,
                column_top + (column_bottom - column_top) * kArchivesPercent / 100);
   archives.bottom = archives_bottom;
-  places.pane = RECT{archives.left, archives_bottom + kGap, archives.right, column_bottom};
+  places.pane = RECT{archives.left, archives_bottom + gap, archives.right, column_bottom};
 
-  layout.grid.left += kWider;
-  layout.slot_count.left += kWider;
+  layout.grid.left += wider;
+  layout.slot_count.left += wider;
   // The wearers' line takes the slot count's place, which moves up a line.
   places.wearers = layout.slot_count;
   OffsetRect(&layout.slot_count, 0, -line);

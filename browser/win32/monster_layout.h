@@ -13,7 +13,8 @@ struct MonsterPlaces {
   RECT wearers;  // "使用此外观的怪物：…", under the grid's slot count
 };
 
-// Moves the archive list, the grid and the slot count of `layout` to make room.
-MonsterPlaces MakeRoomForMonsters(PaneLayout& layout, int line);
+// Moves the archive list, the grid and the slot count of `layout` (device pixels at `dpi`) to
+// make room; `line` is a line's height in device pixels.
+MonsterPlaces MakeRoomForMonsters(PaneLayout& layout, int line, int dpi);
 
 }  // namespace pelorin::win32::pictures

@@ -6,6 +6,7 @@
 #include "browser/monster_texts.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"
+#include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -33,13 +34,13 @@ std::string ItemText(const browser::MonsterRow& row) {
 
 }  // namespace
 
-MonsterColumns ColumnsFor(int width) {
+MonsterColumns ColumnsFor(int width, int dpi) {
   MonsterColumns columns{};
   columns.right = width;
-  columns.picture = std::max(width - 96, 0);
-  columns.code = std::max(columns.picture - 50, 0);
+  columns.picture = std::max(width - ScaleForDpi(96, dpi), 0);
+  columns.code = std::max(columns.picture - ScaleForDpi(50, dpi), 0);
   columns.position = 0;
-  columns.name = std::min(36, columns.code);
+  columns.name = std::min(ScaleForDpi(36, dpi), columns.code);
   return columns;
 }
 
@@ -74,7 +75,8 @@ void DrawMonsterItem(const DRAWITEMSTRUCT& item, const browser::MonsterSession& 
     return;
   }
   const browser::MonsterRow& row = session.rows()[session.shown()[item.itemID]];
-  const MonsterColumns columns = ColumnsFor(item.rcItem.right - item.rcItem.left);
+  const MonsterColumns columns =
+      ColumnsFor(item.rcItem.right - item.rcItem.left, WindowDpi(item.hwndItem));
   const int left = item.rcItem.left, top = item.rcItem.top, bottom = item.rcItem.bottom;
   const COLORREF text_colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
   SetBkMode(dc, TRANSPARENT);
@@ -108,12 +110,12 @@ void DrawMonsterItem(const DRAWITEMSTRUCT& item, const browser::MonsterSession& 
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
 
-void DrawMonsterHeader(HDC dc, const RECT& strip, HFONT font) {
+void DrawMonsterHeader(HDC dc, const RECT& strip, HFONT font, int dpi) {
   namespace texts = browser::texts;
   // The list's border and scroll bar: the captions line up with the rows' cells.
   const int inner =
       strip.right - strip.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL);
-  const MonsterColumns columns = ColumnsFor(inner);
+  const MonsterColumns columns = ColumnsFor(inner, dpi);
   const int left = strip.left + GetSystemMetrics(SM_CXEDGE);
   HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);

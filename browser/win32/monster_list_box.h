@@ -13,18 +13,18 @@ namespace pelorin::win32::pictures {
 inline constexpr DWORD kMonsterListStyle = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
                                            LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
 
-// The four columns' left edges and the right edge, for a list `width` pixels wide.
+// The four columns' left edges and the right edge, for a list `width` pixels wide at `dpi`.
 struct MonsterColumns {
   int position, name, code, picture, right;
 };
-MonsterColumns ColumnsFor(int width);
+MonsterColumns ColumnsFor(int width, int dpi);
 
 int MonsterItemHeight(int line_height);
 // Refills the list box with the rows the session shows and selects the selected monster.
 void FillMonsterList(HWND list, const browser::MonsterSession& session);
 void DrawMonsterItem(const DRAWITEMSTRUCT& item, const browser::MonsterSession& session, HFONT font,
                      HFONT bold_font);
-// The column captions over the list, drawn in `strip`.
-void DrawMonsterHeader(HDC dc, const RECT& strip, HFONT font);
+// The column captions over the list, drawn in `strip` at `dpi`.
+void DrawMonsterHeader(HDC dc, const RECT& strip, HFONT font, int dpi);
 
 }  // namespace pelorin::win32::pictures

@@ -14,6 +14,7 @@
 #include "browser/win32/monster_list_box.h"
 #include "browser/win32/shell_dialogs.h"
 #include "browser/win32/utf8_text.h"
+#include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 constexpr int kGap = 6;
 constexpr int kOpenButtonWidth = 110;
 constexpr int kUndoButtonWidth = 70;
+constexpr int kHeadingWidth = 40;
 
 void SetText(HWND control, std::string_view utf8) { SetWindowTextW(control, Wide(utf8).c_str()); }
 
@@ -119,26 +121,44 @@ void MonsterPane::Relayout() {
   RECT client{};
   GetClientRect(pane_, &client);
   const int width = client.right, height = client.bottom;
-  const int control = line_height_ + 10;
-  const int heading = 40;
+  // Widths and gaps grow with the DPI, as the font does; heights follow the font's line.
+  const int dpi = WindowDpi(pane_);
+  const int gap = ScaleForDpi(kGap, dpi);
+  const int open_width = ScaleForDpi(kOpenButtonWidth, dpi);
+  const int undo_width = ScaleForDpi(kUndoButtonWidth, dpi);
+  const int heading = ScaleForDpi(kHeadingWidth, dpi);
+  const int control = line_height_ + ScaleForDpi(10, dpi);
   Move(GetDlgItem(pane_, kMonstersHeading), 0, 0, heading, control);
-  Move(table_name_, heading, 0, width - heading - kOpenButtonWidth - kGap, control);
-  Move(GetDlgItem(pane_, kOpenMonsterTableButton), width - kOpenButtonWidth, 0, kOpenButtonWidth,
-       control);
-  int y = control + kGap;
+  Move(table_name_, heading, 0, width - heading - open_width - gap, control);
+  Move(GetDlgItem(pane_, kOpenMonsterTableButton), width - open_width, 0, open_width, control);
+  int y = control + gap;
   Move(filter_, 0, y, width, control);
-  y += control + kGap;
+  y += control + gap;
   Move(missing_only_, 0, y, width, control);
-  y += control + kGap;
-  header_ = RECT{0, y, width, y + line_height_ + 4};
+  y += control + gap;
+  header_ = RECT{0, y, width, y + line_height_ + ScaleForDpi(4, dpi)};
   y = header_.bottom;
   const int hint_top = height - 2 * line_height_;
-  const int buttons_top = hint_top - kGap - control;
-  Move(list_, 0, y, width, buttons_top - kGap - y);
-  Move(set_code_, 0, buttons_top, width - kUndoButtonWidth - kGap, control);
-  Move(undo_, width - kUndoButtonWidth, buttons_top, kUndoButtonWidth, control);
+  const int buttons_top = hint_top - gap - control;
+  Move(list_, 0, y, width, buttons_top - gap - y);
+  Move(set_code_, 0, buttons_top, width - undo_width - gap, control);
+  Move(undo_, width - undo_width, buttons_top, undo_width, control);
   Move(hint_, 0, hint_top, width, 2 * line_height_);
   InvalidateRect(pane_, nullptr, TRUE);
+}
+
+void MonsterPane::UseFont(HFONT font) {
+  if (font == nullptr || font == font_) return;
+  font_ = font;
+  if (bold_font_ != nullptr) DeleteObject(bold_font_);
+  bold_font_ = BoldOf(font);
+  line_height_ = LineHeight(pane_, font);
+  for (HWND child = GetWindow(pane_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  SendMessageW(list_, LB_SETITEMHEIGHT, 0, MonsterItemHeight(line_height_));
+  Relayout();
 }
 
 LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -170,7 +190,7 @@ LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(pane_, &paint);
-      DrawMonsterHeader(dc, header_, font_);
+      DrawMonsterHeader(dc, header_, font_, WindowDpi(pane_));
       EndPaint(pane_, &paint);
       return 0;
     }
@@ -182,6 +202,11 @@ LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       }
       break;
+    case WM_SETFONT:
+      // The window's font for another DPI: the pane's controls, its rows and its bold font
+      // take it too.
+      UseFont(reinterpret_cast<HFONT>(wparam));
+      return 0;
     case WM_NCDESTROY:
       if (bold_font_ != nullptr) DeleteObject(bold_font_);
       bold_font_ = nullptr;

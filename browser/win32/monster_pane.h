@@ -56,6 +56,7 @@ class MonsterPane {
   HWND AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
                   DWORD extended = 0);
   void Relayout();
+  void UseFont(HFONT font);
   void OnCommand(int id, int notification);
   void AskForTable();
   void OnRowChosen();

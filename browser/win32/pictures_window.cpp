@@ -330,7 +330,7 @@ void PicturesWindow::Relayout() {
   GetClientRect(window_, &client);
   if (client.right == 0 || client.bottom == 0) return;  // minimised
   PaneLayout layout = LayOutPanesForDpi(client.right, client.bottom, line_height_, dpi_);
-  monsters_.Place(MakeRoomForMonsters(layout, line_height_));
+  monsters_.Place(MakeRoomForMonsters(layout, line_height_, dpi_));
   const std::pair<int, const RECT*> places[] = {
       {kOpenFolderButton, &layout.open_button},
       {kTableLabel, &layout.table_label},

@@ -531,13 +531,18 @@ def high_dpi_run(desktop, checks, args, folder):
     desktop.find_desktop_offset()
     state = desktop.until(thumbnails_in, timeout=30)
     checks.equal("the window is drawn at 144 DPI", state.get("dpi"), 144)
-    widths = {name: state["controls"][control]["rect"][2] - state["controls"][control]["rect"][0]
-              for name, control in (("table label", "102"), ("go-to label", "104"),
-                                    ("zoom label", "118"), ("list", ARCHIVE_LIST))}
-    # 66, 46, 44 and 230 pixels at 96 DPI.
+    widths = {name: state[part][control]["rect"][2] - state[part][control]["rect"][0]
+              for name, part, control in (
+                  ("table label", "controls", "102"), ("go-to label", "controls", "104"),
+                  ("zoom label", "controls", "118"), ("list", "controls", ARCHIVE_LIST),
+                  ("monsters heading", "pane", "311"), ("open table button", "pane", "313"),
+                  ("undo button", "pane", "318"))}
+    # 66, 46, 44 and at least 230 pixels at 96 DPI; the monster pane's 40, 110 and 70.
     checks.check("its labels and panes are half as wide again",
                  widths["table label"] >= 98 and widths["go-to label"] >= 68
-                 and widths["zoom label"] >= 65 and widths["list"] >= 343, widths)
+                 and widths["zoom label"] >= 65 and widths["list"] >= 343
+                 and widths["monsters heading"] >= 59 and widths["open table button"] >= 164
+                 and widths["undo button"] >= 104, widths)
     state = no_black_areas(desktop, checks, state, "at 144 DPI")
     shot(desktop, args, state, "dpi-144.png")
     close(desktop, checks)

@@ -1,9 +1,9 @@
 // A small Windows console program that the picture browser's end-to-end test runs beside
 // pelorin-pictures.exe, in the same Wine desktop, to read what a person would see. It prints as
 // JSON (UTF-8): the window's place and title, the keyboard focus, every control's text and
-// screen rectangle (by control number), the archive list's lines, the grid's cells on screen
-// (asked of the grid itself, since they are drawn), the clipboard's text and the dialog boxes
-// of the browser's process.
+// screen rectangle (by control number; the monster pane's own controls apart), the archive
+// list's lines, the grid's cells on screen (asked of the grid itself, since they are drawn),
+// the clipboard's text and the dialog boxes of the browser's process.
 //
 //   win32_pictures_probe          the state
 //   win32_pictures_probe close    asks the window to close, as its close box would
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "browser/win32/control_ids.h"
+#include "browser/win32/monster_control_ids.h"
 #include "browser/win32/registry_settings.h"
 #include "win32_probe_support.h"
 
@@ -128,7 +129,8 @@ std::string StateJson() {
          ", \"title\": " + JsonQuoted(TextOf(found.window)) + ", \"visible\": true" +
          ", \"maximized\": " + (IsZoomed(found.window) ? "true" : "false") +
          ", \"dpi\": " + std::to_string(WindowDpi(found.window)) + ", \"focus\": " + focus +
-         ", \"controls\": " + ControlsJson(found.window, ControlMembers) +
+         ", \"controls\": " + ControlsJson(found.window, ControlMembers) + ", \"pane\": " +
+         ControlsJson(GetDlgItem(found.window, ids::kMonsterPane), ControlMembers) +
          ", \"list\": " + ListBoxJson(GetDlgItem(found.window, ids::kArchiveList)) +
          ", \"tables\": " + ComboJson(GetDlgItem(found.window, ids::kTableCombo)) +
          ", \"grid\": " + GridJson(GetDlgItem(found.window, ids::kPictureGrid)) +
