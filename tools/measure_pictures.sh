@@ -3,7 +3,8 @@
 # start to the first screen of thumbnails drawn against decoding those thumbnails alone, the
 # longest UI-thread event and frame gap while scrolling from the first slot to the last, and
 # peak memory (maximum resident set) against an empty window of the same toolkit. The empty
-# window's own first frame is timed too: the toolkit's share of the first screen.
+# window's own first frame is timed too: the toolkit's share of the first screen; and the same
+# window holding one line of Chinese text, whose first frame also starts the fonts.
 # Usage: tools/measure_pictures.sh [runs] [formats...]  (default 5 runs; wil8 wil16 wzl8 wzl16)
 set -euo pipefail
 
@@ -12,7 +13,7 @@ field() { tr ' ' '\n' <<<"$1" | awk -v k="$2" 'prev == k {print; exit} {prev = $
 
 if [ "${1:-}" = "--on-display" ]; then
   bench=$2 runs=$3 archive=$4
-  first=() over=() alone=() empty=() cells=""
+  first=() over=() alone=() empty=() text=() cells=""
   for _ in $(seq "$runs"); do
     out=$("$bench" first-screen "$archive" "$(date +%s%N)")
     first+=("$(field "$out" first_screen_ms)")
@@ -22,8 +23,11 @@ if [ "${1:-}" = "--on-display" ]; then
     alone+=("$(field "$out" decode_alone_ms)")
     out=$("$bench" empty "$(date +%s%N)")
     empty+=("$(field "$out" first_paint_ms)")
+    out=$("$bench" text-window "$(date +%s%N)")
+    text+=("$(field "$out" first_paint_ms)")
   done
   f=$(median "${first[@]}") a=$(median "${alone[@]}") e=$(median "${empty[@]}")
+  t=$(median "${text[@]}")
   ratio() { awk -v x="$1" -v y="$2" 'BEGIN {printf "%.2f", x / y}'; }
   echo "first screen ($cells cells): window ${f} ms, decode alone ${a} ms, ratio $(ratio "$f" "$a") (runs: ${first[*]} / ${alone[*]})"
   # Once the frame that drew it is over (how earlier rounds took the first screen).
@@ -32,6 +36,8 @@ if [ "${1:-}" = "--on-display" ]; then
   # What the toolkit alone needs before any window of this size draws its first frame.
   echo "first frame of an empty window of the same size: ${e} ms, $(ratio "$e" "$a") of decode alone (runs: ${empty[*]})"
   echo "first screen against the empty window's first frame: $(ratio "$f" "$e") (frame over: $(ratio "$o" "$e"))"
+  # The same window with one line of Chinese text: the toolkit's share once its fonts are started.
+  echo "first text of the same window holding one line of Chinese: ${t} ms; first screen against it: $(ratio "$f" "$t") (runs: ${text[*]})"
 
   longest=() cpu=() gaps=() peaks=() empties=()
   for _ in $(seq "$runs"); do

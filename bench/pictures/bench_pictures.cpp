@@ -13,11 +13,15 @@
 //                                                  for two seconds (the memory yardstick)
 //   bench_pictures empty SINCE_NS                  the same window, ended at its first frame: the
 //                                                  time from SINCE_NS until that frame began
+//   bench_pictures text-window SINCE_NS            the same window holding one line of Chinese
+//                                                  text, until that text begins to be drawn: the
+//                                                  toolkit's share with its fonts started
 // Each prints one line of "name value" pairs.
 #include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTimer>
@@ -214,12 +218,20 @@ int Scroll(int argc, char* argv[], const char* archive) {
 }
 
 // The yardstick: an empty main window of the browser's size. With SINCE_NS it also reports when
-// its first frame began to be drawn, the toolkit's own share of any window's first screen.
-int Empty(int argc, char* argv[], std::optional<std::int64_t> since_ns) {
+// its first frame began to be drawn, the toolkit's own share of any window's first screen. With
+// `text`, the window holds one line of Chinese text, timed to when that line begins to be drawn:
+// an empty window draws no text, so it starts neither the font configuration nor a Chinese font,
+// which any window with words in it must before its first frame.
+int Empty(int argc, char* argv[], std::optional<std::int64_t> since_ns, bool text = false) {
   QApplication application(argc, argv);
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("empty"));
   window.resize(1100, 720);
+  QWidget* painted = &window;
+  if (text) {
+    painted = new QLabel(QStringLiteral("怪物图库"));
+    window.setCentralWidget(painted);
+  }
   double first_paint_ms = 0;
   struct FirstPaint : QObject {
     std::function<void()> on_paint;
@@ -233,13 +245,13 @@ int Empty(int argc, char* argv[], std::optional<std::int64_t> since_ns) {
       first_paint_ms = MillisecondsSince(*since_ns);
       QTimer::singleShot(0, &application, &QApplication::quit);
     };
-    window.installEventFilter(&first_paint);
+    painted->installEventFilter(&first_paint);
   } else {
     QTimer::singleShot(2000, &application, &QApplication::quit);
   }
   window.show();
   QApplication::exec();
-  std::printf("empty_window 1 first_paint_ms %.1f\n", first_paint_ms);
+  std::printf("%s 1 first_paint_ms %.1f\n", text ? "text_window" : "empty_window", first_paint_ms);
   return 0;
 }
 
@@ -257,8 +269,9 @@ int main(int argc, char* argv[]) {
   if (mode == "scroll" && argc == 3) return Scroll(argc, argv, argv[2]);
   if (mode == "empty" && argc == 2) return Empty(argc, argv, std::nullopt);
   if (mode == "empty" && argc == 3) return Empty(argc, argv, std::stoll(argv[2]));
+  if (mode == "text-window" && argc == 3) return Empty(argc, argv, std::stoll(argv[2]), true);
   std::fprintf(stderr,
                "usage: bench_pictures first-screen ARCHIVE SINCE_NS | decode ARCHIVE COUNT "
-               "SINCE_NS | scroll ARCHIVE | empty [SINCE_NS]\n");
+               "SINCE_NS | scroll ARCHIVE | empty [SINCE_NS] | text-window SINCE_NS\n");
   return 2;
 }
