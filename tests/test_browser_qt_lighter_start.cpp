@@ -1,9 +1,7 @@
 // Work the window's start leaves out, headless: the monster list's header measures its sections
 // in the font it draws them with (the toolkit measures them in bold, loading a bold font only to
-// measure), the font configuration is read beside the toolkit's start, and the grid does not
-// place its cells again when only its scroll bar comes.
+// measure), and the grid does not place its cells again when only its scroll bar comes.
 #include <QApplication>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -11,7 +9,6 @@
 
 #include "browser/browser_model.h"
 #include "browser/monster_texts.h"
-#include "browser/qt/font_configuration.h"
 #include "browser/qt/plain_header_view.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/thumbnail_grid.h"
@@ -113,16 +110,6 @@ class BrowserQtLighterStartTest : public QObject {
     grid.resize(grid.width() + 2 * cell.width(), grid.height());
     QTRY_COMPARE(grid.layouts, 2);
     QCOMPARE(grid.visualRect(grid.model()->index(3, 0)).topLeft(), QPoint(3 * cell.width(), 0));
-  }
-
-  void theFontConfigurationIsReadWhetherOrNotItIsWaitedFor() {
-    {
-      FontConfigurationReading unwaited;  // ends with the thread joined, not terminated
-    }
-    FontConfigurationReading reading;
-    reading.Wait();
-    reading.Wait();
-    QVERIFY(!QFontDatabase::families().isEmpty());
   }
 };
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_packages=(
-  g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libfontconfig-dev qt6-translations-l10n
+  g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev qt6-translations-l10n
   googletest libgtest-dev libgmock-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth xdotool imagemagick zlib1g-dev libsqlite3-dev

@@ -30,7 +30,6 @@
 #include <utility>
 
 #include "bench/pictures/bench_support.h"
-#include "browser/qt/font_configuration.h"
 #include "browser/qt/heap_setup.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
@@ -122,11 +121,9 @@ class FirstFullPaint : public QObject {
 
 int FirstScreen(int argc, char* argv[], const char* archive, std::int64_t since_ns) {
   const double main_ms = MillisecondsSince(since_ns);
-  pelorin::browser::qt::FontConfigurationReading fonts;  // as the program does
   QApplication application(argc, argv);
   const double application_ms = MillisecondsSince(since_ns);
   NoSettings settings;
-  fonts.Wait();
   PicturesWindow window(settings);
   const double window_ms = MillisecondsSince(since_ns);
   double frame_over_ms = 0;
@@ -159,10 +156,8 @@ int DecodeAlone(const char* archive_file, std::int64_t count, std::int64_t since
 }
 
 int Scroll(int argc, char* argv[], const char* archive) {
-  pelorin::browser::qt::FontConfigurationReading fonts;  // as the program does
   TimingApplication application(argc, argv);
   NoSettings settings;
-  fonts.Wait();
   PicturesWindow window(settings);
   QScrollBar* bar = window.grid()->verticalScrollBar();
   QTimer step;

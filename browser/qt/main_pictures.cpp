@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "browser/monster_table_source.h"
-#include "browser/qt/font_configuration.h"
 #include "browser/qt/heap_setup.h"
 #include "browser/qt/monster_pane.h"
 #include "browser/qt/pictures_window.h"
@@ -14,7 +13,6 @@
 
 int main(int argc, char* argv[]) {
   pelorin::browser::qt::UseOneHeapForAllThreads();
-  pelorin::browser::qt::FontConfigurationReading fonts;  // while the toolkit starts
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pelorin"));
   QApplication::setApplicationName(QStringLiteral("pictures"));
@@ -28,7 +26,6 @@ int main(int argc, char* argv[]) {
       pelorin::browser::ParsePicturesCommandLine(arguments);
 
   pelorin::browser::qt::QSettingsStore settings;
-  fonts.Wait();
   pelorin::browser::qt::PicturesWindow window(settings);
   window.Start(command_line.pictures);
   window.monsters()->Start(command_line.monster_table);
