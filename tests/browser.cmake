@@ -44,6 +44,12 @@ if(TARGET pelorin_pictures_qt)
   pelorin_warnings(test_browser_qt_first_screen)
   add_test(NAME test_browser_qt_first_screen COMMAND test_browser_qt_first_screen)
   set_tests_properties(test_browser_qt_first_screen PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  add_executable(test_browser_qt_lighter_start test_browser_qt_lighter_start.cpp)
+  set_target_properties(test_browser_qt_lighter_start PROPERTIES AUTOMOC ON)
+  target_link_libraries(test_browser_qt_lighter_start PRIVATE pelorin_pictures_qt Qt6::Test)
+  pelorin_warnings(test_browser_qt_lighter_start)
+  add_test(NAME test_browser_qt_lighter_start COMMAND test_browser_qt_lighter_start)
+  set_tests_properties(test_browser_qt_lighter_start PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
 # The built Linux picture browser on a virtual display, driven from outside (the Windows one

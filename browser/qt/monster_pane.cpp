@@ -12,6 +12,7 @@
 #include "browser/monster_texts.h"
 #include "browser/qt/clear_button_on_use.h"
 #include "browser/qt/code_change_dialog.h"
+#include "browser/qt/plain_header_view.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/texts.h"
 
@@ -45,6 +46,7 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   missing_only_->setCheckable(true);
   hint_->setWordWrap(true);
 
+  list_->setHorizontalHeader(new PlainHeaderView(Qt::Horizontal, list_));
   list_->setModel(list_model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -58,7 +60,6 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   columns->resizeSection(MonsterListModel::kPosition, 44);
   columns->resizeSection(MonsterListModel::kCode, 52);
   columns->resizeSection(MonsterListModel::kPicture, 96);
-  columns->setHighlightSections(false);
 
   // The pane may be narrower than its texts (a small screen, a large scale): the buttons and
   // the table's name give way rather than widen the window.

@@ -203,7 +203,16 @@ void ThumbnailGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ThumbnailGridView::resizeEvent(QResizeEvent* event) {
-  QListView::resizeEvent(event);
+  // The list wraps its cells within the widest its viewport can be, as if the scroll bar were
+  // shown. When only the scroll bar comes or goes, that width and every cell's place stay the
+  // same, and the list's own relayout of all the archive's cells (at the next paint, or a tenth
+  // of a second later) would only place them again where they are.
+  const int wrap_width = maximumViewportSize().width();
+  if (wrap_width == std::exchange(wrap_width_, wrap_width)) {
+    QAbstractItemView::resizeEvent(event);
+  } else {
+    QListView::resizeEvent(event);
+  }
   ReportVisibleCells();
 }
 

@@ -65,6 +65,7 @@ class ThumbnailGridView : public QListView {
   BrowserModel& model_;
   ThumbnailListModel* list_model_;
   bool painted_ = false;
+  int wrap_width_ = -1;  // the width the cells wrap within, at the last resize
 };
 
 }  // namespace pelorin::browser::qt
