@@ -1,6 +1,7 @@
 // The Windows picture browser's window with real controls (under Wine inside Xvfb in the tests):
 // what its status line and archive list say after a refused archive, a go-to that cannot be
-// done, the client folder chosen instead of Data, and a table file remembered or gone.
+// done, the client folder chosen instead of Data, and a table file remembered or gone; and how
+// its monster pane follows it to another DPI.
 #include <gtest/gtest.h>
 // clang-format off
 #include <windows.h>
@@ -14,8 +15,10 @@
 
 #include "browser/path_text.h"
 #include "browser/win32/control_ids.h"
+#include "browser/win32/monster_control_ids.h"
 #include "browser/win32/pictures_window.h"
 #include "browser/win32/utf8_text.h"
+#include "browser/win32/window_dpi.h"
 #include "browser_fixture.h"
 #include "support/map_settings_store.h"
 
@@ -146,6 +149,40 @@ TEST_F(BrowserWin32WindowTest, TheTableFileIsRememberedAndItsLossIsSaid) {
   Start(std::nullopt);
   EXPECT_EQ(window_->model().table().name, "720");
   EXPECT_EQ(Status(), "上次载入的代码表 " + browser::PathToUtf8(table) + " 已不存在，现用 720 表");
+}
+
+// Moved to a monitor of twice the DPI, the window takes other fonts and sizes, and so does the
+// monster pane: the window's new font in each of its controls, and buttons twice as wide.
+TEST_F(BrowserWin32WindowTest, TheMonsterPaneFollowsTheWindowToAnotherDpi) {
+  PicturesWindow& window = Start(folder_);
+  HWND pane = Control(kMonsterPane);
+  HWND undo = GetDlgItem(pane, kUndoButton), open = GetDlgItem(pane, kOpenMonsterTableButton);
+  const auto font_of = [](HWND control) { return SendMessageW(control, WM_GETFONT, 0, 0); };
+  const auto width_of = [](HWND control) {
+    RECT box{};
+    GetWindowRect(control, &box);
+    return box.right - box.left;
+  };
+  const int dpi = WindowDpi(window.handle());
+  const int undo_width = width_of(undo), open_width = width_of(open);
+  const LRESULT old_font = font_of(Control(kStatusText));
+  ASSERT_EQ(font_of(undo), old_font);
+
+  RECT suggested{};
+  GetWindowRect(window.handle(), &suggested);
+  suggested.right = suggested.left + 2 * (suggested.right - suggested.left);
+  suggested.bottom = suggested.top + 2 * (suggested.bottom - suggested.top);
+  SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+
+  const LRESULT new_font = font_of(Control(kStatusText));
+  ASSERT_NE(new_font, old_font);
+  for (const int id : {kMonstersHeading, kOpenMonsterTableButton, kMonsterFilterEdit,
+                       kMissingOnlyButton, kMonsterList, kSetCodeButton, kUndoButton}) {
+    EXPECT_EQ(font_of(GetDlgItem(pane, id)), new_font) << "control " << id;
+  }
+  EXPECT_NEAR(width_of(undo), 2 * undo_width, 2);
+  EXPECT_NEAR(width_of(open), 2 * open_width, 2);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr int kArchivesPercent = 32;
 MonsterPlaces MakeRoomForMonsters(PaneLayout& layout, int line, int dpi) {
   const int wider = ScaleForDpi(kWider, dpi), gap = ScaleForDpi(kGap, dpi);
   MonsterPlaces places{};
+  places.dpi = dpi;
   RECT& archives = layout.archive_list;
   archives.right += wider;
   layout.archives_heading.right += wider;

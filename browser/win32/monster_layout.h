@@ -11,6 +11,7 @@ namespace pelorin::win32::pictures {
 struct MonsterPlaces {
   RECT pane;     // the monster pane, under the archive list
   RECT wearers;  // "使用此外观的怪物：…", under the grid's slot count
+  int dpi;       // the window's, which the pane lays itself out for
 };
 
 // Moves the archive list, the grid and the slot count of `layout` (device pixels at `dpi`) to

@@ -66,7 +66,7 @@ void FillMonsterList(HWND list, const browser::MonsterSession& session) {
 }
 
 void DrawMonsterItem(const DRAWITEMSTRUCT& item, const browser::MonsterSession& session, HFONT font,
-                     HFONT bold_font) {
+                     HFONT bold_font, int dpi) {
   HDC dc = item.hDC;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -75,8 +75,7 @@ void DrawMonsterItem(const DRAWITEMSTRUCT& item, const browser::MonsterSession& 
     return;
   }
   const browser::MonsterRow& row = session.rows()[session.shown()[item.itemID]];
-  const MonsterColumns columns =
-      ColumnsFor(item.rcItem.right - item.rcItem.left, WindowDpi(item.hwndItem));
+  const MonsterColumns columns = ColumnsFor(item.rcItem.right - item.rcItem.left, dpi);
   const int left = item.rcItem.left, top = item.rcItem.top, bottom = item.rcItem.bottom;
   const COLORREF text_colour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
   SetBkMode(dc, TRANSPARENT);

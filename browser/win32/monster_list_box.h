@@ -22,8 +22,9 @@ MonsterColumns ColumnsFor(int width, int dpi);
 int MonsterItemHeight(int line_height);
 // Refills the list box with the rows the session shows and selects the selected monster.
 void FillMonsterList(HWND list, const browser::MonsterSession& session);
+// One row, its columns laid out for `dpi`.
 void DrawMonsterItem(const DRAWITEMSTRUCT& item, const browser::MonsterSession& session, HFONT font,
-                     HFONT bold_font);
+                     HFONT bold_font, int dpi);
 // The column captions over the list, drawn in `strip` at `dpi`.
 void DrawMonsterHeader(HDC dc, const RECT& strip, HFONT font, int dpi);
 

@@ -110,6 +110,7 @@ void MonsterPane::Attach(browser::BrowserModel& model, browser::SettingsStore& s
 }
 
 void MonsterPane::Place(const MonsterPlaces& places) {
+  dpi_ = places.dpi;
   Move(pane_, places.pane.left, places.pane.top, places.pane.right - places.pane.left,
        places.pane.bottom - places.pane.top);
   Move(wearers_, places.wearers.left, places.wearers.top,
@@ -122,7 +123,7 @@ void MonsterPane::Relayout() {
   GetClientRect(pane_, &client);
   const int width = client.right, height = client.bottom;
   // Widths and gaps grow with the DPI, as the font does; heights follow the font's line.
-  const int dpi = WindowDpi(pane_);
+  const int dpi = dpi_;
   const int gap = ScaleForDpi(kGap, dpi);
   const int open_width = ScaleForDpi(kOpenButtonWidth, dpi);
   const int undo_width = ScaleForDpi(kUndoButtonWidth, dpi);
@@ -182,7 +183,7 @@ LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
       if (item->CtlID == kMonsterList) {
-        DrawMonsterItem(*item, session_, font_, bold_font_);
+        DrawMonsterItem(*item, session_, font_, bold_font_, dpi_);
         return TRUE;
       }
       break;
@@ -190,7 +191,7 @@ LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(pane_, &paint);
-      DrawMonsterHeader(dc, header_, font_, WindowDpi(pane_));
+      DrawMonsterHeader(dc, header_, font_, dpi_);
       EndPaint(pane_, &paint);
       return 0;
     }

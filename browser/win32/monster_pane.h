@@ -19,6 +19,7 @@
 #include "browser/monster_session.h"
 #include "browser/remembered_state.h"
 #include "browser/win32/monster_layout.h"
+#include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
 
@@ -74,6 +75,7 @@ class MonsterPane {
   HFONT font_ = nullptr;
   HFONT bold_font_ = nullptr;
   int line_height_ = 16;
+  int dpi_ = kStandardDpi;
   StatusLine status_;
   HWND table_name_ = nullptr, filter_ = nullptr, missing_only_ = nullptr, list_ = nullptr;
   HWND set_code_ = nullptr, undo_ = nullptr, hint_ = nullptr;
