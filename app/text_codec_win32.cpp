@@ -22,6 +22,18 @@ std::u16string ToUtf16(UINT codePage, std::string_view bytes) {
   return result;
 }
 
+// `default_char` stands for what the code page cannot hold; UTF-8 takes none (it holds all).
+std::string FromUtf16(UINT codePage, std::u16string_view utf16, const char* default_char) {
+  if (utf16.empty()) return {};
+  const auto* wide = reinterpret_cast<const wchar_t*>(utf16.data());
+  const int length = static_cast<int>(utf16.size());
+  const int size =
+      WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, default_char, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, 0, wide, length, result.data(), size, default_char, nullptr);
+  return result;
+}
+
 }  // namespace
 
 std::string TextCodecProblem() {
@@ -31,25 +43,11 @@ std::string TextCodecProblem() {
 std::u16string GbkToUtf16(std::string_view gbk) { return ToUtf16(kGbk, gbk); }
 
 std::string GbkToUtf8(std::string_view gbk) {
-  const std::u16string utf16 = ToUtf16(kGbk, gbk);
-  if (utf16.empty()) return {};
-  const auto* wide = reinterpret_cast<const wchar_t*>(utf16.data());
-  const int length = static_cast<int>(utf16.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, length, result.data(), size, nullptr, nullptr);
-  return result;
+  return FromUtf16(CP_UTF8, ToUtf16(kGbk, gbk), nullptr);
 }
 
 GbkText Utf16ToGbk(std::u16string_view text) {
-  if (text.empty()) return {};
-  std::u16string utf16 = OnePlaceholderPerPair(text);
-  const auto* wide = reinterpret_cast<const wchar_t*>(utf16.data());
-  int length = static_cast<int>(utf16.size());
-  int size = WideCharToMultiByte(kGbk, 0, wide, length, nullptr, 0, "?", nullptr);
-  GbkText result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(kGbk, 0, wide, length, result.data(), size, "?", nullptr);
-  return result;
+  return FromUtf16(kGbk, OnePlaceholderPerPair(text), "?");
 }
 
 GbkText GbkFromUtf8(std::string_view utf8) { return Utf16ToGbk(ToUtf16(CP_UTF8, utf8)); }

@@ -123,12 +123,11 @@ void MonsterPane::Relayout() {
   GetClientRect(pane_, &client);
   const int width = client.right, height = client.bottom;
   // Widths and gaps grow with the DPI, as the font does; heights follow the font's line.
-  const int dpi = dpi_;
-  const int gap = ScaleForDpi(kGap, dpi);
-  const int open_width = ScaleForDpi(kOpenButtonWidth, dpi);
-  const int undo_width = ScaleForDpi(kUndoButtonWidth, dpi);
-  const int heading = ScaleForDpi(kHeadingWidth, dpi);
-  const int control = line_height_ + ScaleForDpi(10, dpi);
+  const int gap = ScaleForDpi(kGap, dpi_);
+  const int open_width = ScaleForDpi(kOpenButtonWidth, dpi_);
+  const int undo_width = ScaleForDpi(kUndoButtonWidth, dpi_);
+  const int heading = ScaleForDpi(kHeadingWidth, dpi_);
+  const int control = line_height_ + ScaleForDpi(10, dpi_);
   Move(GetDlgItem(pane_, kMonstersHeading), 0, 0, heading, control);
   Move(table_name_, heading, 0, width - heading - open_width - gap, control);
   Move(GetDlgItem(pane_, kOpenMonsterTableButton), width - open_width, 0, open_width, control);
@@ -137,7 +136,7 @@ void MonsterPane::Relayout() {
   y += control + gap;
   Move(missing_only_, 0, y, width, control);
   y += control + gap;
-  header_ = RECT{0, y, width, y + line_height_ + ScaleForDpi(4, dpi)};
+  header_ = RECT{0, y, width, y + line_height_ + ScaleForDpi(4, dpi_)};
   y = header_.bottom;
   const int hint_top = height - 2 * line_height_;
   const int buttons_top = hint_top - gap - control;
@@ -159,7 +158,6 @@ void MonsterPane::UseFont(HFONT font) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   SendMessageW(list_, LB_SETITEMHEIGHT, 0, MonsterItemHeight(line_height_));
-  Relayout();
 }
 
 LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -205,7 +203,7 @@ LRESULT MonsterPane::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_SETFONT:
       // The window's font for another DPI: the pane's controls, its rows and its bold font
-      // take it too.
+      // take it too. The window then places the pane again, which lays it out anew.
       UseFont(reinterpret_cast<HFONT>(wparam));
       return 0;
     case WM_NCDESTROY:
