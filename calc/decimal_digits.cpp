@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "calc/decimal_text.h"
+
 namespace pelorin {
 namespace {
 
@@ -64,15 +66,16 @@ bool Increment(std::array<char, N>& digits) {
   return true;
 }
 
-// Reads "d.dddde+ddd" (or "de+ddd") as written by std::to_chars in scientific form, padding the
-// digits with zeros.
+// Reads "d.dddde+ddd" (or "de+ddd") as the scientific writers give it, padding the digits with
+// zeros; the point may be any character.
 DecimalDigits<17> ParseScientific(const char* text, const char* end) {
   DecimalDigits<17> result{};
   result.digits.fill('0');
   const char* p = text;
   std::size_t count = 0;
   for (; p != end && *p != 'e'; ++p) {
-    if (*p != '.' && count < result.digits.size()) result.digits[count++] = *p;
+    const bool digit = *p >= '0' && *p <= '9';
+    if (digit && count < result.digits.size()) result.digits[count++] = *p;
   }
   int scientific = 0;
   if (p != end) {
@@ -89,9 +92,8 @@ DecimalDigits<17> ParseScientific(const char* text, const char* end) {
 DecimalDigits<17> RoundToSeventeenDigits(double magnitude) {
   // The correctly rounded 17 digits; only an exact tie may have gone the other way, and that is
   // put right here.
-  char text[32];
-  const char* end =
-      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16).ptr;
+  char text[decimal::kTextSize];
+  const char* end = decimal::WriteScientific(text, magnitude, 16);
   DecimalDigits<17> result = ParseScientific(text, end);
   if (IsHalfway(magnitude, result.digits, result.exponent - 17)) Increment(result.digits);
   return result;
@@ -120,10 +122,9 @@ namespace pelorin {
 DecimalDigits<13> ThirteenDigits(double magnitude) {
   constexpr double kSmallestNormal = 0x1p-1022;
   constexpr int kMargin = 12;
-  if (magnitude >= kSmallestNormal) {
-    char text[32];
-    const char* end =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr;
+  char text[decimal::kTextSize];
+  const char* end = magnitude >= kSmallestNormal ? decimal::WriteShortest(text, magnitude) : nullptr;
+  if (end != nullptr) {
     const DecimalDigits<17> shortest = ParseScientific(text, end);
     int tail = 0;
     for (std::size_t i = 13; i < 17; ++i) tail = tail * 10 + (shortest.digits[i] - '0');

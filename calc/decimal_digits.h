@@ -21,8 +21,8 @@ DecimalDigits<17> RoundToSeventeenDigits(double magnitude);
 DecimalDigits<13> RoundToThirteenDigits(const DecimalDigits<17>& digits);
 
 // The same as RoundToThirteenDigits(RoundToSeventeenDigits(magnitude)), found faster from the
-// shortest digits that read back as the number whenever they lie clear of a halfway point at the
-// 14th digit.
+// shortest digits that read back as the number whenever the build has a quick way to find them
+// and they lie clear of a halfway point at the 14th digit.
 DecimalDigits<13> ThirteenDigits(double magnitude);
 
 }  // namespace pelorin

@@ -1,6 +1,6 @@
 // Reading a number: the full-width forms are folded while the text is scanned, the scan keeps the
-// significant digits (a bounded number of them) and the decimal exponent, and the standard
-// library's correctly rounded conversion turns them into the nearest double.
+// significant digits (a bounded number of them) and the decimal exponent, and a correctly rounded
+// conversion (calc/decimal_text.h) turns them into the nearest double.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "calc/decimal_text.h"
 #include "calc/full_width.h"
 #include "calc/number_text.h"
 
@@ -138,11 +139,11 @@ double Convert(SignificantDigits& digits, std::int64_t exponent) {
   if (count + exponent < -330) return 0.0;
   char* end = digits.End();
   *end++ = 'e';
-  end = std::to_chars(end, digits.BufferEnd(), exponent).ptr;
-  double value = 0;
-  const std::errc error = std::from_chars(digits.Begin(), end, value).ec;
-  if (error == std::errc::result_out_of_range) return count + exponent > 0 ? INFINITY : 0.0;
-  return value;
+  end = std::to_chars(end, digits.BufferEnd() - 1, exponent).ptr;
+  *end = '\0';
+  const std::optional<double> value = decimal::ReadScientific(digits.Begin());
+  if (!value) return count + exponent > 0 ? INFINITY : 0.0;
+  return *value;
 }
 
 // The common case in one pass over the bytes: blanks, a sign and at most 18 ASCII digits that end

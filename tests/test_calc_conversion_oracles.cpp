@@ -237,6 +237,20 @@ TEST(FirstRoundingOracle, MatchesTheExactExpansionOfRandomDoubles) {
   }
 }
 
+// Reading, on every platform (the strtod oracle above needs glibc): the exact expansion of a double
+// rounded to 17 digits names that double alone, so it must read back to it.
+TEST(TextToNumberOracle, ReadsTheSeventeenExactDigitsOfRandomDoublesBack) {
+  std::mt19937_64 random(kSeed + 6);
+  for (int i = 0; i < 30000; ++i) {
+    const double value = std::bit_cast<double>(random() >> 1);
+    if (!std::isfinite(value) || value == 0) continue;
+    const DecimalDigits<17> digits = ExactSeventeenDigits(value);
+    const std::string text = std::string(digits.digits.begin(), digits.digits.end()) + "e" +
+                             std::to_string(digits.exponent - 17);
+    ASSERT_TRUE(SameBits(value, TextToNumber(text))) << text;
+  }
+}
+
 // Doubles whose exact value ends in a 5 just after the 17th digit: m × 2^-(k+1) with m odd and
 // m × 5^k = 2D + 1 for a 17-digit D. The halves go up.
 TEST(FirstRoundingOracle, ExactHalvesRoundUp) {
