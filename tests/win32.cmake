@@ -16,10 +16,18 @@ set(PELORIN_WINE_ENVIRONMENT
 
 add_test(NAME win32_wine_prefix
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32_wine_prefix.sh ${PELORIN_WINE_PREFIX})
-set_tests_properties(win32_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+# Each of its Wine steps may take three tries of up to 210 s.
+set_tests_properties(win32_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 1500)
+
+# The fixture's own report when Wine keeps failing (with a stand-in for Wine, no prefix needed).
+add_test(NAME win32_wine_prefix_reports_failure
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32_wine_prefix_failure.sh
+                 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/win32_wine_prefix.sh
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine_prefix_failure)
+set_property(GLOBAL APPEND PROPERTY PELORIN_HOST_TESTS win32_wine_prefix_reports_failure)
 
 get_property(portable_tests DIRECTORY PROPERTY TESTS)
-list(REMOVE_ITEM portable_tests win32_wine_prefix)
+list(REMOVE_ITEM portable_tests win32_wine_prefix win32_wine_prefix_reports_failure)
 set_tests_properties(${portable_tests} PROPERTIES
   ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}"
   FIXTURES_REQUIRED wine_prefix)

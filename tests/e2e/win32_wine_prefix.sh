@@ -5,18 +5,59 @@
 # drawn by Wine and a known screen to be centred on, and Chinese fonts in place of those a Chinese
 # Windows has ("宋体", "楷体_GB2312", and CJK glyphs behind the default GUI font and behind the
 # bold face of the window captions, so that "Pelorin 图库" shows in the title bar).
+# The first Wine start on a busy machine is slow and can fail once, so the two Wine steps
+# (creating the prefix, importing the settings) are each checked and tried again; a step that
+# still fails names itself and shows what Wine printed.
 # Usage: win32_wine_prefix.sh <prefix folder>
-set -eu
+set -u
 prefix=$1
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 unset DISPLAY
+tries=3
+step_timeout=150
+log="$prefix.log"
 
-if [ ! -f "$prefix/system.reg" ]; then
+# try_step NAME CHECK PREPARE COMMAND...: runs PREPARE, then COMMAND (and waits for the Wine
+# server to finish), until CHECK succeeds, at most $tries times; on the last failure prints the
+# step and Wine's output.
+try_step() {
+  name=$1
+  check=$2
+  prepare=$3
+  shift 3
+  attempt=1
+  while :; do
+    : >"$log"
+    $prepare
+    timeout "$step_timeout" "$@" >>"$log" 2>&1
+    result=$?
+    timeout 60 wineserver -w >>"$log" 2>&1
+    if $check; then
+      [ "$attempt" -eq 1 ] || printf 'win32_wine_prefix: %s succeeded at try %s of %s\n' "$name" "$attempt" "$tries"
+      return 0
+    fi
+    printf 'win32_wine_prefix: %s failed at try %s of %s (exit status %s)\n' "$name" "$attempt" "$tries" "$result"
+    if [ "$attempt" -ge "$tries" ]; then
+      echo "--- what Wine printed on the last try:"
+      cat "$log"
+      echo "---"
+      exit 1
+    fi
+    attempt=$((attempt + 1))
+    wineserver -k >/dev/null 2>&1
+    sleep 2
+  done
+}
+
+prefix_made() { [ -f "$prefix/system.reg" ] && [ -f "$prefix/user.reg" ] && [ -d "$prefix/drive_c/windows" ]; }
+# A try that failed half-way leaves a prefix that the next one must not build on.
+empty_prefix() {
+  rm -rf "$prefix"
   mkdir -p "$prefix"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w
+}
+if ! prefix_made; then
+  try_step "creating the Wine prefix in $prefix (wineboot -i)" prefix_made empty_prefix wineboot -i
 fi
-[ -f "$prefix/system.reg" ] || { echo "the Wine prefix could not be created in $prefix" >&2; exit 1; }
 
 # Wine's own fonts (Tahoma behind the default GUI font, Marlett for the caption buttons), where
 # this Wine does not find them by itself.
@@ -27,7 +68,7 @@ fi
 
 settings="$prefix/pelorin-test-settings.reg"
 # regedit reads .reg files as UTF-16 when they start with a byte-order mark.
-python3 - "$settings" <<'PY'
+python3 - "$settings" <<'PY' || { echo "win32_wine_prefix: cannot write $settings"; exit 1; }
 import sys
 text = r'''Windows Registry Editor Version 5.00
 
@@ -52,5 +93,11 @@ text = r'''Windows Registry Editor Version 5.00
 with open(sys.argv[1], 'w', encoding='utf-16', newline='\r\n') as f:
     f.write(text)
 PY
-wine regedit /S "$(winepath -w "$settings" 2>/dev/null)" >/dev/null 2>&1
-wineserver -w
+# The settings are in once Wine has saved the desktop's size and the classic look.
+settings_imported() {
+  grep -q '^"Default"="1024x768"' "$prefix/user.reg" && grep -q '^"ThemeActive"="0"' "$prefix/user.reg"
+}
+# Wine's drive Z: is the root of the file system.
+windows_settings="Z:$(printf '%s' "$settings" | tr / '\\')"
+try_step "importing the test settings into the registry (regedit $windows_settings)" \
+  settings_imported true wine regedit /S "$windows_settings"
