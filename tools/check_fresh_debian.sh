@@ -6,7 +6,10 @@
 # 1. Makes a minimal Debian 12 (debootstrap --variant=minbase bookworm, from the Debian mirror of
 #    this machine's apt sources), adds only a clone of this repository at its committed HEAD, and
 #    runs tools/run.sh, then tools/test.sh in it as root, as a new user would. test.sh builds and
-#    checks the packages too, the Windows zip's program under Wine included.
+#    checks the packages too, the Windows zip's program under Wine included. Between the two, the
+#    developers' `cmake --preset windows` runs once before MinGW-w64 is installed: it must stop
+#    and say so, and the build test.sh makes in the same folder afterwards must still be the
+#    small, optimised one (its size test).
 # 2. Copies the .deb that test.sh built into a second, untouched minimal Debian 12, installs it
 #    with apt-get install ./pelorin_*.deb, checks that every library of the program and of Qt's
 #    X11 plugin is found, then adds Xvfb and the tools that drive the window (xauth xdotool
@@ -26,7 +29,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --work) work=$2; shift 2 ;;
     --deb) deb=$(realpath "$2"); shift 2 ;;
-    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,22p' "$0" >&2; exit 2 ;;
   esac
 done
 [ "$(id -u)" -eq 0 ] || { echo "$0 must run as root (it makes chroots)" >&2; exit 2; }
@@ -104,7 +107,18 @@ build_and_test() {
   git -C "$root/root/pelorin" checkout --quiet -B "$branch" "$commit"
 
   local name
-  for name in run test; do
+  for name in run windows-before-mingw test; do
+    if [ "$name" = windows-before-mingw ]; then
+      echo "=== cmake --preset windows before MinGW-w64 is installed (log: $work/$name.log)"
+      if in_root "$root" bash -c "cd /root/pelorin && cmake --preset windows" >"$work/$name.log" 2>&1; then
+        echo "FAIL: cmake --preset windows succeeded without MinGW-w64"
+        exit 1
+      fi
+      tr -s ' \n' '  ' <"$work/$name.log" | grep -q "MinGW-w64 is not installed" ||
+        { tail -n 30 "$work/$name.log"; echo "FAIL: the failed configure does not say what is missing"; exit 1; }
+      echo "it stopped and said: MinGW-w64 is not installed"
+      continue
+    fi
     echo "=== tools/$name.sh in the minimal Debian 12 (log: $work/$name.log)"
     local started=$SECONDS
     if in_root "$root" bash -c "cd /root/pelorin && tools/$name.sh" >"$work/$name.log" 2>&1; then
