@@ -13,8 +13,8 @@
 #include <string>
 
 #include "archive/archive.h"
-#include "browser/archive_list.h"
-#include "browser/monster_session.h"
+#include "browser/pictures/archive_list.h"
+#include "browser/tables/monster_session.h"
 #include "monsters/monster_table.h"
 #include "support/archive_writer.h"
 #include "support/paradox_writer.h"

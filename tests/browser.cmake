@@ -1,16 +1,3 @@
-# The picture browser's portable model.
-pelorin_add_gtest(test_browser_selection test_browser_selection.cpp)
-pelorin_add_gtest(test_browser_thumbnails test_browser_thumbnails.cpp)
-pelorin_add_gtest(test_browser_codes test_browser_codes.cpp)
-pelorin_add_gtest(test_browser_view test_browser_view.cpp)
-pelorin_add_gtest(test_browser_platform_rules test_browser_platform_rules.cpp)
-pelorin_add_gtest(test_browser_first_screen test_browser_first_screen.cpp)
-target_link_libraries(test_browser_first_screen PRIVATE pelorin_archive_writer)
-pelorin_add_gtest(test_browser_model test_browser_model.cpp)
-target_link_libraries(test_browser_model PRIVATE pelorin_archive_writer)
-pelorin_add_gtest(test_browser_failure_texts test_browser_failure_texts.cpp)
-target_link_libraries(test_browser_failure_texts PRIVATE pelorin_archive_writer)
-
 # A client folder written for the end-to-end checks, the screenshot and the benchmark.
 add_executable(browser_fixture_writer e2e/browser_fixture_writer.cpp)
 target_link_libraries(browser_fixture_writer PRIVATE pelorin_archive_writer)
@@ -60,8 +47,3 @@ if(TARGET pelorin-pictures AND NOT WIN32)
                    $<TARGET_FILE:pelorin-pictures> $<TARGET_FILE:browser_fixture_writer>)
   set_tests_properties(linux_pictures_e2e PROPERTIES TIMEOUT 300)
 endif()
-
-# The monster list beside the pictures: roster, filter, both directions, the code change and
-# its confirmation, the refusals' texts, the stamp that sees a table changed on disk.
-pelorin_add_gtest(test_browser_monsters test_browser_monsters.cpp)
-target_link_libraries(test_browser_monsters PRIVATE pelorin_browser_monsters SQLite::SQLite3)

@@ -1,14 +1,6 @@
-# The monster list beside the pictures, in the windows: the shared session and the start-up
-# rules, the Qt window headless, and the Windows window under Wine; and the fixture the
-# end-to-end test and the screenshots use (a Data folder with Paradox and SQLite tables).
-pelorin_add_gtest(test_browser_monster_session test_browser_monster_session.cpp)
-target_link_libraries(test_browser_monster_session PRIVATE pelorin_browser_monsters
-                      pelorin_archive_writer pelorin_paradox_writer SQLite::SQLite3)
-if(WIN32)
-  set_tests_properties(test_browser_monster_session PROPERTIES
-    ENVIRONMENT "${PELORIN_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
-endif()
-
+# The monster list beside the pictures, in the windows: the Qt window headless, and the Windows
+# window under Wine; and the fixture the end-to-end test and the screenshots use (a Data folder
+# with Paradox and SQLite tables).
 add_executable(monster_pane_fixture e2e/monster_pane_fixture.cpp)
 target_include_directories(monster_pane_fixture PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(monster_pane_fixture PRIVATE pelorin_archive_writer pelorin_paradox_writer

@@ -9,10 +9,15 @@ pelorin_add_gtest(test_text_wrap test_text_wrap.cpp)
 pelorin_add_gtest(test_program test_program.cpp)
 pelorin_add_gtest(test_gif_decoder test_gif_decoder.cpp)
 
-# The source folders' includes form no loop (app/ is used by calc/ and link/ and uses neither).
+# The source folders' includes form no loop (app/ is used by calc/ and link/ and uses neither;
+# the browser's rooms use each other in one direction), and the browser's portable rooms hold no
+# toolkit.
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME folder_graph
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_folder_graph.py
                    ${CMAKE_SOURCE_DIR})
+  # The check itself, on small trees with a loop or a toolkit where it must not be.
+  add_test(NAME folder_graph_rules
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/test_folder_graph.py)
 endif()

@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "archive/code_table.h"
-#include "browser/code_block.h"
-#include "browser/go_to.h"
-#include "browser/table_choice.h"
+#include "browser/pictures/code_block.h"
+#include "browser/pictures/go_to.h"
+#include "browser/pictures/table_choice.h"
 
 namespace pelorin::browser {
 namespace {

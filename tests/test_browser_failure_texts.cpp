@@ -10,11 +10,11 @@
 
 #include "archive/archive.h"
 #include "archive/code_table.h"
-#include "browser/archive_census.h"
-#include "browser/archive_list.h"
-#include "browser/failure_texts.h"
-#include "browser/path_text.h"
-#include "browser/texts.h"
+#include "browser/pictures/archive_census.h"
+#include "browser/pictures/archive_list.h"
+#include "browser/state/path_text.h"
+#include "browser/texts/failure_texts.h"
+#include "browser/texts/texts.h"
 #include "support/archive_writer.h"
 
 namespace pelorin::browser {

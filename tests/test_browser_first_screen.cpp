@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "browser/browser_model.h"
-#include "browser/decoded_inbox.h"
-#include "browser/path_reading.h"
+#include "browser/model/browser_model.h"
+#include "browser/model/path_reading.h"
+#include "browser/pictures/decoded_inbox.h"
 #include "browser_fixture.h"
 
 namespace pelorin::browser {

@@ -8,10 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include "browser/browser_model.h"
-#include "browser/path_text.h"
-#include "browser/remembered_state.h"
-#include "browser/texts.h"
+#include "browser/model/browser_model.h"
+#include "browser/state/path_text.h"
+#include "browser/state/remembered_state.h"
+#include "browser/texts/texts.h"
 #include "browser_fixture.h"
 #include "support/map_settings_store.h"
 

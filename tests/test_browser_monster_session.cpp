@@ -6,11 +6,11 @@
 #include <variant>
 
 #include "archive/archive.h"
-#include "browser/archive_list.h"
-#include "browser/monster_session.h"
-#include "browser/monster_table_source.h"
-#include "browser/monster_texts.h"
-#include "browser/path_text.h"
+#include "browser/pictures/archive_list.h"
+#include "browser/state/path_text.h"
+#include "browser/tables/monster_session.h"
+#include "browser/tables/monster_table_source.h"
+#include "browser/tables/monster_texts.h"
 #include "monster_fixture.h"
 #include "monster_pane_fixture.h"
 #include "support/map_settings_store.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "archive/code_table.h"
-#include "browser/code_change.h"
-#include "browser/monster_roster.h"
-#include "browser/monster_texts.h"
-#include "browser/table_stamp.h"
+#include "browser/tables/code_change.h"
+#include "browser/tables/monster_roster.h"
+#include "browser/tables/monster_texts.h"
+#include "browser/tables/table_stamp.h"
 #include "monster_fixture.h"
 #include "monsters/monster_table.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/picture_scrolling.h"
-#include "browser/screen_fit.h"
+#include "browser/pictures/picture_scrolling.h"
+#include "browser/pictures/screen_fit.h"
 
 namespace pelorin::browser {
 namespace {

@@ -7,11 +7,11 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-#include "browser/browser_model.h"
-#include "browser/monster_texts.h"
+#include "browser/model/browser_model.h"
 #include "browser/qt/plain_header_view.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/thumbnail_grid.h"
+#include "browser/tables/monster_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {

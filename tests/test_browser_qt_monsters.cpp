@@ -13,11 +13,11 @@
 #include <functional>
 #include <iterator>
 
-#include "browser/monster_texts.h"
 #include "browser/qt/code_change_dialog.h"
 #include "browser/qt/monster_pane.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/tables/monster_texts.h"
 #include "monster_pane_fixture.h"
 #include "monsters/monster_table.h"
 #include "support/map_settings_store.h"

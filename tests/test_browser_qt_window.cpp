@@ -14,7 +14,7 @@
 #include <QTest>
 #include <set>
 
-#include "browser/picture_zoom.h"
+#include "browser/pictures/picture_zoom.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "browser/grid_navigation.h"
+#include "browser/pictures/grid_navigation.h"
 
 namespace pelorin::browser {
 namespace {

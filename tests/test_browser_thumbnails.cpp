@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "browser/decode_queue.h"
-#include "browser/thumbnail.h"
-#include "browser/thumbnail_cache.h"
-#include "browser/thumbnail_workers.h"
+#include "browser/pictures/decode_queue.h"
+#include "browser/pictures/thumbnail.h"
+#include "browser/pictures/thumbnail_cache.h"
+#include "browser/pictures/thumbnail_workers.h"
 
 namespace pelorin::browser {
 namespace {

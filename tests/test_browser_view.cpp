@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "archive/code_table.h"
-#include "browser/code_block.h"
-#include "browser/file_replace.h"
-#include "browser/picture_background.h"
-#include "browser/picture_zoom.h"
-#include "browser/play_run.h"
-#include "browser/table_choice.h"
-#include "browser/texts.h"
-#include "browser/view_texts.h"
+#include "browser/model/file_replace.h"
+#include "browser/pictures/code_block.h"
+#include "browser/pictures/picture_background.h"
+#include "browser/pictures/picture_zoom.h"
+#include "browser/pictures/play_run.h"
+#include "browser/pictures/table_choice.h"
+#include "browser/texts/texts.h"
+#include "browser/texts/view_texts.h"
 #include "support/map_settings_store.h"
 
 namespace pelorin::browser {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "browser/path_text.h"
+#include "browser/state/path_text.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/monster_control_ids.h"
 #include "browser/win32/pictures_window.h"

@@ -1,7 +1,7 @@
 #include "bench/pictures/bench_support.h"
 
 #include "archive/archive.h"
-#include "browser/thumbnail.h"
+#include "browser/pictures/thumbnail.h"
 
 namespace pelorin::bench {
 

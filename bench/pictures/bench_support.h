@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "browser/browser_model.h"
+#include "browser/model/browser_model.h"
 
 namespace pelorin::bench {
 

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "browser/monster_texts.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/tables/monster_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {

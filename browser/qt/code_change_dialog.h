@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <memory>
 
-#include "browser/code_change.h"
+#include "browser/pictures/thumbnail.h"
 #include "browser/qt/picture_pane.h"
-#include "browser/thumbnail.h"
+#include "browser/tables/code_change.h"
 
 namespace pelorin::browser::qt {
 

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "browser/picture_scrolling.h"
+#include "browser/pictures/picture_scrolling.h"
 
 namespace pelorin::browser::qt {
 namespace {

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <optional>
 
-#include "browser/monster_table_source.h"
 #include "browser/qt/heap_setup.h"
 #include "browser/qt/monster_pane.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qsettings_store.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/qt_translations.h"
+#include "browser/tables/monster_table_source.h"
 
 int main(int argc, char* argv[]) {
   pelorin::browser::qt::UseOneHeapForAllThreads();

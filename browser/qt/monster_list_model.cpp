@@ -4,9 +4,9 @@
 #include <QColor>
 #include <QFont>
 
-#include "browser/monster_texts.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/tables/monster_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {

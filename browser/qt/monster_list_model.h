@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include "browser/monster_session.h"
+#include "browser/tables/monster_session.h"
 
 namespace pelorin::browser::qt {
 

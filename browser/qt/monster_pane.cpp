@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 #include <variant>
 
-#include "browser/monster_table_source.h"
-#include "browser/monster_texts.h"
 #include "browser/qt/clear_button_on_use.h"
 #include "browser/qt/code_change_dialog.h"
 #include "browser/qt/plain_header_view.h"
 #include "browser/qt/qt_convert.h"
-#include "browser/texts.h"
+#include "browser/tables/monster_table_source.h"
+#include "browser/tables/monster_texts.h"
+#include "browser/texts/texts.h"
 
 namespace pelorin::browser::qt {
 namespace {

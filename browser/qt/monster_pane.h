@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "browser/browser_model.h"
-#include "browser/monster_session.h"
+#include "browser/model/browser_model.h"
 #include "browser/qt/monster_list_model.h"
 #include "browser/qt/qt_convert.h"
-#include "browser/remembered_state.h"
+#include "browser/state/remembered_state.h"
+#include "browser/tables/monster_session.h"
 
 namespace pelorin::browser::qt {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <memory>
 
-#include "browser/thumbnail.h"
+#include "browser/pictures/thumbnail.h"
 
 namespace pelorin::browser::qt {
 

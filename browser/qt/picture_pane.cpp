@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "browser/picture_zoom.h"
+#include "browser/pictures/picture_zoom.h"
 #include "browser/qt/drag_to_pan.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
-#include "browser/texts.h"
-#include "browser/view_texts.h"
+#include "browser/texts/texts.h"
+#include "browser/texts/view_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {

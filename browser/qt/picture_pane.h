@@ -12,9 +12,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "browser/picture_background.h"
-#include "browser/play_run.h"
-#include "browser/thumbnail.h"
+#include "browser/pictures/picture_background.h"
+#include "browser/pictures/play_run.h"
+#include "browser/pictures/thumbnail.h"
 
 namespace pelorin::browser::qt {
 

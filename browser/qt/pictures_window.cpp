@@ -18,15 +18,15 @@
 #include <QVBoxLayout>
 #include <future>
 
-#include "browser/file_replace.h"
-#include "browser/monster_table_source.h"
-#include "browser/picture_background.h"
+#include "browser/model/file_replace.h"
+#include "browser/pictures/picture_background.h"
 #include "browser/qt/monster_pane.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/window_placing.h"
-#include "browser/texts.h"
-#include "browser/view_texts.h"
+#include "browser/tables/monster_table_source.h"
+#include "browser/texts/texts.h"
+#include "browser/texts/view_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {

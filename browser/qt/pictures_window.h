@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "browser/browser_model.h"
+#include "browser/model/browser_model.h"
 #include "browser/qt/picture_pane.h"
 #include "browser/qt/thumbnail_grid.h"
-#include "browser/remembered_state.h"
+#include "browser/state/remembered_state.h"
 
 namespace pelorin::browser::qt {
 

@@ -3,7 +3,7 @@
 
 #include <QSettings>
 
-#include "browser/remembered_state.h"
+#include "browser/state/remembered_state.h"
 
 namespace pelorin::browser::qt {
 

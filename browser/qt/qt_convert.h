@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "browser/path_text.h"
+#include "browser/state/path_text.h"
 
 namespace pelorin::browser::qt {
 

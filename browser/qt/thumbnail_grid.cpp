@@ -8,12 +8,12 @@
 #include <optional>
 #include <utility>
 
-#include "browser/code_block.h"
-#include "browser/grid_navigation.h"
+#include "browser/pictures/code_block.h"
+#include "browser/pictures/grid_navigation.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
-#include "browser/texts.h"
-#include "browser/view_texts.h"
+#include "browser/texts/texts.h"
+#include "browser/texts/view_texts.h"
 
 namespace pelorin::browser::qt {
 namespace {

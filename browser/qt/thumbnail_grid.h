@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 #include <cstdint>
 
-#include "browser/browser_model.h"
+#include "browser/model/browser_model.h"
 
 namespace pelorin::browser::qt {
 

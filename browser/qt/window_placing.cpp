@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <vector>
 
-#include "browser/screen_fit.h"
+#include "browser/pictures/screen_fit.h"
 
 namespace pelorin::browser::qt {
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "browser/remembered_state.h"
+#include "browser/state/remembered_state.h"
 
 namespace pelorin::browser::qt {
 

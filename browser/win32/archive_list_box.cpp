@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "browser/failure_texts.h"
-#include "browser/path_text.h"
-#include "browser/texts.h"
+#include "browser/state/path_text.h"
+#include "browser/texts/failure_texts.h"
+#include "browser/texts/texts.h"
 #include "browser/win32/utf8_text.h"
 
 namespace pelorin::win32::pictures {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "browser/archive_list.h"
+#include "browser/pictures/archive_list.h"
 
 namespace pelorin::win32::pictures {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/win32/window_class.h"
-#include "browser/monster_texts.h"
+#include "browser/tables/monster_texts.h"
 #include "browser/win32/monster_control_ids.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/font_metrics.h"

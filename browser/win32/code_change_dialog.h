@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "browser/code_change.h"
-#include "browser/thumbnail.h"
+#include "browser/pictures/thumbnail.h"
+#include "browser/tables/code_change.h"
 
 namespace pelorin::win32::pictures {
 

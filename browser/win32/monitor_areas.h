@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "browser/screen_fit.h"
+#include "browser/pictures/screen_fit.h"
 
 namespace pelorin::win32::pictures {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "browser/monster_texts.h"
+#include "browser/tables/monster_texts.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"
 #include "browser/win32/window_dpi.h"

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "browser/monster_session.h"
+#include "browser/tables/monster_session.h"
 
 namespace pelorin::win32::pictures {
 

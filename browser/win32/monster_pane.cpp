@@ -4,10 +4,10 @@
 
 #include <variant>
 
-#include "browser/monster_table_source.h"
-#include "browser/monster_texts.h"
-#include "browser/path_text.h"
-#include "browser/texts.h"
+#include "browser/state/path_text.h"
+#include "browser/tables/monster_table_source.h"
+#include "browser/tables/monster_texts.h"
+#include "browser/texts/texts.h"
 #include "browser/win32/code_change_dialog.h"
 #include "browser/win32/font_metrics.h"
 #include "browser/win32/monster_control_ids.h"

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/win32/window_class.h"
-#include "browser/browser_model.h"
-#include "browser/monster_session.h"
-#include "browser/remembered_state.h"
+#include "browser/model/browser_model.h"
+#include "browser/state/remembered_state.h"
+#include "browser/tables/monster_session.h"
 #include "browser/win32/monster_layout.h"
 #include "browser/win32/window_dpi.h"
 

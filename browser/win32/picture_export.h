@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "browser/thumbnail.h"
+#include "browser/pictures/thumbnail.h"
 
 namespace pelorin::win32::pictures {
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "app/win32/window_class.h"
-#include "browser/code_block.h"
-#include "browser/texts.h"
-#include "browser/view_texts.h"
+#include "browser/pictures/code_block.h"
+#include "browser/texts/texts.h"
+#include "browser/texts/view_texts.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/damaged_mark.h"
 #include "browser/win32/pixel_drawing.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/win32/window_class.h"
-#include "browser/browser_model.h"
+#include "browser/model/browser_model.h"
 
 namespace pelorin::win32::pictures {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/win32/window_class.h"
-#include "browser/picture_zoom.h"
-#include "browser/play_run.h"
-#include "browser/texts.h"
-#include "browser/view_texts.h"
+#include "browser/pictures/picture_zoom.h"
+#include "browser/pictures/play_run.h"
+#include "browser/texts/texts.h"
+#include "browser/texts/view_texts.h"
 #include "browser/win32/control_ids.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/utf8_text.h"

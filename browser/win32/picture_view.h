@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "app/win32/window_class.h"
-#include "browser/browser_model.h"
-#include "browser/picture_background.h"
-#include "browser/picture_scrolling.h"
+#include "browser/model/browser_model.h"
+#include "browser/pictures/picture_background.h"
+#include "browser/pictures/picture_scrolling.h"
 
 namespace pelorin::win32::pictures {
 

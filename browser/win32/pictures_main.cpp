@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/monster_table_source.h"
+#include "browser/tables/monster_table_source.h"
 #include "browser/win32/pictures_window.h"
 #include "browser/win32/registry_settings.h"
 #include "browser/win32/utf8_text.h"

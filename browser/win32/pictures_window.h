@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "app/win32/window_class.h"
-#include "browser/browser_model.h"
-#include "browser/remembered_state.h"
+#include "browser/model/browser_model.h"
+#include "browser/state/remembered_state.h"
 #include "browser/win32/monster_pane.h"
 #include "browser/win32/picture_grid.h"
 #include "browser/win32/picture_view.h"

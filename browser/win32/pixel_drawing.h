@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "browser/picture_background.h"
-#include "browser/play_run.h"
-#include "browser/thumbnail.h"
+#include "browser/pictures/picture_background.h"
+#include "browser/pictures/play_run.h"
+#include "browser/pictures/thumbnail.h"
 
 namespace pelorin::win32::pictures {
 

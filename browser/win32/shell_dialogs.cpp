@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "browser/monster_texts.h"
-#include "browser/texts.h"
-#include "browser/view_texts.h"
+#include "browser/tables/monster_texts.h"
+#include "browser/texts/texts.h"
+#include "browser/texts/view_texts.h"
 #include "browser/win32/utf8_text.h"
 
 namespace pelorin::win32::pictures {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "browser/picture_zoom.h"
-#include "browser/play_run.h"
-#include "browser/view_texts.h"
+#include "browser/pictures/picture_zoom.h"
+#include "browser/pictures/play_run.h"
+#include "browser/texts/view_texts.h"
 #include "browser/win32/utf8_text.h"
 
 namespace pelorin::win32::pictures {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "browser/picture_background.h"
+#include "browser/pictures/picture_background.h"
 
 namespace pelorin::win32::pictures {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "browser/remembered_state.h"
+#include "browser/state/remembered_state.h"
 
 namespace pelorin::browser::testing {
 

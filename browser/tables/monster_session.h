@@ -1,0 +1,134 @@
+// The monster side of the picture browser, which both windows draw: the open monster table with
+// the stamp of the bytes read, its roster under the code table in use and the open Data folder,
+// the filter, the selected monster, the small pictures, and the one change the table allows,
+// checked against the table on disk before it is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/code_table.h"
+#include "browser/model/browser_model.h"
+#include "browser/pictures/archive_list.h"
+#include "browser/pictures/thumbnail.h"
+#include "browser/tables/code_change.h"
+#include "browser/tables/monster_roster.h"
+#include "browser/tables/table_stamp.h"
+
+namespace pelorin::browser {
+
+// The longest side of a monster's small picture in the list, in pixels.
+inline constexpr int kMonsterIconSide = 40;
+
+// What came of opening, reading again, changing or undoing: `done` with the status line's
+// text, or not with one Chinese sentence saying why. `offer_reload` when the table on disk is no
+// longer the one shown, so that the window offers to read it again.
+struct MonsterOutcome {
+  bool done = false;
+  bool offer_reload = false;
+  std::string text;
+};
+
+class MonsterSession {
+ public:
+  MonsterSession();
+
+  // Opens a table of either kind, recognised by its content; the table open so far stays when
+  // the new one cannot be opened.
+  MonsterOutcome Open(const std::filesystem::path& file);
+  // Reads the open table again, keeping the selected monster.
+  MonsterOutcome Reload();
+  bool is_open() const { return opened_.has_value(); }
+  // The open table's file; empty when none is open.
+  std::filesystem::path file() const;
+
+  // The pictures' side: the archives of the open Data folder and the code table in use.
+  void SetArchives(const std::vector<ArchiveListEntry>& archives);
+  void SetCodeTable(const archive::CodeTable& table, std::string name);
+  const std::string& code_table_name() const { return code_table_name_; }
+
+  const std::vector<MonsterRow>& rows() const { return rows_; }
+  // The filter box and the button that keeps only monsters without a picture; the rows shown,
+  // as indices into rows(). A selected monster the filter hides is no longer selected.
+  void SetFilter(std::string_view utf8_text);
+  void SetMissingOnly(bool missing_only);
+  bool missing_only() const { return missing_only_; }
+  const std::vector<std::size_t>& shown() const { return shown_; }
+
+  // The selected monster, held by its position in the table, so that it stays selected when the
+  // table is read again.
+  void Select(std::optional<std::int64_t> position);
+  const MonsterRow* selected() const;
+  // The selected monster's place among shown(); none when none is selected.
+  std::optional<std::size_t> selected_shown_row() const;
+
+  // A row's small picture; null when its code shows none.
+  std::shared_ptr<const Thumbnail> Icon(const MonsterRow& row) const;
+  // The picture at a place of the Data folder, at most `max_side` pixels on its longer side
+  // (0: full size); null when the archive is missing or the place lies past its end.
+  std::shared_ptr<const Thumbnail> Picture(PicturePlace place, int max_side);
+
+  // The names of the monsters that wear a picture, in the table's order.
+  std::vector<std::string> WearersOf(PicturePlace picture) const;
+
+  // "设为此怪物的外观" for the selected monster and `picture`.
+  std::variant<CodeChangeProposal, NoProposal> Propose(std::optional<PicturePlace> picture) const;
+  // True when the table on disk is no longer the one read (checked again by every write); a
+  // table that cannot be read at the moment is left to the write to explain.
+  bool ChangedOnDisk() const;
+  // The outcome that says so and offers to read the table again.
+  MonsterOutcome ChangedOnDiskOutcome() const;
+  // Writes the change when the table on disk is still the one read, then reads it again.
+  MonsterOutcome Apply(const CodeChangeProposal& proposal);
+  // True when the table's journal holds a change to undo (or cannot be read, which the undo
+  // then explains).
+  bool CanUndo() const { return can_undo_; }
+  MonsterOutcome Undo();
+
+ private:
+  struct ArchiveHandle {
+    std::filesystem::path file;
+    std::shared_ptr<const archive::Archive> archive;  // null until opened, or when it failed
+    bool tried = false;
+  };
+
+  const archive::Archive* ArchiveOf(int number);
+  SlotFact Look(int archive, std::int64_t index);
+  void Rebuild();
+  void Refilter();
+  MonsterOutcome ReadAgain(std::string done_text);
+  // The outcome of a write the library refused.
+  MonsterOutcome Refused(const monsters::Refusal& refusal);
+  void UpdateCanUndo();
+
+  std::optional<StampedTable> opened_;
+  archive::CodeTable code_table_;
+  std::string code_table_name_;
+  std::map<int, ArchiveHandle> archives_;
+  std::map<std::pair<int, std::int64_t>, std::shared_ptr<const Thumbnail>> icons_;
+  std::vector<MonsterRow> rows_;
+  MonsterFilter filter_;
+  bool missing_only_ = false;
+  std::vector<std::size_t> shown_;
+  std::optional<std::int64_t> selected_position_;
+  bool can_undo_ = false;
+};
+
+// The picture selected in the grid, as a place of the Data folder; none when none is.
+std::optional<PicturePlace> SelectedPicture(const BrowserModel& model);
+
+// Shows a place in the grid: its archive (switched when another one is shown) with the picture
+// selected. The problem text when the archive is missing or has no such slot.
+std::optional<std::string> ShowPlace(BrowserModel& model, PicturePlace place);
+
+}  // namespace pelorin::browser

@@ -1,0 +1,113 @@
+#include "browser/tables/monster_table_source.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <span>
+
+#include "browser/pictures/archive_list.h"
+#include "browser/state/path_text.h"
+#include "browser/tables/monster_texts.h"
+#include "monsters/paradox_format.h"
+
+namespace pelorin::browser {
+namespace {
+
+constexpr std::string_view kMonstersOption = "--monsters";
+constexpr std::string_view kMonsterTableKey = "monster_table";
+
+// Enough of the start of a file to tell the kinds of table apart (a Paradox header's sizes and
+// versions lie in its first 0x60 bytes).
+constexpr std::size_t kSniffBytes = 2048;
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool NamedLikeArchive(const std::filesystem::path& file) {
+  const std::string extension = LowerAscii(PathToUtf8(file.extension()));
+  for (const char* picture : {".wil", ".wix", ".wzl", ".wzx", ".wis"}) {
+    if (extension == picture) return true;
+  }
+  return false;
+}
+
+bool NamedLikeDatabase(const std::filesystem::path& file) {
+  const std::string extension = LowerAscii(PathToUtf8(file.extension()));
+  for (const char* database : {".db", ".sqlite", ".sqlite3", ".mdb", ".accdb"}) {
+    if (extension == database) return true;
+  }
+  return false;
+}
+
+bool StartsLikeDatabase(std::span<const std::uint8_t> bytes) {
+  const auto at = [&](std::size_t offset, std::string_view text) {
+    return bytes.size() >= offset + text.size() &&
+           std::memcmp(bytes.data() + offset, text.data(), text.size()) == 0;
+  };
+  return at(0, std::string_view("SQLite format 3\0", 16)) || at(4, "Standard Jet DB") ||
+         at(4, "Standard ACE DB") || monsters::paradox::LooksLikeParadox(bytes);
+}
+
+}  // namespace
+
+PicturesCommandLine ParsePicturesCommandLine(const std::vector<std::string>& arguments) {
+  PicturesCommandLine parsed;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == kMonstersOption) {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        parsed.problem = std::string(texts::kMonstersOptionWithoutTable);
+      } else {
+        parsed.monster_table = PathFromUtf8(arguments[++i]);
+      }
+    } else if (argument.starts_with(std::string(kMonstersOption) + "=")) {
+      const std::string table = argument.substr(kMonstersOption.size() + 1);
+      if (table.empty()) {
+        parsed.problem = std::string(texts::kMonstersOptionWithoutTable);
+      } else {
+        parsed.monster_table = PathFromUtf8(table);
+      }
+    } else if (!parsed.pictures && !argument.empty()) {
+      parsed.pictures = PathFromUtf8(argument);
+    }
+  }
+  return parsed;
+}
+
+bool IsMonsterTableDrop(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || NamedLikeArchive(path)) return false;
+  if (ArchiveNumberOfFile(path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::array<std::uint8_t, kSniffBytes> bytes{};
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const auto got = static_cast<std::size_t>(in.gcount());
+  return StartsLikeDatabase(std::span<const std::uint8_t>(bytes.data(), got)) ||
+         NamedLikeDatabase(path);
+}
+
+std::optional<std::filesystem::path> RememberedMonsterTable(const SettingsStore& store) {
+  const std::optional<std::string> text = store.Read(kMonsterTableKey);
+  if (!text || text->empty()) return std::nullopt;
+  const std::filesystem::path table = PathFromUtf8(*text);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(table, error)) return std::nullopt;
+  return table;
+}
+
+void RememberMonsterTable(SettingsStore& store, const std::filesystem::path& table) {
+  store.Write(kMonsterTableKey, PathToUtf8(table));
+}
+
+std::optional<std::filesystem::path> StartMonsterTable(
+    const std::optional<std::filesystem::path>& command_line, const SettingsStore& store) {
+  if (command_line) return command_line;
+  return RememberedMonsterTable(store);
+}
+
+}  // namespace pelorin::browser

@@ -1,0 +1,196 @@
+#include "browser/tables/monster_texts.h"
+
+#include "browser/state/path_text.h"
+
+namespace pelorin::browser::texts {
+namespace {
+
+using monsters::RefusalKind;
+
+constexpr std::string_view kReloadInServer = "请在服务器中重新加载怪物表";
+constexpr std::string_view kNothingWritten = "未写入任何内容";
+
+// "（detail）" after a sentence, or nothing for an empty detail.
+std::string Detail(const std::string& detail) {
+  return detail.empty() ? std::string() : "（" + detail + "）";
+}
+
+std::string FileName(const std::filesystem::path& file) { return PathToUtf8(file.filename()); }
+
+// "「鸡」（第 7 条）"
+std::string Monster(std::string_view name, std::int64_t position) {
+  return "「" + std::string(name) + "」（第 " + std::to_string(position) + " 条）";
+}
+
+std::string Table(const std::filesystem::path& file) { return "怪物表 " + FileName(file); }
+
+}  // namespace
+
+std::string JoinNames(const std::vector<std::string>& names, std::size_t most) {
+  std::string joined;
+  const std::size_t shown = names.size() > most ? most : names.size();
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) joined += "、";
+    joined += names[i];
+  }
+  if (shown < names.size()) joined += " 等 " + std::to_string(names.size()) + " 个";
+  return joined;
+}
+
+std::string MonsterCodeText(std::optional<std::int64_t> code) {
+  return code ? std::to_string(*code) : std::string(kNullCode);
+}
+
+std::string SharedCodeText(std::int64_t code, int others) {
+  return "另有 " + std::to_string(others) + " 个怪物使用代码 " + std::to_string(code);
+}
+
+std::string PlaceText(PicturePlace place) {
+  return "Mon" + std::to_string(place.archive) + " 序号 " + std::to_string(place.index);
+}
+
+std::string CodeLookText(const MonsterRow& row) {
+  std::string reason;
+  const std::string place = row.picture ? PlaceText(*row.picture) : std::string();
+  const std::string archive = row.picture ? "Mon" + std::to_string(row.picture->archive) : "";
+  switch (row.look) {
+    case CodeLook::Shown:
+      return "";
+    case CodeLook::NoCode:
+      reason = "外观代码为 NULL";
+      break;
+    case CodeLook::NoBlock:
+      reason = "当前代码表中代码 " + MonsterCodeText(row.code) + " 没有对应的图片";
+      break;
+    case CodeLook::NoArchive:
+      reason = archive + " 不在 Data 文件夹中，或无法读取";
+      break;
+    case CodeLook::BeyondSlots:
+      reason = place + " 超出了图库的范围";
+      break;
+    case CodeLook::EmptySlot:
+      reason = place + " 是空位置";
+      break;
+    case CodeLook::Damaged:
+      reason = place + " 已损坏";
+      break;
+  }
+  return std::string(kPictureMissing) + "：" + reason;
+}
+
+std::string ChosenMonsterStatus(const MonsterRow& row) {
+  if (PictureMissing(row.look)) return CodeLookText(row);
+  std::string status = PlaceText(*row.picture);
+  if (row.SharesCode()) status += "，" + SharedCodeText(*row.code, row.others_with_code);
+  return status;
+}
+
+std::string UsersOfPictureText(const std::vector<std::string>& names) {
+  if (names.empty()) return std::string(kNoMonsterUsesPicture);
+  return std::string(kUsersOfPicturePrefix) + JoinNames(names);
+}
+
+std::string ConfirmChangeTitle() { return std::string(kSetCodeButton); }
+
+std::string ConfirmChangeText(const CodeChangeProposal& proposal) {
+  return "怪物：" + proposal.name + "（第 " + std::to_string(proposal.position) + " 条）\n" +
+         "外观代码：" + MonsterCodeText(proposal.old_code) + " → " +
+         std::to_string(proposal.new_code) + "\n" + "代码表：" + proposal.table_name;
+}
+
+std::string OldPictureCaption(const CodeChangeProposal& proposal) {
+  MonsterRow old;
+  old.code = proposal.old_code;
+  old.picture = proposal.old_picture;
+  old.look = proposal.old_look;
+  if (!PictureMissing(old.look)) return "原外观：" + PlaceText(*old.picture);
+  return "原外观：" + CodeLookText(old);
+}
+
+std::string NewPictureCaption(const CodeChangeProposal& proposal) {
+  return "新外观：" + PlaceText(proposal.new_picture);
+}
+
+std::string NoProposalText(NoProposal reason) {
+  switch (reason) {
+    case NoProposal::NoMonster:
+      return "请先在怪物列表中选择一个怪物";
+    case NoProposal::NoPicture:
+      return "请先选择一张图片";
+    case NoProposal::PictureWithoutCode:
+      return "此图片不在代码表的任何代码块内";
+    case NoProposal::CodeDoesNotFit:
+      return "此图片的外观代码超出了怪物表代码字段的范围";
+    case NoProposal::SameCode:
+      return "此怪物已经使用这个外观";
+  }
+  return "";
+}
+
+std::string RefusalText(const monsters::Refusal& r) {
+  const std::string table = Table(r.file);
+  const std::string written = std::string("，") + std::string(kNothingWritten);
+  switch (r.kind) {
+    case RefusalKind::CannotRead:
+      return "无法读取" + table + Detail(r.detail);
+    case RefusalKind::UnsupportedKind:
+      return FileName(r.file) + " 不是 Paradox 或 SQLite 怪物表" + Detail(r.detail);
+    case RefusalKind::Damaged:
+      return table + " 已损坏" + Detail(r.detail);
+    case RefusalKind::NoSuchRecord:
+      return table + " 中没有第 " + std::to_string(r.position) + " 条记录" + written;
+    case RefusalKind::NameDiffers:
+      return table + " 第 " + std::to_string(r.position) + " 条记录现在名为「" + r.actual_name +
+             "」而不是「" + r.expected_name + "」" + written + "，请重新读取怪物表";
+    case RefusalKind::CodeOutOfRange:
+      return "外观代码 " + std::to_string(r.code) + " 不在" + table + " 的代码字段范围（" +
+             std::to_string(r.low) + " 到 " + std::to_string(r.high) + "）内" + written;
+    case RefusalKind::SameCode:
+      return table + " 中" + Monster(r.actual_name, r.position) + "的外观代码已经是 " +
+             std::to_string(r.code) + written;
+    case RefusalKind::ReadOnly:
+      return table + " 或其所在文件夹是只读的" + written;
+    case RefusalKind::Locked:
+      return table + " 正被其他程序（例如正在运行的服务器）占用" + Detail(r.detail) + written +
+             "，请先停止服务器";
+    case RefusalKind::IndexOnCode:
+      return table + " 在外观代码字段上有索引" + Detail(r.detail) + "，修改会使索引出错" + written;
+    case RefusalKind::ChangedMeanwhile:
+      return table + " 在写入时被其他程序修改" + written + "，请重新读取后再试";
+    case RefusalKind::WriteFailed:
+      return "写入" + table + " 时出错" + Detail(r.detail) + "，怪物表保持原样";
+    case RefusalKind::JournalFailed:
+      return "修改已写入" + table + "，但未能记入修改记录" + Detail(r.detail) +
+             "，无法用“撤销”恢复这次修改";
+    case RefusalKind::NothingToUndo:
+      return table + " 没有可以撤销的修改" + Detail(r.detail);
+    case RefusalKind::JournalDamaged:
+      return table + " 的修改记录已损坏" + Detail(r.detail) + "，无法撤销";
+  }
+  return table + Detail(r.detail);
+}
+
+std::string ChangedOnDiskText(const std::filesystem::path& table) {
+  return Table(table) + " 在读取之后已被其他程序修改，" + std::string(kNothingWritten) +
+         "，请重新读取后再修改";
+}
+
+std::string ChangedStatus(const monsters::CodeChange& change) {
+  return "已将" + Monster(change.name, change.position) + "的外观代码由 " +
+         MonsterCodeText(change.old_code) + " 改为 " + MonsterCodeText(change.new_code) +
+         "。备份：" + PathToUtf8(change.backup) + "。" + std::string(kReloadInServer);
+}
+
+std::string UndoneStatus(const monsters::CodeChange& change) {
+  return "已撤销：" + Monster(change.name, change.position) + "的外观代码由 " +
+         MonsterCodeText(change.old_code) + " 恢复为 " + MonsterCodeText(change.new_code) +
+         "。备份：" + PathToUtf8(change.backup) + "。" + std::string(kReloadInServer);
+}
+
+std::string TableOpenedStatus(const monsters::MonsterTable& table) {
+  std::string status = Table(table.file) + "：" + std::to_string(table.records.size()) + " 个怪物";
+  for (const std::string& warning : table.warnings) status += "\n注意：" + warning;
+  return status;
+}
+
+}  // namespace pelorin::browser::texts

@@ -1,0 +1,83 @@
+// The texts of the monster list, the code change and the monster table's refusals, in
+// Simplified Chinese, UTF-8, in the style of the rest of the browser (texts.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/tables/code_change.h"
+#include "browser/tables/monster_roster.h"
+#include "monsters/monster_table.h"
+#include "monsters/refusal.h"
+
+namespace pelorin::browser::texts {
+
+inline constexpr std::string_view kOpenMonsterTableButton = "打开怪物表…";
+inline constexpr std::string_view kChooseMonsterTableTitle = "选择服务器的怪物表";
+inline constexpr std::string_view kMonsterTableFileKind = "怪物表";  // in the file dialog's list
+inline constexpr std::string_view kMonstersHeading = "怪物";
+inline constexpr std::string_view kPositionColumn = "位置";
+inline constexpr std::string_view kNameColumn = "名称";
+inline constexpr std::string_view kCodeColumn = "代码";
+inline constexpr std::string_view kPictureColumn = "图片";
+inline constexpr std::string_view kMonsterFilterPlaceholder = "名称的一部分，或 # 加代码";
+inline constexpr std::string_view kMissingOnlyButton = "只看没有图片的怪物";
+inline constexpr std::string_view kNullCode = "NULL";
+inline constexpr std::string_view kPictureMissing = "没有这张图片";
+inline constexpr std::string_view kSetCodeButton = "设为此怪物的外观";
+inline constexpr std::string_view kUndoButton = "撤销";
+inline constexpr std::string_view kReloadTableButton = "重新读取";
+inline constexpr std::string_view kNoMonsterUsesPicture = "没有怪物使用此外观";
+inline constexpr std::string_view kUsersOfPicturePrefix = "使用此外观的怪物：";
+inline constexpr std::string_view kOkButton = "确定";
+inline constexpr std::string_view kCancelButton = "取消";
+inline constexpr std::string_view kReloadQuestion = "现在重新读取怪物表吗？";
+inline constexpr std::string_view kNoMonsterTableHint =
+    "打开服务器的怪物表（Paradox 或 SQLite），或将它拖到此窗口";
+inline constexpr std::string_view kMonstersOptionWithoutTable =
+    "命令行中 --monsters 后面缺少怪物表文件";
+
+// Names in a list: "鸡、鹿、羊"; past `most` names, "… 等 12 个".
+inline constexpr std::size_t kMostNamesShown = 10;
+std::string JoinNames(const std::vector<std::string>& names, std::size_t most = kMostNamesShown);
+
+// The code column: "176", or "NULL".
+std::string MonsterCodeText(std::optional<std::int64_t> code);
+// The code column's tooltip for a code other monsters share: "另有 2 个怪物使用代码 176".
+std::string SharedCodeText(std::int64_t code, int others);
+// Where a code's picture is: "Mon18 序号 1440".
+std::string PlaceText(PicturePlace place);
+// Why a row's code shows no picture, one sentence, after kPictureMissing in the tooltip
+// ("没有这张图片：Mon12 不在 Data 文件夹中"); "" for a code that shows its picture.
+std::string CodeLookText(const MonsterRow& row);
+// The status line when a monster is chosen: where its picture is ("Mon18 序号 4320"), with
+// "另有 2 个怪物使用代码 176" for a shared code; or why it shows none (CodeLookText).
+std::string ChosenMonsterStatus(const MonsterRow& row);
+// Under the grid when a picture is selected: "使用此外观的怪物：鸡、鹿", or that none does.
+std::string UsersOfPictureText(const std::vector<std::string>& names);
+
+// The confirmation of "设为此怪物的外观": a title and the lines above the two pictures.
+std::string ConfirmChangeTitle();
+std::string ConfirmChangeText(const CodeChangeProposal& proposal);
+// The captions under the two pictures: "原外观：Mon18 序号 1440", "新外观：…".
+std::string OldPictureCaption(const CodeChangeProposal& proposal);
+std::string NewPictureCaption(const CodeChangeProposal& proposal);
+// Why "设为此怪物的外观" is not offered (the button's tooltip while it is disabled).
+std::string NoProposalText(NoProposal reason);
+
+// One Chinese sentence for every refusal of the monster table, naming the table's file once.
+std::string RefusalText(const monsters::Refusal& refusal);
+// The table on disk changed since the window read it; the window offers kReloadTableButton.
+std::string ChangedOnDiskText(const std::filesystem::path& table);
+
+// The status line after a change and after an undo: what changed, where the backup is, and
+// that the server must reload its monster table.
+std::string ChangedStatus(const monsters::CodeChange& change);
+std::string UndoneStatus(const monsters::CodeChange& change);
+// The status line after opening a table: "怪物表 Monster.DB：312 个怪物", with its warnings.
+std::string TableOpenedStatus(const monsters::MonsterTable& table);
+
+}  // namespace pelorin::browser::texts
