@@ -165,7 +165,14 @@ std::string RefusalText(const monsters::Refusal& r) {
     case RefusalKind::NothingToUndo:
       return table + " 没有可以撤销的修改" + Detail(r.detail);
     case RefusalKind::JournalDamaged:
-      return table + " 的修改记录已损坏" + Detail(r.detail) + "，无法撤销";
+      return table + " 的修改记录已损坏" + Detail(r.detail) + written;
+    case RefusalKind::Busy:
+      return table + " 正由另一个窗口或命令写入" + Detail(r.detail) + written + "，请等它结束后再试";
+    case RefusalKind::LastChangeOverwritten:
+      return table + " 中最后一次修改已被其他程序改写" + Detail(r.detail) + written +
+             "，请重新读取怪物表后再决定";
+    case RefusalKind::Interrupted:
+      return table + " 的上一次写入被中断" + Detail(r.detail);
   }
   return table + Detail(r.detail);
 }

@@ -61,9 +61,13 @@ struct SetCodeRequest {
 // Throws TableRefused, leaving the table as it was.
 CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request);
 
-// Restores the last journalled change whose record still holds its new code (with a backup
-// first, like any write), removes it from the journal and returns it. Throws TableRefused
-// (NothingToUndo when there is none).
+// Restores the journal's last change (with a backup first, like any write), removes it from
+// the journal and returns it. Throws TableRefused: NothingToUndo when there is none,
+// LastChangeOverwritten when its record no longer holds what it wrote.
+//
+// Every write and undo takes the table's lock first (TABLE.pelorin-lock beside it), so that
+// writers of one table take turns, and then settles what an earlier write that stopped
+// half-way left. A table reached through a symbolic link is written where the link leads.
 CodeChange UndoLastChange(const std::filesystem::path& file);
 
 // The same, over given file operations and clock (the tests' seam).

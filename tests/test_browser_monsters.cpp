@@ -381,7 +381,10 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
       {RefusalKind::WriteFailed, {"出错", "保持原样"}},
       {RefusalKind::JournalFailed, {"修改已写入", "撤销"}},
       {RefusalKind::NothingToUndo, {"没有可以撤销的修改"}},
-      {RefusalKind::JournalDamaged, {"修改记录已损坏", "无法撤销"}},
+      {RefusalKind::JournalDamaged, {"修改记录已损坏", "未写入任何内容"}},
+      {RefusalKind::Busy, {"另一个窗口或命令", "未写入任何内容"}},
+      {RefusalKind::LastChangeOverwritten, {"已被其他程序改写", "未写入任何内容"}},
+      {RefusalKind::Interrupted, {"被中断", "PDOXUSRS.LCK"}},
   };
   std::set<std::string> sentences;
   for (const Case& c : cases) {
@@ -395,7 +398,7 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
     sentences.insert(text);
   }
   EXPECT_EQ(sentences.size(), std::size(cases));
-  EXPECT_EQ(static_cast<int>(RefusalKind::JournalDamaged) + 1,
+  EXPECT_EQ(static_cast<int>(RefusalKind::Interrupted) + 1,
             static_cast<int>(std::size(cases)));  // a new kind needs its sentence here
 
   facts.kind = RefusalKind::Locked;
