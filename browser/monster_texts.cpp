@@ -95,7 +95,11 @@ std::string ConfirmChangeTitle() { return std::string(kSetCodeButton); }
 std::string ConfirmChangeText(const CodeChangeProposal& proposal) {
   return "怪物：" + proposal.name + "（第 " + std::to_string(proposal.position) + " 条）\n" +
          "外观代码：" + MonsterCodeText(proposal.old_code) + " → " +
-         std::to_string(proposal.new_code) + "\n" + "代码表：" + proposal.table_name;
+         std::to_string(proposal.new_code) + "\n" + "代码表：" + proposal.table_name +
+         (proposal.open_elsewhere_unseen
+              ? "\n注意：无法得知是否有其他程序（例如正在运行的服务器）打开了此怪物表；"
+                "如果服务器正在运行，请先停止服务器再修改"
+              : "");
 }
 
 std::string OldPictureCaption(const CodeChangeProposal& proposal) {

@@ -75,16 +75,13 @@ class FileOperations {
   virtual void Remove(const std::filesystem::path& file) = 0;
   // Why the file (or the folder it is in) cannot be written, or none.
   virtual std::optional<std::string> ReadOnlyReason(const std::filesystem::path& file) = 0;
-  // Whether another process holds the file open so that it cannot be opened alone (Windows);
-  // always false where the system cannot tell (POSIX).
-  virtual bool HeldOpenByAnother(const std::filesystem::path& file) = 0;
+  // Whether the file is held open by another process (or by another open of this one); none
+  // where the system does not let this process see it (on Linux: a file of another user, where
+  // processes of other users cannot be looked into).
+  virtual std::optional<bool> HeldOpenByAnother(const std::filesystem::path& file) = 0;
 };
 
 // The system's file operations.
 FileOperations& SystemFileOperations();
-
-// Whether this system can see a file held open by another process (HeldOpenByAnother). Where
-// it cannot, the database engine's lock files beside a table only give a warning.
-bool CanSeeOpenFiles();
 
 }  // namespace pelorin::monsters

@@ -1,6 +1,7 @@
 // File operations on POSIX systems: open(2) with O_EXCL for new files, fsync (started early
-// with sync_file_range on Linux), rename(2), link(2) for a rename that replaces nothing, and
-// flock(2) on a lock file.
+// with sync_file_range on Linux), rename(2), link(2) for a rename that replaces nothing,
+// flock(2) on a lock file, and on Linux a write lease or /proc to see a file open elsewhere.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -72,6 +73,42 @@ class FlockedFile final : public HeldLock {
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+#ifdef __linux__
+// Whether any process has the file `target` open, looking at every process's open files in
+// /proc; none when some process cannot be looked into.
+std::optional<bool> OpenInAnyProcess(const struct stat& target) {
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return std::nullopt;
+  bool unseen = false;
+  bool found = false;
+  while (!found) {
+    const dirent* process = readdir(processes);
+    if (process == nullptr) break;
+    if (process->d_name[0] < '0' || process->d_name[0] > '9') continue;
+    const std::string folder = std::string("/proc/") + process->d_name + "/fd";
+    DIR* descriptors = opendir(folder.c_str());
+    if (descriptors == nullptr) {
+      if (errno != ENOENT) unseen = true;  // a process that ended meanwhile holds nothing
+      continue;
+    }
+    while (const dirent* descriptor = readdir(descriptors)) {
+      if (descriptor->d_name[0] == '.') continue;
+      struct stat info {};
+      if (stat((folder + "/" + descriptor->d_name).c_str(), &info) == 0 &&
+          SameFile(info, target)) {
+        found = true;
+        break;
+      }
+    }
+    closedir(descriptors);
+  }
+  closedir(processes);
+  if (found) return true;
+  if (unseen) return std::nullopt;
+  return false;
+}
+#endif
 
 class PosixFileOperations final : public FileOperations {
  public:
@@ -269,7 +306,26 @@ class PosixFileOperations final : public FileOperations {
     return std::nullopt;
   }
 
-  bool HeldOpenByAnother(const std::filesystem::path&) override { return false; }
+  std::optional<bool> HeldOpenByAnother(const std::filesystem::path& file) override {
+#ifdef __linux__
+    struct stat target {};
+    if (stat(file.c_str(), &target) != 0) return false;
+    // A write lease is granted only while no one else has the file open; it needs the file's
+    // owner (or the right to lease any file), and is given back at once.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EWOULDBLOCK ? std::optional<bool>(true) : std::nullopt;
+    const int leased = fcntl(fd, F_SETLEASE, F_WRLCK);
+    const int why = errno;
+    if (leased == 0) fcntl(fd, F_SETLEASE, F_UNLCK);
+    close(fd);
+    if (leased == 0) return false;
+    if (why == EAGAIN) return true;
+    return OpenInAnyProcess(target);
+#else
+    (void)file;
+    return std::nullopt;
+#endif
+  }
 };
 
 }  // namespace
@@ -278,7 +334,5 @@ FileOperations& SystemFileOperations() {
   static PosixFileOperations operations;
   return operations;
 }
-
-bool CanSeeOpenFiles() { return false; }
 
 }  // namespace pelorin::monsters

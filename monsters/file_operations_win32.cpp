@@ -263,7 +263,7 @@ class Win32FileOperations final : public FileOperations {
     return std::nullopt;
   }
 
-  bool HeldOpenByAnother(const std::filesystem::path& file) override {
+  std::optional<bool> HeldOpenByAnother(const std::filesystem::path& file) override {
     // Opening a file with no sharing at all fails while any other handle to it is open.
     Handle handle(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -279,7 +279,5 @@ FileOperations& SystemFileOperations() {
   static Win32FileOperations operations;
   return operations;
 }
-
-bool CanSeeOpenFiles() { return true; }
 
 }  // namespace pelorin::monsters

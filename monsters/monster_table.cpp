@@ -48,7 +48,7 @@ namespace detail {
 
 MonsterTable ReadTableWith(const fs::path& file, FileOperations& files) {
   const std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
-  if (RecogniseKind(file, bytes) == TableKind::Paradox) return ReadParadoxTable(file, bytes);
+  if (RecogniseKind(file, bytes) == TableKind::Paradox) return ReadParadoxTable(file, bytes, files);
   return ReadSqliteTable(file, files);
 }
 

@@ -33,9 +33,12 @@ struct MonsterTable {
   TableKind kind = TableKind::Paradox;
   std::vector<MonsterRecord> records;  // in the table's own order
   std::int64_t highest_code = 0;       // what the code field can hold (32767 for a short)
-  // Things the user should know before writing: lock files of the database engine beside a
-  // Paradox table (a running server cannot be seen from Linux).
+  // Things the user should know before writing: another program holding a Paradox table
+  // open, or lock files of the database engine beside it.
   std::vector<std::string> warnings;
+  // Whether another program (a running server) has the Paradox table or its lock files open
+  // cannot be seen from here: a write goes ahead, and a window asks the user to confirm this.
+  bool open_elsewhere_unseen = false;
 };
 
 // One change as the journal records it.

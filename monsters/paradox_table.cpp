@@ -91,11 +91,11 @@ void CheckIndexes(const fs::path& table, const std::vector<fs::path>& beside,
 }
 
 void CheckLocks(const fs::path& table, const std::vector<fs::path>& beside, FileOperations& files) {
-  if (files.HeldOpenByAnother(table)) {
+  if (files.HeldOpenByAnother(table) == true) {
     Refuse(RefusalKind::Locked, table, "another program has the table open");
   }
   for (const fs::path& lock : LockFilesAmong(beside)) {
-    if (files.HeldOpenByAnother(lock)) {
+    if (files.HeldOpenByAnother(lock) == true) {
       Refuse(RefusalKind::Locked, table,
              archive::PathText(lock.filename()) + " is held open: stop the server first");
     }
@@ -163,7 +163,8 @@ void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
 
 }  // namespace
 
-MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes) {
+MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes,
+                              FileOperations& files) {
   const paradox::Layout layout = LayoutOf(file, bytes);
   MonsterTable table;
   table.file = file;
@@ -192,12 +193,27 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
           paradox::DecodeInteger(bytes.subspan(layout.records[i] + code.offset, code.size));
     }
   }
-  if (!CanSeeOpenFiles()) {
-    for (const fs::path& lock : LockFilesAmong(FolderFiles(file))) {
-      table.warnings.push_back(archive::PathText(lock.filename()) +
-                               " is beside the table: if a server has the table open, stop it "
-                               "before changing a code");
-    }
+  // A running server keeps the table open; a write refuses while it can be seen to, and warns
+  // where it cannot be seen.
+  const std::optional<bool> held = files.HeldOpenByAnother(file);
+  if (held == true) {
+    table.warnings.push_back("another program has the table open: stop it (a running server) "
+                             "before changing a code");
+  }
+  table.open_elsewhere_unseen = !held.has_value();
+  for (const fs::path& lock : LockFilesAmong(FolderFiles(file))) {
+    const std::optional<bool> lock_held = files.HeldOpenByAnother(lock);
+    if (lock_held == false) continue;  // left by a server that stopped
+    if (!lock_held) table.open_elsewhere_unseen = true;
+    table.warnings.push_back(archive::PathText(lock.filename()) +
+                             (lock_held ? std::string(" is held open by a server")
+                                        : std::string(" is beside the table")) +
+                             ": if a server has the table open, stop it before changing a code");
+  }
+  if (!held.has_value()) {
+    table.warnings.push_back(
+        "whether another program has the table open cannot be seen here (a table of another "
+        "user): if a server has it open, stop it before changing a code");
   }
   return table;
 }

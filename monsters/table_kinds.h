@@ -17,7 +17,7 @@ namespace pelorin::monsters::detail {
 TableKind RecogniseKind(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 MonsterTable ReadParadoxTable(const std::filesystem::path& file,
-                              std::span<const std::uint8_t> bytes);
+                              std::span<const std::uint8_t> bytes, FileOperations& files);
 // `bytes` is the table as just read; the write checks, before it puts the new table in place,
 // that the table on the disk still holds them.
 // The journal records the change as `journal` says, before the table changes.

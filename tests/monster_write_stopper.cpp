@@ -84,7 +84,7 @@ class StoppingFiles final : public FileOperations {
     Step();
     return system_.ReadOnlyReason(file);
   }
-  bool HeldOpenByAnother(const fs::path& file) override {
+  std::optional<bool> HeldOpenByAnother(const fs::path& file) override {
     Step();
     return system_.HeldOpenByAnother(file);
   }

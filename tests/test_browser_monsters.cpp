@@ -328,6 +328,14 @@ TEST(MonsterTexts, Confirmation) {
             "怪物：鹿王（第 3 条）\n外观代码：NULL → 21\n代码表：classic");
   EXPECT_EQ(texts::OldPictureCaption(from_null), "原外观：没有这张图片：外观代码为 NULL");
 
+  // Where a running server cannot be seen, the confirmation says so before anything is written.
+  CodeChangeProposal unseen = from_shown;
+  unseen.open_elsewhere_unseen = true;
+  EXPECT_EQ(texts::ConfirmChangeText(unseen),
+            "怪物：鸡（第 1 条）\n外观代码：20 → 30\n代码表：720\n"
+            "注意：无法得知是否有其他程序（例如正在运行的服务器）打开了此怪物表；"
+            "如果服务器正在运行，请先停止服务器再修改");
+
   const CodeChangeProposal from_missing{
       8, "Zombie", 40, 20, "720", PicturePlace{5, 0}, CodeLook::NoArchive, PicturePlace{3, 0}};
   EXPECT_EQ(texts::OldPictureCaption(from_missing),

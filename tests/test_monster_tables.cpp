@@ -2,6 +2,7 @@
 // out, the damage a reader must refuse, SQLite tables, and recognising a kind by its content.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "archive/path_text.h"
@@ -442,16 +443,20 @@ TEST(Refusals, MessagesNameTheFileAndTheFacts) {
             "Monster.DB: locked by another program: nothing written (database is locked)");
 }
 
-#ifndef _WIN32
-TEST(ParadoxTable, LockFilesBesideGiveAWarningWhereOpenFilesCannotBeSeen) {
+// The database engine's lock files, whatever their letters' case, warn while a server holds
+// them open; one left by a server that stopped says nothing.
+TEST(ParadoxTable, LockFilesHeldOpenGiveAWarning) {
   TempFolder folder("monsters");
   WriteBytes(folder / "Monster.DB", pw::WriteTable(QuirkyTable()));
   WriteBytes(folder / "pdoxusrs.lck", {1, 2, 3});
+  EXPECT_TRUE(OpenMonsterTable(folder / "Monster.DB").warnings.empty());
+  std::ifstream held(folder / "pdoxusrs.lck", std::ios::binary);
+  ASSERT_TRUE(held.good());
   const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
   ASSERT_EQ(table.warnings.size(), 1u);
-  EXPECT_NE(table.warnings[0].find("pdoxusrs.lck is beside the table"), std::string::npos);
+  EXPECT_NE(table.warnings[0].find("pdoxusrs.lck is held open"), std::string::npos);
+  EXPECT_FALSE(table.open_elsewhere_unseen);
 }
-#endif
 
 }  // namespace
 }  // namespace pelorin::monsters

@@ -8,6 +8,7 @@
 #endif
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -136,7 +137,7 @@ class FailingFiles : public FileOperations {
     Step();
     return system_.ReadOnlyReason(file);
   }
-  bool HeldOpenByAnother(const fs::path& file) override {
+  std::optional<bool> HeldOpenByAnother(const fs::path& file) override {
     Step();
     return system_.HeldOpenByAnother(file);
   }
@@ -768,37 +769,31 @@ TEST_P(ParadoxWrite, PrimaryKeyHoldingTheCodeRefused) {
   ExpectUntouched();
 }
 
-#ifdef _WIN32
-// A running server holds the table, or the database engine's lock files, open.
+// A running server holds the table, or the database engine's lock files, open: both systems
+// see it (Linux through a write lease, or the processes' open files), and nothing is written.
 TEST_P(ParadoxWrite, HeldOpenByAnotherProgramRefused) {
   FailingFiles files;
   WriteBytes(folder_ / "PDOXUSRS.LCK", {0});
   for (const fs::path& held : {table(), folder_ / "PDOXUSRS.LCK"}) {
     SCOPED_TRACE(archive::PathText(held));
-    const HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(KindOf([&] {
-                SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
-              }),
-              RefusalKind::Locked);
-    CloseHandle(handle);
+    {
+      std::ifstream open_elsewhere(held, std::ios::binary);
+      ASSERT_TRUE(open_elsewhere.good());
+      EXPECT_FALSE(OpenMonsterTable(table()).warnings.empty());
+      EXPECT_EQ(KindOf([&] {
+                  SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+                }),
+                RefusalKind::Locked);
+    }
     ExpectUntouched();
   }
   // A lock file nobody holds is left by a server that stopped: the write goes ahead.
+  const MonsterTable opened = OpenMonsterTable(table());
+  EXPECT_TRUE(opened.warnings.empty());
+  EXPECT_FALSE(opened.open_elsewhere_unseen);
   SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
 }
-#else
-// Here a running Windows server cannot be seen: lock files only warn, and the write goes ahead.
-TEST_P(ParadoxWrite, LockFilesOnlyWarnWhereOpenFilesCannotBeSeen) {
-  FailingFiles files;
-  WriteBytes(folder_ / "PARADOX.LCK", {0});
-  EXPECT_EQ(OpenMonsterTable(table()).warnings.size(), 1u);
-  SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
-  EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
-}
-#endif
 
 INSTANTIATE_TEST_SUITE_P(CodeTypes, ParadoxWrite, ::testing::Values(pw::kShort, pw::kLong),
                          [](const auto& info) {
