@@ -28,6 +28,7 @@ import time
 from pathlib import Path
 
 STOPPED = 86
+HOT_JOURNAL = bytes.fromhex("d9d505f920a163d7")
 CASES = [
     # name, fixture file, table name, position, new code, old code, SQLite journal mode
     ("Paradox", "Monster.DB", "Monster.DB", 2, 4321, 176, None),
@@ -104,9 +105,12 @@ class Campaign:
         for file in folder.iterdir():
             name = file.name
             if (".pelorin-new" in name or ".pelorin-backup" in name or name.endswith(".new")
-                    or ".pelorin-lock" in name
-                    or (name.endswith("-journal") and not name.endswith(".pelorin-journal"))):
+                    or ".pelorin-lock" in name or name.endswith(".bak-journal")):
                 self.fail(f"{label}: {name} left after the next run")
+            # SQLite's own journal may stay when it is not hot (its header not yet written:
+            # SQLite ignores it); a hot one must have been rolled back.
+            if name == table.name + "-journal" and file.read_bytes()[:8] == HOT_JOURNAL:
+                self.fail(f"{label}: a hot {name} left after the next run")
             if name.endswith(".bak") and not old_whole(file):
                 self.fail(f"{label}: the backup {name} is not a whole table")
         return outcome
