@@ -164,8 +164,9 @@ void RecoverInterruptedWrite(const fs::path& table, FileOperations& files) {
     return;  // no table and nothing of ours: reading it says so
   }
   const JournalContents journal = ReadJournal(table, files);
-  for (const fs::path& file : Leftovers(table, beside, journal.lines)) files.Remove(file);
+  // The journal first: when only the user can settle it, nothing at all is touched.
   SettleJournal(table, journal, files);
+  for (const fs::path& file : Leftovers(table, beside, journal.lines)) files.Remove(file);
 }
 
 }  // namespace pelorin::monsters::detail
