@@ -2,8 +2,10 @@
 // that fails at a chosen step. Every path is a std::filesystem::path (wide on Windows).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +24,15 @@ enum class Flush {
             // written this way one after the other reach the disk together, in less time than
             // one after the other.
 };
+
+// A lock file held by this process; let go (and the lock file removed) when destroyed, or by
+// the system when the process ends, however it ends.
+class HeldLock {
+ public:
+  virtual ~HeldLock() = default;
+};
+
+enum class LockResult { Taken, Busy, Failed };
 
 class FileOperations {
  public:
@@ -46,24 +57,31 @@ class FileOperations {
   // part of `bytes` at the end.
   virtual bool Append(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                       std::string& error) = 0;
-  // Puts `replacement` in the place of `target` in one step (the target keeps its
-  // permissions); false with `error` set when it cannot.
+  // Puts `replacement` in the place of `target` in one step: at every moment a file of that
+  // name is either the old one or the new one, and a stop at any point leaves one of the two
+  // (the new file takes the target's permissions); false with `error` set when it cannot.
   virtual bool Replace(const std::filesystem::path& replacement,
                        const std::filesystem::path& target, std::string& error) = 0;
+  // Gives `from` the name `to` when no file has that name (Exists when one has), flushed with
+  // the folder.
+  virtual CreateResult RenameNew(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 std::string& error) = 0;
+  // Takes the lock file `file` (made when missing) for this process alone, waiting at most
+  // `wait` while another process holds it: Busy when it is still held then, Failed with
+  // `error` set when it cannot be made. `lock` holds the lock when Taken.
+  virtual LockResult Lock(const std::filesystem::path& file, std::chrono::milliseconds wait,
+                          std::unique_ptr<HeldLock>& lock, std::string& error) = 0;
   // Removes a file the write made itself (a temporary file); quietly.
   virtual void Remove(const std::filesystem::path& file) = 0;
   // Why the file (or the folder it is in) cannot be written, or none.
   virtual std::optional<std::string> ReadOnlyReason(const std::filesystem::path& file) = 0;
-  // Whether another process holds the file open so that it cannot be opened alone (Windows);
-  // always false where the system cannot tell (POSIX).
-  virtual bool HeldOpenByAnother(const std::filesystem::path& file) = 0;
+  // Whether the file is held open by another process (or by another open of this one); none
+  // where the system does not let this process see it (on Linux: a file of another user, where
+  // processes of other users cannot be looked into).
+  virtual std::optional<bool> HeldOpenByAnother(const std::filesystem::path& file) = 0;
 };
 
 // The system's file operations.
 FileOperations& SystemFileOperations();
-
-// Whether this system can see a file held open by another process (HeldOpenByAnother). Where
-// it cannot, the database engine's lock files beside a table only give a warning.
-bool CanSeeOpenFiles();
 
 }  // namespace pelorin::monsters

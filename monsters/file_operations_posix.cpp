@@ -1,11 +1,15 @@
 // File operations on POSIX systems: open(2) with O_EXCL for new files, fsync (started early
-// with sync_file_range on Linux), rename(2).
+// with sync_file_range on Linux), rename(2), link(2) for a rename that replaces nothing,
+// flock(2) on a lock file, and on Linux a write lease or /proc to see a file open elsewhere.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "monsters/file_operations.h"
 
@@ -48,6 +52,63 @@ void StartWriting(int fd) {
   (void)fd;
 #endif
 }
+
+// The lock file is removed before it is let go; a process that opened it meanwhile finds, once
+// it holds its lock, that the name no longer leads to its file, and opens the name again.
+class FlockedFile final : public HeldLock {
+ public:
+  FlockedFile(int fd, std::filesystem::path file) : fd_(fd), file_(std::move(file)) {}
+  ~FlockedFile() override {
+    unlink(file_.c_str());
+    close(fd_);
+  }
+  FlockedFile(const FlockedFile&) = delete;
+  FlockedFile& operator=(const FlockedFile&) = delete;
+
+ private:
+  int fd_;
+  std::filesystem::path file_;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+#ifdef __linux__
+// Whether any process has the file `target` open, looking at every process's open files in
+// /proc; none when some process cannot be looked into.
+std::optional<bool> OpenInAnyProcess(const struct stat& target) {
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return std::nullopt;
+  bool unseen = false;
+  bool found = false;
+  while (!found) {
+    const dirent* process = readdir(processes);
+    if (process == nullptr) break;
+    if (process->d_name[0] < '0' || process->d_name[0] > '9') continue;
+    const std::string folder = std::string("/proc/") + process->d_name + "/fd";
+    DIR* descriptors = opendir(folder.c_str());
+    if (descriptors == nullptr) {
+      if (errno != ENOENT) unseen = true;  // a process that ended meanwhile holds nothing
+      continue;
+    }
+    while (const dirent* descriptor = readdir(descriptors)) {
+      if (descriptor->d_name[0] == '.') continue;
+      struct stat info {};
+      if (stat((folder + "/" + descriptor->d_name).c_str(), &info) == 0 &&
+          SameFile(info, target)) {
+        found = true;
+        break;
+      }
+    }
+    closedir(descriptors);
+  }
+  closedir(processes);
+  if (found) return true;
+  if (unseen) return std::nullopt;
+  return false;
+}
+#endif
 
 class PosixFileOperations final : public FileOperations {
  public:
@@ -174,6 +235,62 @@ class PosixFileOperations final : public FileOperations {
     return true;
   }
 
+  CreateResult RenameNew(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& error) override {
+    // A second name for the file, then the first one taken away: link(2) never replaces.
+    if (link(from.c_str(), to.c_str()) == 0) {
+      unlink(from.c_str());
+      SyncFolderOf(to);
+      return CreateResult::Created;
+    }
+    if (errno == EEXIST) return CreateResult::Exists;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
+      error = SystemError();
+      return CreateResult::Failed;
+    }
+    // A file system without hard links: the lock keeps our own writers away, and a backup's
+    // name is taken by no other program.
+    struct stat info {};
+    if (lstat(to.c_str(), &info) == 0) return CreateResult::Exists;
+    if (rename(from.c_str(), to.c_str()) != 0) {
+      error = SystemError();
+      return CreateResult::Failed;
+    }
+    SyncFolderOf(to);
+    return CreateResult::Created;
+  }
+
+  LockResult Lock(const std::filesystem::path& file, std::chrono::milliseconds wait,
+                  std::unique_ptr<HeldLock>& lock, std::string& error) override {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) {
+        error = SystemError();
+        return LockResult::Failed;
+      }
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && stat(file.c_str(), &named) == 0 && SameFile(held, named)) {
+          lock = std::make_unique<FlockedFile>(fd, file);
+          return LockResult::Taken;
+        }
+        close(fd);  // removed by the holder before us: open the name again
+        continue;
+      }
+      const int why = errno;
+      close(fd);
+      if (why != EWOULDBLOCK && why != EINTR) {
+        errno = why;
+        error = SystemError();
+        return LockResult::Failed;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return LockResult::Busy;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   void Remove(const std::filesystem::path& file) override { unlink(file.c_str()); }
 
   std::optional<std::string> ReadOnlyReason(const std::filesystem::path& file) override {
@@ -189,7 +306,26 @@ class PosixFileOperations final : public FileOperations {
     return std::nullopt;
   }
 
-  bool HeldOpenByAnother(const std::filesystem::path&) override { return false; }
+  std::optional<bool> HeldOpenByAnother(const std::filesystem::path& file) override {
+#ifdef __linux__
+    struct stat target {};
+    if (stat(file.c_str(), &target) != 0) return false;
+    // A write lease is granted only while no one else has the file open; it needs the file's
+    // owner (or the right to lease any file), and is given back at once.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EWOULDBLOCK ? std::optional<bool>(true) : std::nullopt;
+    const int leased = fcntl(fd, F_SETLEASE, F_WRLCK);
+    const int why = errno;
+    if (leased == 0) fcntl(fd, F_SETLEASE, F_UNLCK);
+    close(fd);
+    if (leased == 0) return false;
+    if (why == EAGAIN) return true;
+    return OpenInAnyProcess(target);
+#else
+    (void)file;
+    return std::nullopt;
+#endif
+  }
 };
 
 }  // namespace
@@ -198,7 +334,5 @@ FileOperations& SystemFileOperations() {
   static PosixFileOperations operations;
   return operations;
 }
-
-bool CanSeeOpenFiles() { return false; }
 
 }  // namespace pelorin::monsters

@@ -1,9 +1,12 @@
 // File operations on Windows, through the wide-character APIs: CREATE_NEW for new files,
-// FlushFileBuffers, ReplaceFileW (MoveFileExW where the target cannot be replaced that way),
-// and an exclusive open to see whether another process holds a file.
+// FlushFileBuffers, MoveFileExW for a replace in one step, an exclusive open to see whether
+// another process holds a file, and an exclusive open that deletes on close as a lock.
 #include <windows.h>
+// After windows.h:
+#include <aclapi.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "monsters/file_operations.h"
 
@@ -71,6 +74,41 @@ HANDLE OpenForReading(const std::filesystem::path& file, DWORD flags) {
   return CreateFileW(file.c_str(), GENERIC_READ,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      flags, nullptr);
+}
+
+// The lock file, open for this process alone; the system deletes it when the handle closes,
+// also when the process is ended.
+class ExclusiveFile final : public HeldLock {
+ public:
+  explicit ExclusiveFile(HANDLE handle) : handle_(handle) {}
+  ~ExclusiveFile() override { CloseHandle(handle_); }
+  ExclusiveFile(const ExclusiveFile&) = delete;
+  ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+// Gives the new file the old one's attributes and access rules, as far as the system lets
+// this process.
+void TakeOver(const std::filesystem::path& target, const std::filesystem::path& replacement) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (kept != 0) SetFileAttributesW(replacement.c_str(), kept);
+  }
+  PACL rules = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::wstring target_name = target.wstring();
+  if (GetNamedSecurityInfoW(target_name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                            nullptr, nullptr, &rules, nullptr, &descriptor) == ERROR_SUCCESS) {
+    std::wstring replacement_name = replacement.wstring();
+    SetNamedSecurityInfoW(replacement_name.data(), SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                          nullptr, nullptr, rules, nullptr);
+    LocalFree(descriptor);
+  }
 }
 
 class Win32FileOperations final : public FileOperations {
@@ -170,23 +208,50 @@ class Win32FileOperations final : public FileOperations {
 
   bool Replace(const std::filesystem::path& replacement, const std::filesystem::path& target,
                std::string& error) override {
-    // ReplaceFileW keeps the old table's attributes and permissions on the new one.
-    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr)) {
-      return true;
-    }
-    const DWORD code = GetLastError();
-    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
-        code == ERROR_ACCESS_DENIED) {
-      error = WindowsError(code);
-      return false;
-    }
+    // One rename over the old file, written through: never the old file moved aside first.
+    TakeOver(target, replacement);
     if (MoveFileExW(replacement.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
     error = WindowsError();
     return false;
+  }
+
+  CreateResult RenameNew(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& error) override {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      return CreateResult::Created;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return CreateResult::Exists;
+    error = WindowsError(code);
+    return CreateResult::Failed;
+  }
+
+  LockResult Lock(const std::filesystem::path& file, std::chrono::milliseconds wait,
+                  std::unique_ptr<HeldLock>& lock, std::string& error) override {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      if (handle != INVALID_HANDLE_VALUE) {
+        lock = std::make_unique<ExclusiveFile>(handle);
+        return LockResult::Taken;
+      }
+      const DWORD code = GetLastError();
+      // Held open by another writer, or deleted by it and not yet gone.
+      const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+                        (code == ERROR_ACCESS_DENIED &&
+                         GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES);
+      if (!held) {
+        error = WindowsError(code);
+        return LockResult::Failed;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return LockResult::Busy;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
 
   void Remove(const std::filesystem::path& file) override { DeleteFileW(file.c_str()); }
@@ -198,7 +263,7 @@ class Win32FileOperations final : public FileOperations {
     return std::nullopt;
   }
 
-  bool HeldOpenByAnother(const std::filesystem::path& file) override {
+  std::optional<bool> HeldOpenByAnother(const std::filesystem::path& file) override {
     // Opening a file with no sharing at all fails while any other handle to it is open.
     Handle handle(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -214,7 +279,5 @@ FileOperations& SystemFileOperations() {
   static Win32FileOperations operations;
   return operations;
 }
-
-bool CanSeeOpenFiles() { return true; }
 
 }  // namespace pelorin::monsters

@@ -105,10 +105,22 @@ std::string Heading(const std::filesystem::path& table) {
          ", oldest first: time (UTC), position, name, old code, new code, backup\n";
 }
 
-std::string FormatLine(const CodeChange& change) {
-  return change.time + "\t" + std::to_string(change.position) + "\t" + Escape(change.name) + "\t" +
-         CodeText(change.old_code) + "\t" + CodeText(change.new_code) + "\t" +
-         Escape(archive::PathText(change.backup.filename())) + "\n";
+std::string FormatLine(const CodeChange& change, Mark mark) {
+  std::string line = change.time + "\t" + std::to_string(change.position) + "\t" +
+                     Escape(change.name) + "\t" + CodeText(change.old_code) + "\t" +
+                     CodeText(change.new_code) + "\t" +
+                     Escape(archive::PathText(change.backup.filename()));
+  switch (mark) {
+    case Mark::None:
+      break;
+    case Mark::Pending:
+      line += "\tpending";
+      break;
+    case Mark::Undoing:
+      line += "\tundoing";
+      break;
+  }
+  return line + "\n";
 }
 
 std::string_view CompleteLines(std::string_view text) {
@@ -116,8 +128,8 @@ std::string_view CompleteLines(std::string_view text) {
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
-std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path& folder) {
-  std::vector<CodeChange> changes;
+std::vector<Line> Parse(std::string_view text, const std::filesystem::path& folder) {
+  std::vector<Line> changes;
   std::size_t number = 0;
   text = CompleteLines(text);
   if (text.empty()) return changes;
@@ -127,9 +139,19 @@ std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path
     const std::string_view line = WithoutCarriageReturn(raw);
     if (!IsChangeLine(line)) continue;
     const std::vector<std::string_view> parts = Split(line, '\t');
-    if (parts.size() != 6) {
+    if (parts.size() != 6 && parts.size() != 7) {
       throw JournalError("line " + std::to_string(number) + ": " + std::to_string(parts.size()) +
                          " columns, not 6");
+    }
+    Mark mark = Mark::None;
+    if (parts.size() == 7) {
+      if (parts[6] == "pending") {
+        mark = Mark::Pending;
+      } else if (parts[6] == "undoing") {
+        mark = Mark::Undoing;
+      } else {
+        throw JournalError("line " + std::to_string(number) + ": an unknown mark");
+      }
     }
     CodeChange change;
     change.time = std::string(parts[0]);
@@ -140,12 +162,12 @@ std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path
     const std::string backup = Unescape(parts[5], number);
     change.backup = folder / std::filesystem::path(std::u8string(
                                  reinterpret_cast<const char8_t*>(backup.data()), backup.size()));
-    changes.push_back(std::move(change));
+    changes.push_back({std::move(change), mark});
   }
   return changes;
 }
 
-std::string WithoutChange(std::string_view text, std::size_t index) {
+std::string WithChangeLine(std::string_view text, std::size_t index, std::string_view replacement) {
   text = CompleteLines(text);
   std::string out;
   std::size_t seen = 0;
@@ -156,7 +178,7 @@ std::string WithoutChange(std::string_view text, std::size_t index) {
     const std::string_view line = text.substr(start, end - start);
     const bool change = IsChangeLine(
         WithoutCarriageReturn(line.ends_with('\n') ? line.substr(0, line.size() - 1) : line));
-    if (!(change && seen == index)) out += line;
+    out += change && seen == index ? replacement : line;
     if (change) ++seen;
     start = end;
   }

@@ -6,6 +6,11 @@
 // A change is appended as one line with its line end; text after the last line end is what an
 // append cut short left (a power cut, a full disk) and is no line: the change it began to
 // record is not trusted, and the next append replaces it.
+//
+// A line is written before the table changes, with a seventh column "pending"; once the table
+// holds the change the line is written again without it. Undo marks the line "undoing" before
+// it restores the old code, and takes the line out after. A mark found later is what a write
+// cut short left: the table's field says whether the change (or its undoing) happened.
 #pragma once
 
 #include <ctime>
@@ -25,19 +30,27 @@ class JournalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+enum class Mark { None, Pending, Undoing };
+
+struct Line {
+  CodeChange change;
+  Mark mark = Mark::None;
+};
+
 // The note at the top of a new journal.
 std::string Heading(const std::filesystem::path& table);
 
-std::string FormatLine(const CodeChange& change);
+std::string FormatLine(const CodeChange& change, Mark mark = Mark::None);
 
 // The text up to and with its last line end: what remains once a cut-short append is dropped.
 std::string_view CompleteLines(std::string_view text);
 
 // Every change of a journal's complete lines, oldest first; backups are placed in `folder`.
-std::vector<CodeChange> Parse(std::string_view text, const std::filesystem::path& folder);
+std::vector<Line> Parse(std::string_view text, const std::filesystem::path& folder);
 
-// The journal's complete lines without the change on line `index` of the ones Parse returned.
-std::string WithoutChange(std::string_view text, std::size_t index);
+// The journal's complete lines with the change on line `index` of the ones Parse returned
+// replaced by `line` (a whole line with its end), or taken out when `line` is empty.
+std::string WithChangeLine(std::string_view text, std::size_t index, std::string_view line);
 
 // "2026-12-13T11:52:03Z"
 std::string UtcTime(const std::tm& utc);

@@ -7,6 +7,7 @@
 
 #include "monsters/journal.h"
 #include "monsters/paradox_format.h"
+#include "monsters/recovery.h"
 #include "monsters/table_kinds.h"
 
 namespace pelorin::monsters {
@@ -22,22 +23,18 @@ std::vector<std::uint8_t> ReadTableBytes(const fs::path& file, FileOperations& f
   return std::move(*bytes);
 }
 
-MonsterTable ReadTable(const fs::path& file, FileOperations& files) {
-  const std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
-  if (detail::RecogniseKind(file, bytes) == TableKind::Paradox) {
-    return detail::ReadParadoxTable(file, bytes);
-  }
-  return detail::ReadSqliteTable(file);
-}
-
 CodeChange Write(const fs::path& file, const FieldWrite& write, FileOperations& files,
-                 std::chrono::system_clock::time_point now) {
+                 std::chrono::system_clock::time_point now, detail::JournalPlan& journal) {
   std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
   const detail::Moment moment = detail::MomentOf(now);
   if (detail::RecogniseKind(file, bytes) == TableKind::Paradox) {
-    return detail::WriteParadoxCode(file, std::move(bytes), write, files, moment);
+    return detail::WriteParadoxCode(file, std::move(bytes), write, files, moment, journal);
   }
-  return detail::WriteSqliteCode(file, write, files, moment);
+  return detail::WriteSqliteCode(file, write, files, moment, journal);
+}
+
+std::string CodeText(const std::optional<std::int64_t>& code) {
+  return code ? std::to_string(*code) : std::string("none");
 }
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* text) {
@@ -48,6 +45,12 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char*
 }  // namespace
 
 namespace detail {
+
+MonsterTable ReadTableWith(const fs::path& file, FileOperations& files) {
+  const std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
+  if (RecogniseKind(file, bytes) == TableKind::Paradox) return ReadParadoxTable(file, bytes, files);
+  return ReadSqliteTable(file, files);
+}
 
 TableKind RecogniseKind(const fs::path& file, std::span<const std::uint8_t> bytes) {
   // "SQLite format 3" and its NUL: the first 16 bytes of every SQLite database.
@@ -70,11 +73,16 @@ fs::path JournalPath(const fs::path& table) {
 }
 
 std::vector<CodeChange> JournalChanges(const fs::path& table) {
-  return detail::ReadJournal(table, SystemFileOperations()).changes;
+  std::vector<CodeChange> changes;
+  for (journal::Line& line :
+       detail::ReadJournal(detail::RealTable(table), SystemFileOperations()).lines) {
+    changes.push_back(std::move(line.change));
+  }
+  return changes;
 }
 
 MonsterTable OpenMonsterTable(const fs::path& file) {
-  return ReadTable(file, SystemFileOperations());
+  return detail::ReadTableWith(file, SystemFileOperations());
 }
 
 CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request) {
@@ -87,48 +95,59 @@ CodeChange UndoLastChange(const fs::path& file) {
 
 CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request,
                           FileOperations& files, std::chrono::system_clock::time_point now) {
+  const fs::path table = detail::RealTable(file);
+  const auto lock = detail::LockTable(table, files);
+  detail::RecoverInterruptedWrite(table, files);
+  // A journal that cannot be read refuses the write before anything is written.
+  detail::JournalPlan journal =
+      detail::JournalPlan::ForChange(table, detail::ReadJournal(table, files));
   FieldWrite write;
   write.position = request.position;
   write.value = request.code;
   write.expected_name = request.expected_name;
-  return Write(file, write, files, now);
+  return Write(table, write, files, now, journal);
 }
 
 CodeChange UndoLastChange(const fs::path& file, FileOperations& files,
                           std::chrono::system_clock::time_point now) {
-  const detail::JournalContents journal = detail::ReadJournal(file, files);
-  if (journal.changes.empty()) Refuse(RefusalKind::NothingToUndo, file);
-  const MonsterTable table = ReadTable(file, files);
-  // The last change whose record still holds what it wrote.
-  std::size_t index = journal.changes.size();
-  while (index-- > 0) {
-    const CodeChange& change = journal.changes[index];
-    const auto record =
-        std::find_if(table.records.begin(), table.records.end(),
-                     [&](const MonsterRecord& r) { return r.position == change.position; });
-    if (record != table.records.end() && record->name == change.name &&
-        record->code == change.new_code) {
-      break;
-    }
+  const fs::path table = detail::RealTable(file);
+  const auto lock = detail::LockTable(table, files);
+  detail::RecoverInterruptedWrite(table, files);
+  const detail::JournalContents journal = detail::ReadJournal(table, files);
+  if (journal.lines.empty()) Refuse(RefusalKind::NothingToUndo, table);
+  const std::size_t index = journal.lines.size() - 1;
+  const CodeChange& change = journal.lines[index].change;
+  // Only the last change is undone, and only while the table still holds it: undoing an
+  // earlier one instead would take the table somewhere no one ever saw.
+  const MonsterTable now_table = detail::ReadTableWith(table, files);
+  const auto record =
+      std::find_if(now_table.records.begin(), now_table.records.end(),
+                   [&](const MonsterRecord& r) { return r.position == change.position; });
+  if (record == now_table.records.end() || record->name != change.name ||
+      record->code != change.new_code) {
+    Refusal refusal;
+    refusal.kind = RefusalKind::LastChangeOverwritten;
+    refusal.file = table;
+    refusal.position = change.position;
+    refusal.expected_name = change.name;
+    refusal.detail = "record " + std::to_string(change.position) + " " + change.name + ": " +
+                     CodeText(change.old_code) + " -> " + CodeText(change.new_code) + " at " +
+                     change.time + "; it " +
+                     (record == now_table.records.end()
+                          ? std::string("is gone")
+                          : record->name != change.name
+                                ? "is named " + record->name + " now"
+                                : "holds " + CodeText(record->code) + " now");
+    throw TableRefused(refusal);
   }
-  if (index == static_cast<std::size_t>(-1)) {
-    Refuse(RefusalKind::NothingToUndo, file,
-           "no change in the journal is still in place: the records hold other codes now");
-  }
-  const CodeChange& change = journal.changes[index];
   FieldWrite write;
   write.position = change.position;
   write.value = change.old_code;
   write.expected_name = change.name;
   write.restoring = true;
   write.expected_current = change.new_code;
-  write.journal = false;
-  CodeChange undone = Write(file, write, files, now);
-  if (auto problem =
-          detail::WriteJournal(file, journal::WithoutChange(journal.text, index), files)) {
-    Refuse(RefusalKind::JournalFailed, file, "the change was undone, but " + *problem);
-  }
-  return undone;
+  detail::JournalPlan plan = detail::JournalPlan::ForUndo(table, journal, index);
+  return Write(table, write, files, now, plan);
 }
 
 }  // namespace pelorin::monsters

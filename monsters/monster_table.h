@@ -33,9 +33,12 @@ struct MonsterTable {
   TableKind kind = TableKind::Paradox;
   std::vector<MonsterRecord> records;  // in the table's own order
   std::int64_t highest_code = 0;       // what the code field can hold (32767 for a short)
-  // Things the user should know before writing: lock files of the database engine beside a
-  // Paradox table (a running server cannot be seen from Linux).
+  // Things the user should know before writing: another program holding a Paradox table
+  // open, or lock files of the database engine beside it.
   std::vector<std::string> warnings;
+  // Whether another program (a running server) has the Paradox table or its lock files open
+  // cannot be seen from here: a write goes ahead, and a window asks the user to confirm this.
+  bool open_elsewhere_unseen = false;
 };
 
 // One change as the journal records it.
@@ -61,9 +64,13 @@ struct SetCodeRequest {
 // Throws TableRefused, leaving the table as it was.
 CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request);
 
-// Restores the last journalled change whose record still holds its new code (with a backup
-// first, like any write), removes it from the journal and returns it. Throws TableRefused
-// (NothingToUndo when there is none).
+// Restores the journal's last change (with a backup first, like any write), removes it from
+// the journal and returns it. Throws TableRefused: NothingToUndo when there is none,
+// LastChangeOverwritten when its record no longer holds what it wrote.
+//
+// Every write and undo takes the table's lock first (TABLE.pelorin-lock beside it), so that
+// writers of one table take turns, and then settles what an earlier write that stopped
+// half-way left. A table reached through a symbolic link is written where the link leads.
 CodeChange UndoLastChange(const std::filesystem::path& file);
 
 // The same, over given file operations and clock (the tests' seam).

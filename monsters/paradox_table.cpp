@@ -91,70 +91,80 @@ void CheckIndexes(const fs::path& table, const std::vector<fs::path>& beside,
 }
 
 void CheckLocks(const fs::path& table, const std::vector<fs::path>& beside, FileOperations& files) {
-  if (files.HeldOpenByAnother(table)) {
+  if (files.HeldOpenByAnother(table) == true) {
     Refuse(RefusalKind::Locked, table, "another program has the table open");
   }
   for (const fs::path& lock : LockFilesAmong(beside)) {
-    if (files.HeldOpenByAnother(lock)) {
+    if (files.HeldOpenByAnother(lock) == true) {
       Refuse(RefusalKind::Locked, table,
              archive::PathText(lock.filename()) + " is held open: stop the server first");
     }
   }
 }
 
-// Writes the new table beside the old one, proves it, and puts it in the old one's place.
-// `changed` is the old table with its field at `at` changed; `old_field` is what it held.
-// `backup`, made with Flush::Started, reaches the disk together with the new table.
-void ReplaceChecked(const fs::path& table, const fs::path& backup,
-                    std::span<const std::uint8_t> changed, std::size_t at,
-                    std::span<const std::uint8_t> old_field, FileOperations& files) {
-  fs::path fresh = table;
-  fresh += ".pelorin-new";
-  files.Remove(fresh);  // left by a write that was cut short
-  std::string error;
-  if (files.CreateNew(fresh, changed, Flush::Started, error) != CreateResult::Created) {
+// Writes the backup and the new table beside the old one, proves the new one, records the
+// change as about to happen, and puts the new table in the old one's place. `changed` is the
+// old table `old` with one field changed. Whatever it made is taken away again when it
+// refuses; `change.backup` is set once the backup has its name.
+void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
+                    std::span<const std::uint8_t> changed, CodeChange& change,
+                    const Moment& moment, JournalPlan& journal, FileOperations& files) {
+  const fs::path backup_made = TemporaryPath(table, kBackupInTheMaking);
+  const fs::path fresh = TemporaryPath(table, kNewTable);
+  try {
+    std::string error;
+    // Both files on their way to the disk together; each flushed before it is trusted.
+    if (files.CreateNew(backup_made, old, Flush::Started, error) != CreateResult::Created) {
+      Refuse(RefusalKind::WriteFailed, table,
+             "cannot write the backup " + archive::PathText(backup_made) +
+                 (error.empty() ? "" : " (" + error + ")"));
+    }
+    if (files.CreateNew(fresh, changed, Flush::Started, error) != CreateResult::Created) {
+      Refuse(RefusalKind::WriteFailed, table,
+             "cannot write the new table " + archive::PathText(fresh) +
+                 (error.empty() ? "" : " (" + error + ")"));
+    }
+    if (!files.FlushFile(backup_made, error)) {
+      Refuse(RefusalKind::WriteFailed, table,
+             "cannot write the backup " + archive::PathText(backup_made) + " (" + error + ")");
+    }
+    if (!files.FlushFile(fresh, error)) {
+      Refuse(RefusalKind::WriteFailed, table,
+             "cannot write the new table " + archive::PathText(fresh) + " (" + error + ")");
+    }
+    const std::span<const std::uint8_t> whole[] = {changed};
+    const std::optional<bool> read_back = files.Holds(fresh, whole, error);
+    if (read_back != true) {
+      Refuse(RefusalKind::WriteFailed, table,
+             read_back ? "the new table read back differs from what was meant"
+                       : "cannot read the new table back (" + error + ")");
+    }
+    change.backup = PlaceBackup(table, backup_made, moment, files);
+    journal.Before(change, files);
+    // Just before the replace, under the lock: the table on the disk is still the old one,
+    // nothing else wrote to it meanwhile.
+    const std::span<const std::uint8_t> old_table[] = {old};
+    if (files.Holds(table, old_table, error) != true) {
+      Refuse(RefusalKind::ChangedMeanwhile, table);
+    }
+    if (!files.Replace(fresh, table, error)) {
+      Refuse(RefusalKind::WriteFailed, table,
+             "cannot put the new table in place of the old one (" + error + ")");
+    }
+  } catch (const TableRefused&) {
     files.Remove(fresh);
-    Refuse(RefusalKind::WriteFailed, table,
-           "cannot write the new table " + archive::PathText(fresh) +
-               (error.empty() ? "" : " (" + error + ")"));
-  }
-  if (!files.FlushFile(backup, error)) {
-    // A backup that may not be whole on the disk is no backup.
-    files.Remove(fresh);
-    files.Remove(backup);
-    Refuse(RefusalKind::WriteFailed, table,
-           "cannot write the backup " + archive::PathText(backup) + " (" + error + ")");
-  }
-  if (!files.FlushFile(fresh, error)) {
-    files.Remove(fresh);
-    Refuse(RefusalKind::WriteFailed, table,
-           "cannot write the new table " + archive::PathText(fresh) + " (" + error + ")");
-  }
-  const std::span<const std::uint8_t> whole[] = {changed};
-  const std::optional<bool> read_back = files.Holds(fresh, whole, error);
-  if (read_back != true) {
-    files.Remove(fresh);
-    Refuse(RefusalKind::WriteFailed, table,
-           read_back ? "the new table read back differs from what was meant"
-                     : "cannot read the new table back (" + error + ")");
-  }
-  // The table on the disk is still the old one: nothing else wrote to it meanwhile.
-  const std::span<const std::uint8_t> old_table[] = {changed.first(at), old_field,
-                                                     changed.subspan(at + old_field.size())};
-  if (files.Holds(table, old_table, error) != true) {
-    files.Remove(fresh);
-    Refuse(RefusalKind::ChangedMeanwhile, table);
-  }
-  if (!files.Replace(fresh, table, error)) {
-    files.Remove(fresh);
-    Refuse(RefusalKind::WriteFailed, table,
-           "cannot put the new table in place of the old one (" + error + ")");
+    files.Remove(backup_made);
+    if (!change.backup.empty()) files.Remove(change.backup);
+    change.backup.clear();
+    journal.TakeBack(files);
+    throw;
   }
 }
 
 }  // namespace
 
-MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes) {
+MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes,
+                              FileOperations& files) {
   const paradox::Layout layout = LayoutOf(file, bytes);
   MonsterTable table;
   table.file = file;
@@ -183,18 +193,34 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
           paradox::DecodeInteger(bytes.subspan(layout.records[i] + code.offset, code.size));
     }
   }
-  if (!CanSeeOpenFiles()) {
-    for (const fs::path& lock : LockFilesAmong(FolderFiles(file))) {
-      table.warnings.push_back(archive::PathText(lock.filename()) +
-                               " is beside the table: if a server has the table open, stop it "
-                               "before changing a code");
-    }
+  // A running server keeps the table open; a write refuses while it can be seen to, and warns
+  // where it cannot be seen.
+  const std::optional<bool> held = files.HeldOpenByAnother(file);
+  if (held == true) {
+    table.warnings.push_back("another program has the table open: stop it (a running server) "
+                             "before changing a code");
+  }
+  table.open_elsewhere_unseen = !held.has_value();
+  for (const fs::path& lock : LockFilesAmong(FolderFiles(file))) {
+    const std::optional<bool> lock_held = files.HeldOpenByAnother(lock);
+    if (lock_held == false) continue;  // left by a server that stopped
+    if (!lock_held) table.open_elsewhere_unseen = true;
+    table.warnings.push_back(archive::PathText(lock.filename()) +
+                             (lock_held ? std::string(" is held open by a server")
+                                        : std::string(" is beside the table")) +
+                             ": if a server has the table open, stop it before changing a code");
+  }
+  if (!held.has_value()) {
+    table.warnings.push_back(
+        "whether another program has the table open cannot be seen here (a table of another "
+        "user): if a server has it open, stop it before changing a code");
   }
   return table;
 }
 
 CodeChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> bytes,
-                            const FieldWrite& write, FileOperations& files, const Moment& moment) {
+                            const FieldWrite& write, FileOperations& files, const Moment& moment,
+                            JournalPlan& journal) {
   const paradox::Layout layout = LayoutOf(file, bytes);
   if (write.position < 1 || static_cast<std::size_t>(write.position) > layout.records.size()) {
     Refusal refusal;
@@ -219,19 +245,18 @@ CodeChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> byte
   change.name = record.name;
   change.old_code = record.code;
   change.new_code = write.value;
-  change.backup = WriteBackup(file, bytes, moment, Flush::Started, files);
 
   // The old table's bytes become the new table's: only the field changes.
-  std::vector<std::uint8_t>& changed = bytes;
+  std::vector<std::uint8_t> changed = bytes;
   const std::size_t at = layout.records[index] + code.offset;
-  const auto place = changed.begin() + static_cast<std::ptrdiff_t>(at);
-  const std::vector<std::uint8_t> old_field(place, place + static_cast<std::ptrdiff_t>(code.size));
   const std::vector<std::uint8_t> field = paradox::EncodeInteger(write.value, code.size);
-  std::copy(field.begin(), field.end(), place);
-  ReplaceChecked(file, change.backup, changed, at, old_field, files);
-  if (auto problem = write.journal ? AppendToJournal(file, change, files) : std::nullopt) {
+  std::copy(field.begin(), field.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
+  ReplaceChecked(file, bytes, changed, change, moment, journal, files);
+  if (auto problem = journal.After(files)) {
     Refuse(RefusalKind::JournalFailed, file,
-           *problem + "; the backup is " + archive::PathText(change.backup));
+           *problem + "; its line stays marked " + (journal.is_undo() ? "undoing" : "pending") +
+               " until the next write or undo settles it; the backup is " +
+               archive::PathText(change.backup));
   }
   return change;
 }

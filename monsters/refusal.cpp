@@ -51,7 +51,16 @@ std::string Refusal::Message() const {
     case RefusalKind::NothingToUndo:
       return WithDetail(where + "no change to undo", detail);
     case RefusalKind::JournalDamaged:
-      return where + "damaged journal: " + detail;
+      return where + "damaged journal: " + detail + ": nothing written";
+    case RefusalKind::Busy:
+      return WithDetail(where + "another write to this table is under way: nothing written, try "
+                                "again when it has ended",
+                        detail);
+    case RefusalKind::LastChangeOverwritten:
+      return where + "the last change in the journal is no longer in the table (" + detail +
+             "): another program changed the record since; nothing written";
+    case RefusalKind::Interrupted:
+      return where + "a write was cut short: " + detail;
   }
   return where + detail;
 }

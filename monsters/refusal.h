@@ -26,6 +26,10 @@ enum class RefusalKind {
   JournalFailed,     // the change was made but the journal could not record it (detail)
   NothingToUndo,     // the journal holds no change that is still in place
   JournalDamaged,    // the journal cannot be read (detail: which line)
+  Busy,              // another write of ours to the same table did not end in time (detail)
+  LastChangeOverwritten,  // undo: the journal's last change is no longer in the table
+                          // (detail: the change and what the record holds now)
+  Interrupted,       // a write cut short left what only the user can mend (detail: what to do)
 };
 
 struct Refusal {

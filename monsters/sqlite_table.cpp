@@ -37,6 +37,13 @@ bool IsBusy(int code) {
 [[noreturn]] void RefuseFor(const fs::path& file, sqlite3* db, int code,
                             RefusalKind otherwise = RefusalKind::Damaged) {
   if (IsBusy(code)) Refuse(RefusalKind::Locked, file, "database is locked");
+  if (code == SQLITE_READONLY_ROLLBACK) {
+    Refuse(RefusalKind::Interrupted, file,
+           "a write to the database stopped half-way and left " +
+               archive::PathText(file.filename()) +
+               "-journal, which only a program allowed to write the table can roll back: make "
+               "the table and its folder writable and open it again; nothing written");
+  }
   if ((code & 0xFF) == SQLITE_READONLY) Refuse(RefusalKind::ReadOnly, file, sqlite3_errmsg(db));
   Refuse(otherwise, file, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
@@ -57,7 +64,7 @@ Statement Prepare(const fs::path& file, sqlite3* db, const char* sql) {
   const int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   Statement statement(raw);
   if (code != SQLITE_OK) {
-    if (IsBusy(code)) RefuseFor(file, db, code);
+    if (IsBusy(code) || code == SQLITE_READONLY_ROLLBACK) RefuseFor(file, db, code);
     Refuse(RefusalKind::Damaged, file,
            std::string("no usable Monster table with Name and Appr (") + sqlite3_errmsg(db) + ")");
   }
@@ -95,8 +102,10 @@ MonsterRecord RowRecord(const fs::path& file, sqlite3_stmt* row, std::int64_t po
 class Transaction {
  public:
   Transaction(const fs::path& file, sqlite3* db) : db_(db) { Execute(file, db, "BEGIN IMMEDIATE"); }
-  ~Transaction() {
+  ~Transaction() { Rollback(); }
+  void Rollback() {
     if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    open_ = false;
   }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -144,8 +153,9 @@ void CopyDatabase(const fs::path& table, const fs::path& backup, FileOperations&
 
 }  // namespace
 
-MonsterTable ReadSqliteTable(const fs::path& file) {
-  Database db = Open(file, SQLITE_OPEN_READONLY);
+MonsterTable ReadSqliteTable(const fs::path& file, FileOperations& files) {
+  const bool writable = !files.ReadOnlyReason(file);
+  Database db = Open(file, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
   Statement rows = Prepare(file, db.get(), "SELECT rowid, Name, Appr FROM Monster ORDER BY rowid");
   MonsterTable table;
   table.file = file;
@@ -160,7 +170,7 @@ MonsterTable ReadSqliteTable(const fs::path& file) {
 }
 
 CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOperations& files,
-                           const Moment& moment) {
+                           const Moment& moment, JournalPlan& journal) {
   CheckWritable(file, files);
   Database db = Open(file, SQLITE_OPEN_READWRITE);
   Transaction transaction(file, db.get());
@@ -186,35 +196,54 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
   change.name = record.name;
   change.old_code = record.code;
   change.new_code = write.value;
-  change.backup = WriteBackup(file, {}, moment, Flush::Now, files);
-  CopyDatabase(file, change.backup, files);
+  const fs::path backup_made = TemporaryPath(file, kBackupInTheMaking);
+  try {
+    std::string error;
+    if (files.CreateNew(backup_made, {}, Flush::Now, error) != CreateResult::Created) {
+      Refuse(RefusalKind::WriteFailed, file,
+             "cannot write the backup " + archive::PathText(backup_made) +
+                 (error.empty() ? "" : " (" + error + ")"));
+    }
+    CopyDatabase(file, backup_made, files);
+    change.backup = PlaceBackup(file, backup_made, moment, files);
 
-  Statement update =
-      Prepare(file, db.get(), "UPDATE Monster SET Appr = ?1 WHERE rowid = ?2 AND Appr IS ?3");
-  if (write.value) {
-    sqlite3_bind_int64(update.get(), 1, *write.value);
-  } else {
-    sqlite3_bind_null(update.get(), 1);
+    Statement update =
+        Prepare(file, db.get(), "UPDATE Monster SET Appr = ?1 WHERE rowid = ?2 AND Appr IS ?3");
+    if (write.value) {
+      sqlite3_bind_int64(update.get(), 1, *write.value);
+    } else {
+      sqlite3_bind_null(update.get(), 1);
+    }
+    sqlite3_bind_int64(update.get(), 2, write.position);
+    if (record.code) {
+      sqlite3_bind_int64(update.get(), 3, *record.code);
+    } else {
+      sqlite3_bind_null(update.get(), 3);
+    }
+    const int updated = sqlite3_step(update.get());
+    if (updated != SQLITE_DONE) RefuseFor(file, db.get(), updated, RefusalKind::WriteFailed);
+    if (sqlite3_changes(db.get()) != 1) {
+      Refuse(RefusalKind::WriteFailed, file,
+             "the update changed " + std::to_string(sqlite3_changes(db.get())) +
+                 " rows instead of one");
+    }
+    update.reset();
+    // The change is recorded as about to happen before the commit makes it.
+    journal.Before(change, files);
+    transaction.Commit(file);
+  } catch (const TableRefused&) {
+    transaction.Rollback();
+    files.Remove(backup_made);
+    if (!change.backup.empty()) files.Remove(change.backup);
+    journal.TakeBack(files);
+    throw;
   }
-  sqlite3_bind_int64(update.get(), 2, write.position);
-  if (record.code) {
-    sqlite3_bind_int64(update.get(), 3, *record.code);
-  } else {
-    sqlite3_bind_null(update.get(), 3);
+  if (auto problem = journal.After(files)) {
+    Refuse(RefusalKind::JournalFailed, file,
+           *problem + "; its line stays marked " + (journal.is_undo() ? "undoing" : "pending") +
+               " until the next write or undo settles it; the backup is " +
+               archive::PathText(change.backup));
   }
-  const int updated = sqlite3_step(update.get());
-  if (updated != SQLITE_DONE) RefuseFor(file, db.get(), updated, RefusalKind::WriteFailed);
-  if (sqlite3_changes(db.get()) != 1) {
-    Refuse(
-        RefusalKind::WriteFailed, file,
-        "the update changed " + std::to_string(sqlite3_changes(db.get())) + " rows instead of one");
-  }
-  update.reset();
-  // The journal is written before the commit: when it cannot be, the change is rolled back.
-  if (auto problem = write.journal ? AppendToJournal(file, change, files) : std::nullopt) {
-    Refuse(RefusalKind::WriteFailed, file, "cannot record the change in the journal: " + *problem);
-  }
-  transaction.Commit(file);
   return change;
 }
 

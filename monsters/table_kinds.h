@@ -17,14 +17,21 @@ namespace pelorin::monsters::detail {
 TableKind RecogniseKind(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 MonsterTable ReadParadoxTable(const std::filesystem::path& file,
-                              std::span<const std::uint8_t> bytes);
+                              std::span<const std::uint8_t> bytes, FileOperations& files);
 // `bytes` is the table as just read; the write checks, before it puts the new table in place,
 // that the table on the disk still holds them.
+// The journal records the change as `journal` says, before the table changes.
 CodeChange WriteParadoxCode(const std::filesystem::path& file, std::vector<std::uint8_t> bytes,
-                            const FieldWrite& write, FileOperations& files, const Moment& moment);
+                            const FieldWrite& write, FileOperations& files, const Moment& moment,
+                            JournalPlan& journal);
 
-MonsterTable ReadSqliteTable(const std::filesystem::path& file);
+// Opened for writing when the table may be written, so that SQLite rolls back a transaction a
+// stopped writer left (a hot journal beside it).
+MonsterTable ReadSqliteTable(const std::filesystem::path& file, FileOperations& files);
 CodeChange WriteSqliteCode(const std::filesystem::path& file, const FieldWrite& write,
-                           FileOperations& files, const Moment& moment);
+                           FileOperations& files, const Moment& moment, JournalPlan& journal);
+
+// The table of either kind, read through `files`.
+MonsterTable ReadTableWith(const std::filesystem::path& file, FileOperations& files);
 
 }  // namespace pelorin::monsters::detail

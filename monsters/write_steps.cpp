@@ -1,5 +1,11 @@
 #include "monsters/write_steps.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <ctime>
 
 #include "archive/path_text.h"
@@ -55,22 +61,69 @@ Moment MomentOf(std::chrono::system_clock::time_point now) {
   return moment;
 }
 
-std::filesystem::path WriteBackup(const std::filesystem::path& table,
-                                  std::span<const std::uint8_t> bytes, const Moment& moment,
-                                  Flush flush, FileOperations& files) {
+std::filesystem::path RealTable(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(file, error)) return file;
+  const std::filesystem::path real = std::filesystem::canonical(file, error);
+  return error ? file : real;  // a dangling link: reading it says what is wrong
+}
+
+std::filesystem::path LockPath(const std::filesystem::path& table) {
+  std::filesystem::path lock = table;
+  lock += ".pelorin-lock";
+  return lock;
+}
+
+std::unique_ptr<HeldLock> LockTable(const std::filesystem::path& table, FileOperations& files) {
+  std::unique_ptr<HeldLock> lock;
+  std::string error;
+  const std::filesystem::path lock_file = LockPath(table);
+  switch (files.Lock(lock_file, kLockWait, lock, error)) {
+    case LockResult::Taken:
+      return lock;
+    case LockResult::Busy:
+      Refuse(RefusalKind::Busy, table,
+             "another Pelorin window or command holds " + archive::PathText(lock_file.filename()) +
+                 " and did not let it go within " +
+                 std::to_string(kLockWait.count() / 1000) + " seconds");
+    case LockResult::Failed:
+      break;
+  }
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      table.parent_path().empty() ? std::filesystem::path(".") : table.parent_path();
+  if (!std::filesystem::is_directory(folder, ignored)) Refuse(RefusalKind::CannotRead, table, error);
+  Refuse(RefusalKind::ReadOnly, table,
+         "cannot make the lock file " + archive::PathText(lock_file.filename()) + ": " + error);
+}
+
+std::filesystem::path TemporaryPath(const std::filesystem::path& table, const char* what) {
+#ifdef _WIN32
+  const unsigned long process = GetCurrentProcessId();
+#else
+  const long process = static_cast<long>(getpid());
+#endif
+  std::filesystem::path path = table;
+  path += ".pelorin-" + std::string(what) + "." + std::to_string(process);
+  return path;
+}
+
+std::filesystem::path PlaceBackup(const std::filesystem::path& table,
+                                  const std::filesystem::path& made, const Moment& moment,
+                                  FileOperations& files) {
   constexpr int kAttempts = 1000;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     const std::filesystem::path backup =
         table.parent_path() / journal::BackupName(table, moment.local, attempt);
     std::string error;
-    switch (files.CreateNew(backup, bytes, flush, error)) {
+    switch (files.RenameNew(made, backup, error)) {
       case CreateResult::Created:
         return backup;
       case CreateResult::Exists:
         continue;
       case CreateResult::Failed:
         Refuse(RefusalKind::WriteFailed, table,
-               "cannot write the backup " + archive::PathText(backup) + " (" + error + ")");
+               "cannot name the backup " + archive::PathText(backup) + " (" + error + ")");
     }
   }
   Refuse(RefusalKind::WriteFailed, table,
@@ -87,9 +140,16 @@ JournalContents ReadJournal(const std::filesystem::path& table, FileOperations& 
   if (!bytes) Refuse(RefusalKind::JournalDamaged, path, "cannot read it: " + error);
   contents.text.assign(bytes->begin(), bytes->end());
   try {
-    contents.changes = journal::Parse(contents.text, table.parent_path());
+    contents.lines = journal::Parse(contents.text, table.parent_path());
   } catch (const journal::JournalError& problem) {
     Refuse(RefusalKind::JournalDamaged, path, problem.what());
+  }
+  // Only the last line can carry a mark: every write settles a mark before it begins.
+  for (std::size_t i = 0; i + 1 < contents.lines.size(); ++i) {
+    if (contents.lines[i].mark != journal::Mark::None) {
+      Refuse(RefusalKind::JournalDamaged, path,
+             "change " + std::to_string(i + 1) + " is marked, but it is not the last");
+    }
   }
   return contents;
 }
@@ -104,6 +164,7 @@ std::optional<std::string> WriteJournal(const std::filesystem::path& table, cons
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
   if (files.CreateNew(fresh, std::span(data, text.size()), Flush::Now, error) !=
       CreateResult::Created) {
+    files.Remove(fresh);
     return "cannot write " + archive::PathText(fresh) + (error.empty() ? "" : ": " + error);
   }
   if (!files.Replace(fresh, path, error)) {
@@ -113,30 +174,76 @@ std::optional<std::string> WriteJournal(const std::filesystem::path& table, cons
   return std::nullopt;
 }
 
-std::optional<std::string> AppendToJournal(const std::filesystem::path& table,
-                                           const CodeChange& change, FileOperations& files) {
-  std::string text;
-  try {
-    text = ReadJournal(table, files).text;
-  } catch (const TableRefused& refused) {
-    return refused.refusal().Message();
+JournalPlan JournalPlan::ForChange(const std::filesystem::path& table, const JournalContents& now) {
+  JournalPlan plan;
+  plan.table_ = table;
+  plan.old_text_ = now.text;
+  return plan;
+}
+
+JournalPlan JournalPlan::ForUndo(const std::filesystem::path& table, const JournalContents& now,
+                                 std::size_t index) {
+  JournalPlan plan = ForChange(table, now);
+  plan.undo_ = true;
+  plan.index_ = index;
+  plan.recorded_ = now.lines.at(index).change;
+  return plan;
+}
+
+void JournalPlan::Before(const CodeChange& change, FileOperations& files) {
+  std::optional<std::string> problem;
+  const std::string_view complete = journal::CompleteLines(old_text_);
+  if (undo_) {
+    problem = WriteJournal(
+        table_,
+        journal::WithChangeLine(old_text_, index_,
+                                journal::FormatLine(recorded_, journal::Mark::Undoing)),
+        files);
+  } else {
+    recorded_ = change;
+    const std::string line = journal::FormatLine(change, journal::Mark::Pending);
+    if (complete.size() == old_text_.size()) {
+      // The usual case: one line added at the end and flushed.
+      const std::string added = old_text_.empty() ? journal::Heading(table_) + line : line;
+      const auto* data = reinterpret_cast<const std::uint8_t*>(added.data());
+      std::string error;
+      if (!files.Append(JournalPath(table_), std::span(data, added.size()), error)) {
+        problem = "cannot add to " + archive::PathText(JournalPath(table_)) +
+                  (error.empty() ? "" : ": " + error);
+      }
+    } else {
+      // An earlier append was cut short: the whole journal is written again without its remains.
+      problem = WriteJournal(
+          table_, (complete.empty() ? journal::Heading(table_) : std::string(complete)) + line,
+          files);
+    }
   }
-  const std::string line = journal::FormatLine(change);
-  const std::string_view complete = journal::CompleteLines(text);
-  if (complete.size() != text.size()) {
-    // An earlier append was cut short: the whole journal is written again without its remains.
-    std::string whole(complete.empty() ? journal::Heading(table) : std::string(complete));
-    return WriteJournal(table, whole + line, files);
+  written_ = true;  // even a failed append may have left part of a line
+  if (problem) {
+    TakeBack(files);
+    Refuse(RefusalKind::WriteFailed, table_, "cannot record the change in the journal: " + *problem);
   }
-  // The usual case: one line added at the end and flushed.
-  const std::string added = text.empty() ? journal::Heading(table) + line : line;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(added.data());
-  std::string error;
-  if (!files.Append(JournalPath(table), std::span(data, added.size()), error)) {
-    return "cannot add to " + archive::PathText(JournalPath(table)) +
-           (error.empty() ? "" : ": " + error);
+}
+
+std::optional<std::string> JournalPlan::After(FileOperations& files) {
+  const std::string_view complete = journal::CompleteLines(old_text_);
+  if (undo_) return WriteJournal(table_, journal::WithChangeLine(old_text_, index_, ""), files);
+  return WriteJournal(table_,
+                      (complete.empty() ? journal::Heading(table_) : std::string(complete)) +
+                          journal::FormatLine(recorded_),
+                      files);
+}
+
+void JournalPlan::TakeBack(FileOperations& files) {
+  if (!written_) return;
+  written_ = false;
+  if (old_text_.empty()) {
+    files.Remove(JournalPath(table_));
+  } else {
+    // When even this fails, the next write finds the marked line and the table's field says
+    // that the change did not happen.
+    (void)WriteJournal(table_, old_text_, files);
   }
-  return std::nullopt;
 }
 
 }  // namespace pelorin::monsters::detail

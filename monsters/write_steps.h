@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "monsters/file_operations.h"
+#include "monsters/journal.h"
 #include "monsters/monster_table.h"
 
 namespace pelorin::monsters::detail {
@@ -24,8 +25,6 @@ struct FieldWrite {
   // requires the field to hold what the change put there.
   bool restoring = false;
   std::optional<std::int64_t> expected_current;
-  // A new code is recorded in the journal; a restored one is taken out of it by the caller.
-  bool journal = true;
 };
 
 // Refuses a write that breaks a rule: another name, a code out of range, the same code, or
@@ -42,25 +41,70 @@ struct Moment {
 };
 Moment MomentOf(std::chrono::system_clock::time_point now);
 
-// Writes `bytes` as a new backup beside the table, under a name no earlier backup has, flushed
-// as `flush` says; refuses (WriteFailed) when it cannot.
-std::filesystem::path WriteBackup(const std::filesystem::path& table,
-                                  std::span<const std::uint8_t> bytes, const Moment& moment,
-                                  Flush flush, FileOperations& files);
+// The file a link names (a link to a link too); `file` itself when it is no link.
+std::filesystem::path RealTable(const std::filesystem::path& file);
 
-// The journal's changes, oldest first, and its text (empty when there is no journal yet).
+// How long a write waits for another write of ours to the same table before it gives up.
+inline constexpr std::chrono::milliseconds kLockWait{10000};
+
+// The lock file every writer of a table takes first: TABLE.pelorin-lock beside it.
+std::filesystem::path LockPath(const std::filesystem::path& table);
+
+// Takes the table's lock; refuses (Busy) when another write holds it for longer than
+// kLockWait, or when the lock file cannot be made (ReadOnly, CannotRead).
+std::unique_ptr<HeldLock> LockTable(const std::filesystem::path& table, FileOperations& files);
+
+// A temporary file of this process beside the table: TABLE.pelorin-WHAT.PID. Only a holder of
+// the table's lock makes one, and a later holder removes what a stopped one left.
+std::filesystem::path TemporaryPath(const std::filesystem::path& table, const char* what);
+inline constexpr const char* kNewTable = "new";
+inline constexpr const char* kBackupInTheMaking = "backup";
+
+// Gives the whole, flushed backup `made` (a temporary file) a backup's name that no earlier
+// backup has, and returns it; refuses (WriteFailed) when it cannot.
+std::filesystem::path PlaceBackup(const std::filesystem::path& table,
+                                  const std::filesystem::path& made, const Moment& moment,
+                                  FileOperations& files);
+
+// The journal's lines, oldest first, and its text (empty when there is no journal yet).
 struct JournalContents {
   std::string text;
-  std::vector<CodeChange> changes;
+  std::vector<journal::Line> lines;
 };
+// Refuses (JournalDamaged) a journal that cannot be read.
 JournalContents ReadJournal(const std::filesystem::path& table, FileOperations& files);
 
 // Writes the journal's new text in one step. Returns why it could not, or none.
 std::optional<std::string> WriteJournal(const std::filesystem::path& table, const std::string& text,
                                         FileOperations& files);
 
-// Adds a change to the journal. Returns why it could not, or none.
-std::optional<std::string> AppendToJournal(const std::filesystem::path& table,
-                                           const CodeChange& change, FileOperations& files);
+// The journal's part in a write: the change recorded as about to happen before the table
+// changes, the record finished after, and the journal as it was when the write is refused
+// before the table changed.
+class JournalPlan {
+ public:
+  // A new change, added at the end.
+  static JournalPlan ForChange(const std::filesystem::path& table, const JournalContents& now);
+  // The undoing of the change on line `index`.
+  static JournalPlan ForUndo(const std::filesystem::path& table, const JournalContents& now,
+                             std::size_t index);
+
+  // Records `change` (a new change) or the undoing as about to happen, flushed; refuses
+  // (WriteFailed) when it cannot, leaving the journal as it was.
+  void Before(const CodeChange& change, FileOperations& files);
+  // Finishes the record once the table holds the change. Returns why it could not, or none.
+  std::optional<std::string> After(FileOperations& files);
+  // The journal as it was before Before, when the table did not change.
+  void TakeBack(FileOperations& files);
+  bool is_undo() const { return undo_; }
+
+ private:
+  std::filesystem::path table_;
+  std::string old_text_;
+  bool undo_ = false;
+  std::size_t index_ = 0;
+  CodeChange recorded_;
+  bool written_ = false;
+};
 
 }  // namespace pelorin::monsters::detail

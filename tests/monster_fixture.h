@@ -106,6 +106,7 @@ inline void MakeSqliteTable(const std::filesystem::path& file, const std::vector
                                "VALUES (?1, ?2, 7, ?3, 9)",
                                -1, &insert, nullptr),
             SQLITE_OK);
+  Exec(db, "BEGIN");
   for (const SqliteRow& row : rows) {
     sqlite3_bind_int64(insert, 1, row.rowid);
     sqlite3_bind_text(insert, 2, row.name.c_str(), -1, SQLITE_TRANSIENT);
@@ -117,6 +118,7 @@ inline void MakeSqliteTable(const std::filesystem::path& file, const std::vector
     ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
     sqlite3_reset(insert);
   }
+  Exec(db, "COMMIT");
   sqlite3_finalize(insert);
   sqlite3_close(db);
 }

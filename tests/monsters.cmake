@@ -5,6 +5,15 @@ foreach(test test_monster_tables test_monster_writes)
   target_link_libraries(${test} PRIVATE pelorin_monsters pelorin_paradox_writer SQLite::SQLite3)
 endforeach()
 
+# A write that ends its own process before a chosen file operation, for the write-safety
+# campaign (tools/write_safety_campaign.py).
+add_executable(monster_write_stopper monster_write_stopper.cpp)
+target_link_libraries(monster_write_stopper PRIVATE pelorin_monsters)
+pelorin_warnings(monster_write_stopper)
+if(WIN32)
+  target_link_options(monster_write_stopper PRIVATE -static)
+endif()
+
 # pelorin-archive's monsters, set-appr and undo on tables the fixture writer makes (under Wine
 # for the Windows build).
 if(NOT TARGET pelorin-archive)

@@ -328,6 +328,14 @@ TEST(MonsterTexts, Confirmation) {
             "怪物：鹿王（第 3 条）\n外观代码：NULL → 21\n代码表：classic");
   EXPECT_EQ(texts::OldPictureCaption(from_null), "原外观：没有这张图片：外观代码为 NULL");
 
+  // Where a running server cannot be seen, the confirmation says so before anything is written.
+  CodeChangeProposal unseen = from_shown;
+  unseen.open_elsewhere_unseen = true;
+  EXPECT_EQ(texts::ConfirmChangeText(unseen),
+            "怪物：鸡（第 1 条）\n外观代码：20 → 30\n代码表：720\n"
+            "注意：无法得知是否有其他程序（例如正在运行的服务器）打开了此怪物表；"
+            "如果服务器正在运行，请先停止服务器再修改");
+
   const CodeChangeProposal from_missing{
       8, "Zombie", 40, 20, "720", PicturePlace{5, 0}, CodeLook::NoArchive, PicturePlace{3, 0}};
   EXPECT_EQ(texts::OldPictureCaption(from_missing),
@@ -381,7 +389,10 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
       {RefusalKind::WriteFailed, {"出错", "保持原样"}},
       {RefusalKind::JournalFailed, {"修改已写入", "撤销"}},
       {RefusalKind::NothingToUndo, {"没有可以撤销的修改"}},
-      {RefusalKind::JournalDamaged, {"修改记录已损坏", "无法撤销"}},
+      {RefusalKind::JournalDamaged, {"修改记录已损坏", "未写入任何内容"}},
+      {RefusalKind::Busy, {"另一个窗口或命令", "未写入任何内容"}},
+      {RefusalKind::LastChangeOverwritten, {"已被其他程序改写", "未写入任何内容"}},
+      {RefusalKind::Interrupted, {"被中断", "PDOXUSRS.LCK"}},
   };
   std::set<std::string> sentences;
   for (const Case& c : cases) {
@@ -395,7 +406,7 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
     sentences.insert(text);
   }
   EXPECT_EQ(sentences.size(), std::size(cases));
-  EXPECT_EQ(static_cast<int>(RefusalKind::JournalDamaged) + 1,
+  EXPECT_EQ(static_cast<int>(RefusalKind::Interrupted) + 1,
             static_cast<int>(std::size(cases)));  // a new kind needs its sentence here
 
   facts.kind = RefusalKind::Locked;

@@ -240,16 +240,93 @@ class SetAndUndo(MonsterTest):
             db.close()
         self.assertOnlyFilesAre(*FIXTURE_FILES)
 
-    def test_lock_files_warn_on_linux(self):
+    def test_a_table_another_process_holds_open_is_not_written(self):
         if ARGS.wine:
-            self.skipTest("Windows sees a held lock file and refuses (library tests)")
+            self.skipTest("a Linux process's open file is not a Windows one (library tests)")
         table = self.folder / "Monster.DB"
+        # A lock file nobody holds is left by a server that stopped: no warning, the write goes.
         (self.folder / "PARADOX.LCK").write_bytes(b"\0")
         result = tool("set-appr", native(table), "1", "5")
-        self.assertEqual(result.code, 0, result.err)
-        self.assertIn("warning: ", result.err)
-        self.assertIn("PARADOX.LCK is beside the table", result.err)
+        self.assertEqual((result.code, result.err), (0, ""))
         self.assertEqual(result.lines[0], "1 鸡: 10 -> 5")
+        before = table.read_bytes()
+        for held in [table, self.folder / "PARADOX.LCK"]:
+            with self.subTest(held=held.name), open(held, "rb"):
+                result = tool("set-appr", native(table), "1", "6")
+                self.assertEqual((result.code, result.out), (1, ""))
+                self.assertIn("locked by another program: nothing written",
+                              result.err.splitlines()[-1])
+                self.assertEqual(table.read_bytes(), before)
+                listed = tool("monsters", native(table))
+                self.assertIn("warning: ", listed.err)
+
+
+class TakingTurns(MonsterTest):
+    def test_writers_started_together_take_turns_and_lose_nothing(self):
+        table = self.folder / "Monster.DB"
+        changes = {"1": "21", "3": "23", "5": "25", "6": "26"}
+        prefix = ["wine"] if ARGS.wine else []
+        environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        writers = [subprocess.Popen(prefix + [ARGS.tool, "set-appr", native(table), position,
+                                              code],
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    env=environment)
+                   for position, code in changes.items()]
+        for writer in writers:
+            out, err = writer.communicate(timeout=300)
+            self.assertEqual((writer.returncode, err.decode("utf-8")), (0, ""))
+            self.assertRegex(out.decode("utf-8").splitlines()[0], r"^\d \S+: \S+ -> \d+$")
+        listed = tool("monsters", native(table)).lines
+        for position, code in changes.items():
+            self.assertEqual(listed[int(position) - 1].split("\t")[2], code)
+        journal = [line for line in (self.folder / "Monster.DB.pelorin-journal")
+                   .read_text("utf-8").splitlines() if not line.startswith("#")]
+        self.assertEqual(sorted(line.split("\t")[1] for line in journal), sorted(changes))
+        for _ in changes:
+            self.assertEqual(tool("undo", native(table)).code, 0)
+        self.assertEqual(table.read_bytes(), (FIXTURES / "Monster.DB").read_bytes())
+        self.assertFalse(list(self.folder.glob("*.pelorin-lock")))
+        self.assertFalse(list(self.folder.glob("*.pelorin-new*")))
+
+    def test_a_damaged_journal_is_found_before_anything_is_written(self):
+        table = self.folder / "Monster.DB"
+        (self.folder / "Monster.DB.pelorin-journal").write_bytes(b"x\t1\n")
+        self.assertFailsWithOneLine(tool("set-appr", native(table), "1", "5"), 1,
+                                    "damaged journal", "nothing written")
+        self.assertEqual(table.read_bytes(), (FIXTURES / "Monster.DB").read_bytes())
+        self.assertOnlyFilesAre(*FIXTURE_FILES, "Monster.DB.pelorin-journal")
+
+    def test_undo_refuses_when_the_last_change_was_overwritten(self):
+        table = self.folder / "Mir.DB"
+        self.assertEqual(tool("set-appr", native(table), "1", "11").code, 0)
+        self.assertEqual(tool("set-appr", native(table), "5", "300").code, 0)
+        with sqlite3.connect(table) as db:
+            db.execute("UPDATE Monster SET Appr = 99 WHERE rowid = 5")
+        db.close()
+        self.assertFailsWithOneLine(tool("undo", native(table)), 1,
+                                    "record 5 牛魔王: 176 -> 300", "holds 99 now",
+                                    "nothing written")
+        with sqlite3.connect(table) as db:
+            self.assertEqual(db.execute("SELECT Appr FROM Monster ORDER BY rowid").fetchall(),
+                             [(11,), (None,), (99,)])
+        db.close()
+
+    def test_a_link_to_the_table_stays_a_link(self):
+        if ARGS.wine:
+            self.skipTest("symbolic links are made and followed on Linux")
+        elsewhere = Path(tempfile.mkdtemp(prefix="pelorin-cli-link-"))
+        try:
+            link = elsewhere / "Monster.DB"
+            link.symlink_to(self.folder / "Monster.DB")
+            result = tool("set-appr", native(link), "1", "5")
+            self.assertEqual((result.code, result.err), (0, ""))
+            self.assertTrue(link.is_symlink())
+            self.assertIn("1\t鸡\t5", tool("monsters", native(self.folder / "Monster.DB")).lines)
+            self.assertEqual(sorted(p.name for p in elsewhere.iterdir()), ["Monster.DB"])
+            self.assertEqual(tool("undo", native(link)).lines[0], "1 鸡: 5 -> 10")
+            self.assertTrue(link.is_symlink())
+        finally:
+            shutil.rmtree(elsewhere)
 
 
 class Usage(MonsterTest):

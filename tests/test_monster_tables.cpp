@@ -2,6 +2,7 @@
 // out, the damage a reader must refuse, SQLite tables, and recognising a kind by its content.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "archive/path_text.h"
@@ -379,13 +380,40 @@ TEST(Journal, LinesRoundTripWithAwkwardNames) {
   const std::string text = journal::Heading("Monster.DB") + line + line;
   const auto changes = journal::Parse(text, "/data");
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[1].name, change.name);
-  EXPECT_EQ(changes[1].old_code, std::nullopt);
-  EXPECT_EQ(changes[1].new_code, 176);
-  EXPECT_EQ(changes[1].backup, std::filesystem::path("/data") / "Monster.DB.20261213-195203.bak");
-  EXPECT_EQ(journal::WithoutChange(text, 1), journal::Heading("Monster.DB") + line);
+  EXPECT_EQ(changes[1].change.name, change.name);
+  EXPECT_EQ(changes[1].change.old_code, std::nullopt);
+  EXPECT_EQ(changes[1].change.new_code, 176);
+  EXPECT_EQ(changes[1].change.backup,
+            std::filesystem::path("/data") / "Monster.DB.20261213-195203.bak");
+  EXPECT_EQ(changes[1].mark, journal::Mark::None);
+  EXPECT_EQ(journal::WithChangeLine(text, 1, ""), journal::Heading("Monster.DB") + line);
   EXPECT_THROW(journal::Parse("x\t1\n", "/data"), journal::JournalError);
   EXPECT_THROW(journal::Parse("t\tseven\tn\t1\t2\tb\n", "/data"), journal::JournalError);
+}
+
+// A line written before the table changes carries its mark until the change is confirmed.
+TEST(Journal, MarkedLines) {
+  CodeChange change;
+  change.time = "2026-12-13T11:52:03Z";
+  change.position = 3;
+  change.name = "鹿";
+  change.old_code = 1;
+  change.new_code = 2;
+  change.backup = "Monster.DB.20261213-195203.bak";
+  const std::string plain = journal::FormatLine(change);
+  const std::string pending = journal::FormatLine(change, journal::Mark::Pending);
+  const std::string undoing = journal::FormatLine(change, journal::Mark::Undoing);
+  EXPECT_EQ(pending, plain.substr(0, plain.size() - 1) + "\tpending\n");
+  EXPECT_EQ(undoing, plain.substr(0, plain.size() - 1) + "\tundoing\n");
+  const std::string text = journal::Heading("Monster.DB") + plain + pending;
+  const auto lines = journal::Parse(text, "/data");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].mark, journal::Mark::None);
+  EXPECT_EQ(lines[1].mark, journal::Mark::Pending);
+  EXPECT_EQ(journal::Parse(undoing, "/data")[0].mark, journal::Mark::Undoing);
+  EXPECT_EQ(journal::WithChangeLine(text, 1, plain), journal::Heading("Monster.DB") + plain + plain);
+  EXPECT_THROW(journal::Parse(plain.substr(0, plain.size() - 1) + "\tdone\n", "/data"),
+               journal::JournalError);
 }
 
 TEST(Journal, BackupNames) {
@@ -415,16 +443,20 @@ TEST(Refusals, MessagesNameTheFileAndTheFacts) {
             "Monster.DB: locked by another program: nothing written (database is locked)");
 }
 
-#ifndef _WIN32
-TEST(ParadoxTable, LockFilesBesideGiveAWarningWhereOpenFilesCannotBeSeen) {
+// The database engine's lock files, whatever their letters' case, warn while a server holds
+// them open; one left by a server that stopped says nothing.
+TEST(ParadoxTable, LockFilesHeldOpenGiveAWarning) {
   TempFolder folder("monsters");
   WriteBytes(folder / "Monster.DB", pw::WriteTable(QuirkyTable()));
   WriteBytes(folder / "pdoxusrs.lck", {1, 2, 3});
+  EXPECT_TRUE(OpenMonsterTable(folder / "Monster.DB").warnings.empty());
+  std::ifstream held(folder / "pdoxusrs.lck", std::ios::binary);
+  ASSERT_TRUE(held.good());
   const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
   ASSERT_EQ(table.warnings.size(), 1u);
-  EXPECT_NE(table.warnings[0].find("pdoxusrs.lck is beside the table"), std::string::npos);
+  EXPECT_NE(table.warnings[0].find("pdoxusrs.lck is held open"), std::string::npos);
+  EXPECT_FALSE(table.open_elsewhere_unseen);
 }
-#endif
 
 }  // namespace
 }  // namespace pelorin::monsters

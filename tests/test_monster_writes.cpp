@@ -8,12 +8,14 @@
 #endif
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <utility>
 
 #include "archive/path_text.h"
 #include "monster_fixture.h"
 #include "monsters/file_operations.h"
+#include "monsters/journal.h"
 #include "monsters/monster_table.h"
 #include "support/paradox_writer.h"
 
@@ -27,31 +29,46 @@ using Clock = std::chrono::system_clock;
 
 const Clock::time_point kNoon = Clock::from_time_t(1797163200);  // 2026-12-13 12:00:00 UTC
 
-// The system's file operations, failing or corrupting where a test asks: the creation, flush or
-// read of a file whose name holds a text, or a replace.
+// What a test throws to stop a write before one of its file operations, as a kill would: no
+// code of the write's own runs after it (its refusals' clean-up included); only what the
+// system does for a process that ends (locks let go, SQLite's transaction rolled back).
+struct Stopped {};
+
+// The system's file operations, failing, corrupting or stopping where a test asks: the
+// creation, flush, read or renaming of a file whose name holds a text, a replace, or any
+// operation by its number.
 class FailingFiles : public FileOperations {
  public:
   std::string fail_create;             // a file whose name holds this cannot be made or added to
   std::string fail_read;               // ... cannot be read
   std::string corrupt_read;            // ... reads back with one byte changed
   std::string fail_flush;              // ... cannot be flushed to the disk
+  std::string fail_rename;             // ... cannot be given a new name
   std::function<void()> before_flush;  // runs once, as the new files are about to be flushed
-  bool fail_replace = false;
+  bool fail_replace = false;           // the new table cannot take the old one's place
+  // Runs before every operation with its number, from 0; throwing Stopped stops the write.
+  std::function<void(int)> before_operation;
+  int operations = 0;
+  int table_replaced_at = -1;  // the number of the operation that put a new table in place
+  std::chrono::milliseconds lock_wait{200};
+
+  // Stops the write before operation `number`.
+  void StopBefore(int number) {
+    before_operation = [number](int now) {
+      if (now == number) throw Stopped{};
+    };
+  }
 
   std::optional<Bytes> Read(const fs::path& file, std::string& error) override {
-    if (Matches(file, fail_read)) {
-      error = "injected read failure";
-      return std::nullopt;
-    }
-    auto bytes = system_.Read(file, error);
-    if (bytes && Matches(file, corrupt_read) && !bytes->empty()) (*bytes)[bytes->size() / 2] ^= 1;
-    return bytes;
+    Step();
+    return ReadNow(file, error);
   }
   std::optional<bool> Holds(const fs::path& file, BytePieces pieces, std::string& error) override {
+    Step();
     if (!Matches(file, fail_read) && !Matches(file, corrupt_read)) {
       return system_.Holds(file, pieces, error);
     }
-    const auto bytes = Read(file, error);
+    const auto bytes = ReadNow(file, error);
     if (!bytes) return std::nullopt;
     bool given = false;
     return ChunksEqual(pieces, [&](std::span<std::uint8_t> buffer) {
@@ -65,6 +82,7 @@ class FailingFiles : public FileOperations {
   }
   CreateResult CreateNew(const fs::path& file, std::span<const std::uint8_t> bytes, Flush flush,
                          std::string& error) override {
+    Step();
     if (Matches(file, fail_create)) {
       error = "injected write failure";
       return CreateResult::Failed;
@@ -72,6 +90,7 @@ class FailingFiles : public FileOperations {
     return system_.CreateNew(file, bytes, flush, error);
   }
   bool FlushFile(const fs::path& file, std::string& error) override {
+    Step();
     if (before_flush) std::exchange(before_flush, nullptr)();
     if (Matches(file, fail_flush)) {
       error = "injected flush failure";
@@ -81,6 +100,7 @@ class FailingFiles : public FileOperations {
   }
   bool Append(const fs::path& file, std::span<const std::uint8_t> bytes,
               std::string& error) override {
+    Step();
     if (Matches(file, fail_create)) {
       error = "injected write failure";
       return false;
@@ -88,19 +108,54 @@ class FailingFiles : public FileOperations {
     return system_.Append(file, bytes, error);
   }
   bool Replace(const fs::path& replacement, const fs::path& target, std::string& error) override {
-    if (fail_replace) {
+    Step();
+    if (Matches(replacement, ".pelorin-new")) table_replaced_at = operations - 1;
+    if (fail_replace && Matches(replacement, ".pelorin-new")) {
       error = "injected replace failure";
       return false;
     }
     return system_.Replace(replacement, target, error);
   }
-  void Remove(const fs::path& file) override { system_.Remove(file); }
+  CreateResult RenameNew(const fs::path& from, const fs::path& to, std::string& error) override {
+    Step();
+    if (Matches(to, fail_rename)) {
+      error = "injected rename failure";
+      return CreateResult::Failed;
+    }
+    return system_.RenameNew(from, to, error);
+  }
+  LockResult Lock(const fs::path& file, std::chrono::milliseconds, std::unique_ptr<HeldLock>& lock,
+                  std::string& error) override {
+    Step();
+    return system_.Lock(file, lock_wait, lock, error);
+  }
+  void Remove(const fs::path& file) override {
+    Step();
+    system_.Remove(file);
+  }
   std::optional<std::string> ReadOnlyReason(const fs::path& file) override {
+    Step();
     return system_.ReadOnlyReason(file);
   }
-  bool HeldOpenByAnother(const fs::path& file) override { return system_.HeldOpenByAnother(file); }
+  std::optional<bool> HeldOpenByAnother(const fs::path& file) override {
+    Step();
+    return system_.HeldOpenByAnother(file);
+  }
 
  private:
+  void Step() {
+    const int number = operations++;
+    if (before_operation) before_operation(number);
+  }
+  std::optional<Bytes> ReadNow(const fs::path& file, std::string& error) {
+    if (Matches(file, fail_read)) {
+      error = "injected read failure";
+      return std::nullopt;
+    }
+    auto bytes = system_.Read(file, error);
+    if (bytes && Matches(file, corrupt_read) && !bytes->empty()) (*bytes)[bytes->size() / 2] ^= 1;
+    return bytes;
+  }
   static bool Matches(const fs::path& file, const std::string& text) {
     return !text.empty() && archive::PathText(file.filename()).find(text) != std::string::npos;
   }
@@ -142,6 +197,48 @@ std::vector<std::string> JournalLines(const fs::path& table) {
   return lines;
 }
 
+// Stops `act` before its file operation 0, 1, 2, ... in turn, each time from `reset`'s fresh
+// start, until it runs to its end; `check` looks at what each stop left.
+void AtEveryStop(const std::function<void()>& reset, const std::function<void(FailingFiles&)>& act,
+                 const std::function<void()>& check) {
+  for (int stop = 0; stop < 500; ++stop) {
+    SCOPED_TRACE("stopped before file operation " + std::to_string(stop));
+    reset();
+    FailingFiles files;
+    files.StopBefore(stop);
+    bool stopped = false;
+    try {
+      act(files);
+    } catch (const Stopped&) {
+      stopped = true;
+    }
+    check();
+    if (!stopped) return;
+  }
+  ADD_FAILURE() << "the write never ran to its end";
+}
+
+// No temporary file of a write is left beside the table, and every file named like a backup
+// holds one of `tables` whole.
+void ExpectOnlyWholeBackups(const fs::path& folder, const std::vector<Bytes>& tables) {
+  for (const std::string& name : FileNames(folder)) {
+    for (const char* temporary : {".pelorin-new", ".pelorin-backup", ".pelorin-lock"}) {
+      EXPECT_EQ(name.find(temporary), std::string::npos) << name;
+    }
+    EXPECT_FALSE(name.ends_with(".new")) << name;
+    if (name.ends_with(".bak")) {
+      const Bytes backup = ReadBytes(folder / name);
+      EXPECT_NE(std::find(tables.begin(), tables.end(), backup), tables.end()) << name;
+    }
+  }
+}
+
+void RemoveAllBut(const fs::path& folder, const std::string& kept) {
+  for (const std::string& name : FileNames(folder)) {
+    if (name != kept) fs::remove(folder / name);
+  }
+}
+
 class ParadoxWrite : public ::testing::TestWithParam<std::uint8_t> {
  protected:
   ParadoxWrite() : folder_("monster-writes") {
@@ -157,7 +254,9 @@ class ParadoxWrite : public ::testing::TestWithParam<std::uint8_t> {
   std::size_t CodeSize() const { return GetParam() == pw::kLong ? 4 : 2; }
   // The old table with record `index`'s code set to `code`, made by the test's own writer.
   Bytes OldWith(std::size_t index, std::optional<std::int64_t> code) const {
-    Bytes expected = old_;
+    return With(old_, index, code);
+  }
+  Bytes With(Bytes expected, std::size_t index, std::optional<std::int64_t> code) const {
     const Bytes field = pw::FieldBytes(code, CodeSize());
     std::copy(field.begin(), field.end(), expected.begin() + static_cast<long>(CodeAt(index)));
     return expected;
@@ -234,23 +333,196 @@ TEST_P(ParadoxWrite, TwoWritesInOneSecondKeepBothBackups) {
   EXPECT_EQ(ReadBytes(table()), old_);
 }
 
-TEST_P(ParadoxWrite, UndoSkipsAChangeNoLongerInPlace) {
+// Another program puts a code of its own into the record of the last change: undo says so and
+// writes nothing, rather than undo the change before it.
+TEST_P(ParadoxWrite, UndoRefusesWhenTheLastChangeWasOverwritten) {
   FailingFiles files;
   SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
   SetMonsterCode(table(), {3, 12, std::nullopt}, files, kNoon);
-  // Another program puts a code of its own into record 3.
   Bytes changed = ReadBytes(table());
   const Bytes other = pw::FieldBytes(99, CodeSize());
   std::copy(other.begin(), other.end(), changed.begin() + static_cast<long>(CodeAt(2)));
   WriteBytes(table(), changed);
+  const auto names = FileNames(folder_.path());
+  const Bytes journal = ReadBytes(JournalPath(table()));
 
-  const CodeChange undone = UndoLastChange(table(), files, kNoon);
-  EXPECT_EQ(undone.position, 1);
-  const auto records = OpenMonsterTable(table()).records;
-  EXPECT_EQ(records[0].code, 10);
-  EXPECT_EQ(records[2].code, 99);
+  try {
+    UndoLastChange(table(), files, kNoon);
+    ADD_FAILURE() << "not refused";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, RefusalKind::LastChangeOverwritten);
+    const std::string message = refused.what();
+    EXPECT_NE(message.find("record 3"), std::string::npos) << message;
+    EXPECT_NE(message.find("176 -> 12"), std::string::npos) << message;
+    EXPECT_NE(message.find("holds 99"), std::string::npos) << message;
+    EXPECT_NE(message.find("nothing written"), std::string::npos) << message;
+  }
+  EXPECT_EQ(ReadBytes(table()), changed);
+  EXPECT_EQ(ReadBytes(JournalPath(table())), journal);
+  EXPECT_EQ(FileNames(folder_.path()), names);
+}
+
+// A kill before any file operation of a change leaves the old table or the new one under its
+// own name; the next run finds the change in the journal exactly when the table holds it, and
+// undo reverts that change and says so.
+TEST_P(ParadoxWrite, AStopAtEveryStepOfAChangeLeavesTheOldOrTheNewTable) {
+  const Bytes changed = OldWith(2, 4321);
+  AtEveryStop(
+      [&] {
+        RemoveAllBut(folder_.path(), "");
+        WriteBytes(table(), old_);
+      },
+      [&](FailingFiles& files) { SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon); },
+      [&] {
+        const Bytes now = ReadBytes(table());
+        ASSERT_TRUE(now == old_ || now == changed);
+        FailingFiles next;
+        if (now == changed) {
+          const CodeChange undone = UndoLastChange(table(), next, kNoon);
+          EXPECT_EQ(undone.position, 3);
+          EXPECT_EQ(undone.old_code, 4321);
+          EXPECT_EQ(undone.new_code, 176);
+          EXPECT_EQ(ReadBytes(table()), old_);
+        } else {
+          EXPECT_EQ(KindOf([&] { UndoLastChange(table(), next, kNoon); }),
+                    RefusalKind::NothingToUndo);
+        }
+        EXPECT_TRUE(JournalLines(table()).empty());
+        ExpectOnlyWholeBackups(folder_.path(), {old_, changed});
+      });
+}
+
+TEST_P(ParadoxWrite, AStopAtEveryStepOfAnUndoLeavesTheOldOrTheNewTable) {
+  const Bytes changed = OldWith(2, 4321);
+  AtEveryStop(
+      [&] {
+        RemoveAllBut(folder_.path(), "");
+        WriteBytes(table(), old_);
+        FailingFiles files;
+        SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+        SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+      },
+      [&](FailingFiles& files) { UndoLastChange(table(), files, kNoon); },
+      [&] {
+        const Bytes now = ReadBytes(table());
+        ASSERT_TRUE(now == With(changed, 0, 11) || now == OldWith(0, 11));
+        // The next undo reverts whichever change the table holds last.
+        FailingFiles next;
+        const CodeChange undone = UndoLastChange(table(), next, kNoon);
+        EXPECT_EQ(undone.position, now == OldWith(0, 11) ? 1 : 3);
+        if (now != OldWith(0, 11)) UndoLastChange(table(), next, kNoon);
+        EXPECT_EQ(ReadBytes(table()), old_);
+        EXPECT_TRUE(JournalLines(table()).empty());
+        ExpectOnlyWholeBackups(folder_.path(), {old_, OldWith(0, 11), With(changed, 0, 11)});
+      });
+}
+
+// A second writer of the same table, started before each file operation of a first one: it
+// waits its turn and gives up saying why, or (before the first takes the lock) goes first.
+// No change is lost or reported falsely, and the journal lists what the table holds.
+TEST_P(ParadoxWrite, TwoWritersTakeTurnsWhereverTheSecondStarts) {
+  for (int at = 0;; ++at) {
+    SCOPED_TRACE("second writer before operation " + std::to_string(at));
+    RemoveAllBut(folder_.path(), "");
+    WriteBytes(table(), old_);
+    FailingFiles first;
+    bool reached = false;
+    bool second_done = false;
+    first.before_operation = [&](int number) {
+      if (number != at) return;
+      reached = true;
+      FailingFiles second;
+      try {
+        SetMonsterCode(table(), {1, 11, std::nullopt}, second, kNoon);
+        second_done = true;
+      } catch (const TableRefused& refused) {
+        EXPECT_EQ(refused.refusal().kind, RefusalKind::Busy) << refused.what();
+        EXPECT_NE(std::string(refused.what()).find("nothing written"), std::string::npos);
+      }
+    };
+    const CodeChange change = SetMonsterCode(table(), {3, 4321, std::nullopt}, first, kNoon);
+    if (!reached) break;
+    EXPECT_EQ(change.new_code, 4321);
+    const Bytes expected = second_done ? With(OldWith(2, 4321), 0, 11) : OldWith(2, 4321);
+    EXPECT_EQ(ReadBytes(table()), expected);
+    EXPECT_EQ(JournalLines(table()).size(), second_done ? 2u : 1u);
+    FailingFiles undo;
+    EXPECT_EQ(UndoLastChange(table(), undo, kNoon).position, 3);
+    if (second_done) {
+      EXPECT_EQ(UndoLastChange(table(), undo, kNoon).position, 1);
+    }
+    EXPECT_EQ(ReadBytes(table()), old_);
+  }
+}
+
+#ifndef _WIN32
+// The link stays a link; the table it names is changed, with its backup and journal beside it.
+TEST_P(ParadoxWrite, ATableReachedThroughALinkIsWrittenWhereTheLinkLeads) {
+  TempFolder elsewhere("monster-link");
+  const fs::path link = elsewhere / "Monster.DB";
+  fs::create_symlink(table(), link);
+  FailingFiles files;
+  const CodeChange change = SetMonsterCode(link, {3, 4321, std::nullopt}, files, kNoon);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(table()), OldWith(2, 4321));
+  EXPECT_EQ(ReadBytes(change.backup), old_);
+  EXPECT_EQ(change.backup.parent_path(), fs::canonical(folder_.path()));
+  EXPECT_EQ(FileNames(elsewhere.path()), std::vector<std::string>{"Monster.DB"});
+  EXPECT_EQ(JournalChanges(link).size(), 1u);
   EXPECT_EQ(JournalLines(table()).size(), 1u);
-  EXPECT_EQ(KindOf([&] { UndoLastChange(table(), files, kNoon); }), RefusalKind::NothingToUndo);
+  UndoLastChange(link, files, kNoon);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(table()), old_);
+}
+
+TEST_P(ParadoxWrite, TheNewTableKeepsTheOldOnesPermissions) {
+  fs::permissions(table(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  FailingFiles files;
+  SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+  EXPECT_EQ(fs::status(table()).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#else
+TEST_P(ParadoxWrite, TheNewTableKeepsTheOldOnesAttributes) {
+  ASSERT_TRUE(SetFileAttributesW(table().c_str(), FILE_ATTRIBUTE_HIDDEN));
+  FailingFiles files;
+  SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+  EXPECT_EQ(ReadBytes(table()), OldWith(2, 4321));
+  EXPECT_TRUE(GetFileAttributesW(table().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesW(table().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
+
+// What an earlier version's writes left when stopped: a new table under the old fixed name, an
+// empty file named like a backup, and a backup whose SQLite copy stopped. The next write
+// removes them; a missing table is named with the file to put back.
+TEST_P(ParadoxWrite, LeftoversOfStoppedWritesAreClearedOrNamed) {
+  WriteBytes(folder_ / "Monster.DB.pelorin-new", OldWith(2, 4321));
+  WriteBytes(folder_ / "Monster.DB.20261213-115203.bak", {});
+  WriteBytes(folder_ / "Monster.DB.20261213-115204.bak", {1, 2, 3});
+  WriteBytes(folder_ / "Monster.DB.20261213-115204.bak-journal", {1});
+  WriteBytes(folder_ / "Monster.DB.pelorin-journal.new", {'#', '\n'});
+  fs::rename(table(), folder_ / "Monster.DB.20261213-115100.bak");
+  FailingFiles files;
+  try {
+    SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+    ADD_FAILURE() << "not refused";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, RefusalKind::Interrupted);
+    const std::string message = refused.what();
+    EXPECT_NE(message.find("Monster.DB is missing"), std::string::npos) << message;
+    EXPECT_NE(message.find("Monster.DB.pelorin-new is the changed table"), std::string::npos)
+        << message;
+  }
+  EXPECT_FALSE(fs::exists(table()));
+  fs::rename(folder_ / "Monster.DB.pelorin-new", table());
+  const CodeChange change = SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  EXPECT_EQ(ReadBytes(table()), With(OldWith(2, 4321), 0, 11));
+  std::vector<std::string> expected{"Monster.DB", "Monster.DB.20261213-115100.bak",
+                                    archive::PathText(change.backup.filename()),
+                                    "Monster.DB.pelorin-journal"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FileNames(folder_.path()), expected);
 }
 
 // A change is added to the journal as one line; a power cut or a full disk can leave part of
@@ -283,11 +555,13 @@ TEST_P(ParadoxWrite, AJournalLineCutShortIsNotTrustedAndIsReplaced) {
   EXPECT_EQ(ReadBytes(first.backup), old_);
 }
 
-// The table is already changed when its journal cannot be added to: the write says so and
-// where the backup is, and the backup holds the old table.
-TEST_P(ParadoxWrite, JournalFailureAfterTheChangeNamesTheBackup) {
+// The change is recorded before the table changes, and confirmed after. When the confirmation
+// cannot be written, the table holds the change and the journal's line stays marked; the next
+// run confirms it from the table's field, and undo then reverts that change.
+TEST_P(ParadoxWrite, AnUnconfirmedLineIsSettledByTheNextRun) {
   FailingFiles files;
-  files.fail_create = "pelorin-journal";
+  SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  files.fail_create = "pelorin-journal.new";
   try {
     SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
     ADD_FAILURE() << "not refused";
@@ -295,12 +569,62 @@ TEST_P(ParadoxWrite, JournalFailureAfterTheChangeNamesTheBackup) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::JournalFailed);
     EXPECT_NE(refused.refusal().Message().find(".bak"), std::string::npos);
   }
-  EXPECT_EQ(ReadBytes(table()), OldWith(2, 4321));
-  const auto names = FileNames(folder_.path());
-  const auto backup = std::find_if(names.begin(), names.end(),
-                                   [](const std::string& name) { return name.ends_with(".bak"); });
-  ASSERT_NE(backup, names.end());
-  EXPECT_EQ(ReadBytes(folder_.path() / *backup), old_);
+  EXPECT_EQ(ReadBytes(table()), With(OldWith(0, 11), 2, 4321));
+  auto lines = JournalLines(table());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].ends_with("\tpending")) << lines[1];
+
+  FailingFiles next;
+  const CodeChange undone = UndoLastChange(table(), next, kNoon);
+  EXPECT_EQ(undone.position, 3);
+  EXPECT_EQ(undone.old_code, 4321);
+  EXPECT_EQ(ReadBytes(table()), OldWith(0, 11));
+  lines = JournalLines(table());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(lines[0].ends_with("pending"));
+}
+
+// A line marked pending whose change never reached the table (the write stopped between the
+// journal and the replace) is taken out with its backup, and undo reverts the change before.
+TEST_P(ParadoxWrite, APendingLineWhoseChangeNeverHappenedIsTakenOut) {
+  FailingFiles files;
+  SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  // A replace that fails takes the line out itself; a stop before it leaves the line.
+  int replace_at = -1;
+  {
+    FailingFiles counting;
+    counting.fail_replace = true;
+    EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {3, 4321, std::nullopt}, counting, kNoon); }),
+              RefusalKind::WriteFailed);
+    replace_at = counting.table_replaced_at;
+  }
+  // The refused write took back its line, its backup and its new table.
+  ASSERT_EQ(JournalLines(table()).size(), 1u);
+  FailingFiles stopping;
+  stopping.StopBefore(replace_at);
+  EXPECT_THROW(SetMonsterCode(table(), {3, 4321, std::nullopt}, stopping, kNoon), Stopped);
+  ASSERT_EQ(JournalLines(table()).size(), 2u);
+  EXPECT_EQ(ReadBytes(table()), OldWith(0, 11));
+
+  FailingFiles next;
+  const CodeChange undone = UndoLastChange(table(), next, kNoon);
+  EXPECT_EQ(undone.position, 1);
+  EXPECT_EQ(ReadBytes(table()), old_);
+  EXPECT_TRUE(JournalLines(table()).empty());
+  for (const std::string& name : FileNames(folder_.path())) {
+    EXPECT_EQ(name.find("pelorin-new"), std::string::npos) << name;
+  }
+}
+
+// A journal that cannot be read is found before anything is written.
+TEST_P(ParadoxWrite, ADamagedJournalRefusesTheWriteFirst) {
+  WriteBytes(JournalPath(table()), {'x', '\t', '1', '\n'});
+  FailingFiles files;
+  EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon); }),
+            RefusalKind::JournalDamaged);
+  EXPECT_EQ(ReadBytes(table()), old_);
+  EXPECT_EQ(FileNames(folder_.path()),
+            (std::vector<std::string>{"Monster.DB", "Monster.DB.pelorin-journal"}));
 }
 
 // Another program writes to the table while the new one is being made: the write refuses and
@@ -318,8 +642,7 @@ TEST_P(ParadoxWrite, ATableChangedMeanwhileIsNotReplaced) {
               }),
               RefusalKind::ChangedMeanwhile);
     EXPECT_EQ(ReadBytes(table()), theirs);
-    EXPECT_FALSE(fs::exists(folder_.path() / "Monster.DB.pelorin-new"));
-    EXPECT_FALSE(fs::exists(JournalPath(table())));
+    EXPECT_EQ(FileNames(folder_.path()), std::vector<std::string>{"Monster.DB"});
     WriteBytes(table(), old_);
   }
 }
@@ -345,16 +668,20 @@ TEST_P(ParadoxFailure, LeavesTheOldTableUntouched) {
             }),
             GetParam().kind);
   EXPECT_EQ(ReadBytes(table), old);
-  EXPECT_FALSE(fs::exists(folder / "Monster.DB.pelorin-new"));
-  EXPECT_FALSE(fs::exists(JournalPath(table)));
+  // Nothing the write made is left: no new table, backup, journal or lock file.
+  EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"Monster.DB"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ParadoxFailure,
     ::testing::Values(
-        FailureCase{"Backup", [](FailingFiles& f) { f.fail_create = ".bak"; },
+        FailureCase{"Backup", [](FailingFiles& f) { f.fail_create = "pelorin-backup"; },
                     RefusalKind::WriteFailed},
-        FailureCase{"BackupFlush", [](FailingFiles& f) { f.fail_flush = ".bak"; },
+        FailureCase{"BackupFlush", [](FailingFiles& f) { f.fail_flush = "pelorin-backup"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"BackupName", [](FailingFiles& f) { f.fail_rename = ".bak"; },
+                    RefusalKind::WriteFailed},
+        FailureCase{"JournalLine", [](FailingFiles& f) { f.fail_create = "pelorin-journal"; },
                     RefusalKind::WriteFailed},
         FailureCase{"TemporaryFlush", [](FailingFiles& f) { f.fail_flush = "pelorin-new"; },
                     RefusalKind::WriteFailed},
@@ -442,37 +769,31 @@ TEST_P(ParadoxWrite, PrimaryKeyHoldingTheCodeRefused) {
   ExpectUntouched();
 }
 
-#ifdef _WIN32
-// A running server holds the table, or the database engine's lock files, open.
+// A running server holds the table, or the database engine's lock files, open: both systems
+// see it (Linux through a write lease, or the processes' open files), and nothing is written.
 TEST_P(ParadoxWrite, HeldOpenByAnotherProgramRefused) {
   FailingFiles files;
   WriteBytes(folder_ / "PDOXUSRS.LCK", {0});
   for (const fs::path& held : {table(), folder_ / "PDOXUSRS.LCK"}) {
     SCOPED_TRACE(archive::PathText(held));
-    const HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(KindOf([&] {
-                SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
-              }),
-              RefusalKind::Locked);
-    CloseHandle(handle);
+    {
+      std::ifstream open_elsewhere(held, std::ios::binary);
+      ASSERT_TRUE(open_elsewhere.good());
+      EXPECT_FALSE(OpenMonsterTable(table()).warnings.empty());
+      EXPECT_EQ(KindOf([&] {
+                  SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+                }),
+                RefusalKind::Locked);
+    }
     ExpectUntouched();
   }
   // A lock file nobody holds is left by a server that stopped: the write goes ahead.
+  const MonsterTable opened = OpenMonsterTable(table());
+  EXPECT_TRUE(opened.warnings.empty());
+  EXPECT_FALSE(opened.open_elsewhere_unseen);
   SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
 }
-#else
-// Here a running Windows server cannot be seen: lock files only warn, and the write goes ahead.
-TEST_P(ParadoxWrite, LockFilesOnlyWarnWhereOpenFilesCannotBeSeen) {
-  FailingFiles files;
-  WriteBytes(folder_ / "PARADOX.LCK", {0});
-  EXPECT_EQ(OpenMonsterTable(table()).warnings.size(), 1u);
-  SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
-  EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
-}
-#endif
 
 INSTANTIATE_TEST_SUITE_P(CodeTypes, ParadoxWrite, ::testing::Values(pw::kShort, pw::kLong),
                          [](const auto& info) {
@@ -495,6 +816,32 @@ class SqliteWrite : public ::testing::TestWithParam<const char*> {
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return mode;
+  }
+
+  // The files in the table's folder but SQLite's own of a write-ahead log (which a reading
+  // connection, such as the test's, may leave).
+  std::vector<std::string> NamesBesideTheTable() const {
+    std::vector<std::string> names;
+    for (const std::string& name : FileNames(folder_.path())) {
+      if (!name.ends_with("-wal") && !name.ends_with("-shm")) names.push_back(name);
+    }
+    return names;
+  }
+
+  // No temporary file of a write is left beside the table, and every file named like a
+  // backup is a whole database holding one of `tables`.
+  void ExpectWholeBackups(const std::vector<std::vector<SqliteRow>>& tables) {
+    for (const std::string& name : FileNames(folder_.path())) {
+      for (const char* temporary : {".pelorin-new", ".pelorin-backup", ".pelorin-lock"}) {
+        EXPECT_EQ(name.find(temporary), std::string::npos) << name;
+      }
+      EXPECT_FALSE(name.ends_with(".new")) << name;
+      EXPECT_FALSE(name.ends_with("-journal") && !name.ends_with(".pelorin-journal")) << name;
+      if (name.ends_with(".bak")) {
+        const auto rows = SqliteRows(folder_ / name);
+        EXPECT_NE(std::find(tables.begin(), tables.end(), rows), tables.end()) << name;
+      }
+    }
   }
 
   const std::vector<SqliteRow> kRows{
@@ -571,7 +918,7 @@ TEST_P(SqliteWrite, ReadOnlyFileRefused) {
 }
 
 TEST_P(SqliteWrite, JournalOrBackupFailureRollsBack) {
-  for (const char* step : {".bak", "pelorin-journal"}) {
+  for (const char* step : {"pelorin-backup", "pelorin-journal"}) {
     SCOPED_TRACE(step);
     FailingFiles files;
     files.fail_create = step;
@@ -580,10 +927,149 @@ TEST_P(SqliteWrite, JournalOrBackupFailureRollsBack) {
               }),
               RefusalKind::WriteFailed);
     EXPECT_EQ(SqliteRows(table()), kRows);
+    EXPECT_EQ(NamesBesideTheTable(), std::vector<std::string>{"Mir.DB"});
   }
 }
 
+TEST_P(SqliteWrite, AStopAtEveryStepOfAChangeOrUndoLeavesTheOldOrTheNewTable) {
+  std::vector<SqliteRow> changed = kRows;
+  changed[2].code = 4321;
+  auto reset = [&] {
+    RemoveAllBut(folder_.path(), "");
+    MakeSqliteTable(table(), kRows, GetParam());
+  };
+  AtEveryStop(
+      reset,
+      [&](FailingFiles& files) { SetMonsterCode(table(), {7, 4321, std::nullopt}, files, kNoon); },
+      [&] {
+        const auto now = SqliteRows(table());
+        ASSERT_TRUE(now == kRows || now == changed);
+        FailingFiles next;
+        if (now == changed) {
+          const CodeChange undone = UndoLastChange(table(), next, kNoon);
+          EXPECT_EQ(undone.position, 7);
+          EXPECT_EQ(undone.old_code, 4321);
+        } else {
+          EXPECT_EQ(KindOf([&] { UndoLastChange(table(), next, kNoon); }),
+                    RefusalKind::NothingToUndo);
+        }
+        EXPECT_EQ(SqliteRows(table()), kRows);
+        EXPECT_TRUE(JournalLines(table()).empty());
+        ExpectWholeBackups({kRows, changed});
+      });
+  AtEveryStop(
+      [&] {
+        reset();
+        FailingFiles files;
+        SetMonsterCode(table(), {7, 4321, std::nullopt}, files, kNoon);
+      },
+      [&](FailingFiles& files) { UndoLastChange(table(), files, kNoon); },
+      [&] {
+        const auto now = SqliteRows(table());
+        ASSERT_TRUE(now == kRows || now == changed);
+        FailingFiles next;
+        if (now == changed) {
+          EXPECT_EQ(UndoLastChange(table(), next, kNoon).position, 7);
+        } else {
+          EXPECT_EQ(KindOf([&] { UndoLastChange(table(), next, kNoon); }),
+                    RefusalKind::NothingToUndo);
+        }
+        EXPECT_EQ(SqliteRows(table()), kRows);
+        EXPECT_TRUE(JournalLines(table()).empty());
+        ExpectWholeBackups({kRows, changed});
+      });
+}
+
+// A reader in the middle of a transaction keeps the commit from ending (in rollback-journal
+// mode): the write is refused, and nothing it made is left behind.
+TEST_P(SqliteWrite, AReaderHoldingATransactionLeavesNothingBehind) {
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(archive::PathText(table()).c_str(), &reader), SQLITE_OK);
+  Exec(reader, "BEGIN");
+  Exec(reader, "SELECT count(*) FROM Monster");
+  FailingFiles files;
+  std::optional<RefusalKind> refused;
+  try {
+    SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon);
+  } catch (const TableRefused& refusal) {
+    refused = refusal.refusal().kind;
+    EXPECT_NE(std::string(refusal.what()).find("nothing written"), std::string::npos);
+  }
+  Exec(reader, "COMMIT");
+  sqlite3_close(reader);
+  if (std::string(GetParam()) == "wal") {
+    // A reader of a write-ahead log does not hold writers back.
+    EXPECT_EQ(refused, std::nullopt);
+    EXPECT_EQ(SqliteRows(table())[2].code, 5);
+    return;
+  }
+  EXPECT_EQ(refused, RefusalKind::Locked);
+  EXPECT_EQ(SqliteRows(table()), kRows);
+  EXPECT_EQ(NamesBesideTheTable(), std::vector<std::string>{"Mir.DB"});
+}
+
 INSTANTIATE_TEST_SUITE_P(JournalModes, SqliteWrite, ::testing::Values("delete", "wal"));
+
+// A commit stopped half-way leaves SQLite's hot journal beside the table, and our journal's
+// line still marked pending. The next run rolls the database back (it opens it for writing),
+// takes the line out because the record holds its old code, and says there is nothing to undo;
+// a table that may not be written is refused with what to do, not SQLite's bare words.
+TEST(SqliteStoppedCommit, IsRolledBackAndItsLineTakenOut) {
+  TempFolder scratch("monster-hot-journal-scratch");
+  TempFolder folder("monster-hot-journal");
+  std::vector<SqliteRow> rows;
+  for (std::int64_t rowid = 1; rowid <= 3000; ++rowid) rows.push_back({rowid, "鸡", 176});
+  const fs::path original = scratch / "Mir.DB";
+  MakeSqliteTable(original, rows);
+  fs::copy_file(original, folder / "Mir.DB.20261213-120000.bak");
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(archive::PathText(original).c_str(), &writer), SQLITE_OK);
+  // A cache too small for the change: SQLite writes changed pages to the table before the
+  // commit, its journal holding the old ones.
+  Exec(writer, "PRAGMA cache_size=10");
+  Exec(writer, "BEGIN");
+  Exec(writer, "UPDATE Monster SET Lvl = Lvl + 1");
+  Exec(writer, "UPDATE Monster SET Appr = 4321 WHERE rowid = 7");
+  ASSERT_TRUE(fs::exists(scratch / "Mir.DB-journal"));
+  const fs::path table = folder / "Mir.DB";
+  fs::copy_file(original, table);
+  fs::copy_file(scratch / "Mir.DB-journal", folder / "Mir.DB-journal");
+  Exec(writer, "ROLLBACK");
+  sqlite3_close(writer);
+  CodeChange change;
+  change.time = "2026-12-13T12:00:00Z";
+  change.position = 7;
+  change.name = "鸡";
+  change.old_code = 176;
+  change.new_code = 4321;
+  change.backup = folder / "Mir.DB.20261213-120000.bak";
+  const std::string text =
+      journal::Heading(table) + journal::FormatLine(change, journal::Mark::Pending);
+  WriteBytes(JournalPath(table), Bytes(text.begin(), text.end()));
+
+  fs::permissions(table, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#ifdef _WIN32
+  SetFileAttributesW(table.c_str(), FILE_ATTRIBUTE_READONLY);
+#endif
+  try {
+    OpenMonsterTable(table);
+    ADD_FAILURE() << "read";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, RefusalKind::Interrupted) << refused.what();
+    EXPECT_NE(std::string(refused.what()).find("Mir.DB-journal"), std::string::npos);
+  }
+#ifdef _WIN32
+  SetFileAttributesW(table.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+  fs::permissions(table, fs::perms::owner_write, fs::perm_options::add);
+
+  FailingFiles files;
+  EXPECT_EQ(KindOf([&] { UndoLastChange(table, files, kNoon); }), RefusalKind::NothingToUndo);
+  EXPECT_EQ(SqliteRows(table), rows);
+  EXPECT_EQ(FileNames(folder.path()),
+            (std::vector<std::string>{"Mir.DB", "Mir.DB.pelorin-journal"}));
+  EXPECT_TRUE(JournalLines(table).empty());
+}
 
 }  // namespace
 }  // namespace pelorin::monsters

@@ -22,6 +22,9 @@ struct CodeChangeProposal {
   std::optional<PicturePlace> old_picture;  // the first picture of the old code's block, if any
   CodeLook old_look = CodeLook::NoCode;     // whether that picture is there
   PicturePlace new_picture;                 // the first picture of the new code's block
+  // Whether a running server may have the table open cannot be seen from here: the
+  // confirmation says so.
+  bool open_elsewhere_unseen = false;
   friend bool operator==(const CodeChangeProposal&, const CodeChangeProposal&) = default;
 };
 

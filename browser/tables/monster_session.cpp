@@ -180,7 +180,11 @@ std::vector<std::string> MonsterSession::WearersOf(PicturePlace picture) const {
 std::variant<CodeChangeProposal, NoProposal> MonsterSession::Propose(
     std::optional<PicturePlace> picture) const {
   const std::int64_t highest = opened_ ? opened_->table.highest_code : 0;
-  return ProposeCodeChange(selected(), picture, code_table_, code_table_name_, highest);
+  auto proposal = ProposeCodeChange(selected(), picture, code_table_, code_table_name_, highest);
+  if (auto* change = std::get_if<CodeChangeProposal>(&proposal); change && opened_) {
+    change->open_elsewhere_unseen = opened_->table.open_elsewhere_unseen;
+  }
+  return proposal;
 }
 
 bool MonsterSession::ChangedOnDisk() const {

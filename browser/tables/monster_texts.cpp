@@ -95,7 +95,11 @@ std::string ConfirmChangeTitle() { return std::string(kSetCodeButton); }
 std::string ConfirmChangeText(const CodeChangeProposal& proposal) {
   return "怪物：" + proposal.name + "（第 " + std::to_string(proposal.position) + " 条）\n" +
          "外观代码：" + MonsterCodeText(proposal.old_code) + " → " +
-         std::to_string(proposal.new_code) + "\n" + "代码表：" + proposal.table_name;
+         std::to_string(proposal.new_code) + "\n" + "代码表：" + proposal.table_name +
+         (proposal.open_elsewhere_unseen
+              ? "\n注意：无法得知是否有其他程序（例如正在运行的服务器）打开了此怪物表；"
+                "如果服务器正在运行，请先停止服务器再修改"
+              : "");
 }
 
 std::string OldPictureCaption(const CodeChangeProposal& proposal) {
@@ -165,7 +169,14 @@ std::string RefusalText(const monsters::Refusal& r) {
     case RefusalKind::NothingToUndo:
       return table + " 没有可以撤销的修改" + Detail(r.detail);
     case RefusalKind::JournalDamaged:
-      return table + " 的修改记录已损坏" + Detail(r.detail) + "，无法撤销";
+      return table + " 的修改记录已损坏" + Detail(r.detail) + written;
+    case RefusalKind::Busy:
+      return table + " 正由另一个窗口或命令写入" + Detail(r.detail) + written + "，请等它结束后再试";
+    case RefusalKind::LastChangeOverwritten:
+      return table + " 中最后一次修改已被其他程序改写" + Detail(r.detail) + written +
+             "，请重新读取怪物表后再决定";
+    case RefusalKind::Interrupted:
+      return table + " 的上一次写入被中断" + Detail(r.detail);
   }
   return table + Detail(r.detail);
 }
