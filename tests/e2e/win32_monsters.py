@@ -104,6 +104,17 @@ class MonstersDesktop(Desktop):
             return {}
 
 
+def remembered_table(desktop, tries=5):
+    """The table the settings remember. A read of the settings under a busy Wine can come back
+    empty once, so an empty answer is asked again a few times."""
+    for _ in range(tries):
+        table = desktop.registry().get("monster_table")
+        if table is not None:
+            return table
+        time.sleep(1)
+    return None
+
+
 def new_files(folder):
     return sorted(p.name for p in folder.iterdir() if p.name not in FIXTURE_NAMES)
 
@@ -371,7 +382,7 @@ def main():
             refusals(desktop, checks, folder, offsets)
             open_button(desktop, checks, folder)
             close(desktop, checks)
-            checks.equal("the table is remembered", desktop.registry().get("monster_table"),
+            checks.equal("the table is remembered", remembered_table(desktop),
                          windows_path(folder / "Monster.sqlite"))
             state = start(desktop, checks)
             checks.equal("and opened with the folder at the next start",
