@@ -147,6 +147,15 @@ std::string ChangeLines(const monsters::CodeChange& change) {
          " -> " + code(change.new_code) + "\nbackup: " + archive::PathText(change.backup) + "\n";
 }
 
+// Says, before a write waits for another write of ours to the same table, that it waits.
+monsters::WaitNotice SayWaiting(const std::filesystem::path& table, Console& console) {
+  return [&console, table] {
+    console.Err("pelorin-archive: " + archive::PathText(table) +
+                ": another write to this table is under way: waiting for it to end (at most " +
+                std::to_string(monsters::kWaitForAnotherWrite.count()) + " seconds)\n");
+  };
+}
+
 int SetAppr(const MonsterRequest& request, Console& console) {
   const std::string& position_text = request.operands[1];
   const std::string& code_text = request.operands[2];
@@ -160,13 +169,14 @@ int SetAppr(const MonsterRequest& request, Console& console) {
   const std::filesystem::path file = PathFromUtf8(request.operands[0]);
   PrintWarnings(monsters::OpenMonsterTable(file), console);
   const monsters::CodeChange change =
-      monsters::SetMonsterCode(file, {*position, *code, request.name});
+      monsters::SetMonsterCode(file, {*position, *code, request.name}, SayWaiting(file, console));
   console.Out(ChangeLines(change));
   return kSuccess;
 }
 
 int Undo(const MonsterRequest& request, Console& console) {
-  console.Out(ChangeLines(monsters::UndoLastChange(PathFromUtf8(request.operands[0]))));
+  const std::filesystem::path file = PathFromUtf8(request.operands[0]);
+  console.Out(ChangeLines(monsters::UndoLastChange(file, SayWaiting(file, console))));
   return kSuccess;
 }
 

@@ -85,18 +85,21 @@ MonsterTable OpenMonsterTable(const fs::path& file) {
   return detail::ReadTableWith(file, SystemFileOperations());
 }
 
-CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request) {
-  return SetMonsterCode(file, request, SystemFileOperations(), std::chrono::system_clock::now());
+CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request,
+                          const WaitNotice& on_wait) {
+  return SetMonsterCode(file, request, SystemFileOperations(), std::chrono::system_clock::now(),
+                        on_wait);
 }
 
-CodeChange UndoLastChange(const fs::path& file) {
-  return UndoLastChange(file, SystemFileOperations(), std::chrono::system_clock::now());
+CodeChange UndoLastChange(const fs::path& file, const WaitNotice& on_wait) {
+  return UndoLastChange(file, SystemFileOperations(), std::chrono::system_clock::now(), on_wait);
 }
 
 CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request,
-                          FileOperations& files, std::chrono::system_clock::time_point now) {
+                          FileOperations& files, std::chrono::system_clock::time_point now,
+                          const WaitNotice& on_wait) {
   const fs::path table = detail::RealTable(file);
-  const auto lock = detail::LockTable(table, files);
+  const auto lock = detail::LockTable(table, files, on_wait);
   detail::RecoverInterruptedWrite(table, files);
   // A journal that cannot be read refuses the write before anything is written.
   detail::JournalPlan journal =
@@ -109,9 +112,9 @@ CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request,
 }
 
 CodeChange UndoLastChange(const fs::path& file, FileOperations& files,
-                          std::chrono::system_clock::time_point now) {
+                          std::chrono::system_clock::time_point now, const WaitNotice& on_wait) {
   const fs::path table = detail::RealTable(file);
-  const auto lock = detail::LockTable(table, files);
+  const auto lock = detail::LockTable(table, files, on_wait);
   detail::RecoverInterruptedWrite(table, files);
   const detail::JournalContents journal = detail::ReadJournal(table, files);
   if (journal.lines.empty()) Refuse(RefusalKind::NothingToUndo, table);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,9 +61,17 @@ struct SetCodeRequest {
   std::optional<std::string> expected_name;  // UTF-8: refuse when the record is named otherwise
 };
 
+// How long a write waits for another write of ours to the same table before it gives up.
+inline constexpr std::chrono::seconds kWaitForAnotherWrite{10};
+
+// Called once when another write of ours holds the table, before this one waits for it (at
+// most kWaitForAnotherWrite), so that the caller can say so.
+using WaitNotice = std::function<void()>;
+
 // Sets one record's code, after a backup; appends the change to the journal and returns it.
 // Throws TableRefused, leaving the table as it was.
-CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request);
+CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request,
+                          const WaitNotice& on_wait = {});
 
 // Restores the journal's last change (with a backup first, like any write), removes it from
 // the journal and returns it. Throws TableRefused: NothingToUndo when there is none,
@@ -71,13 +80,15 @@ CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeReques
 // Every write and undo takes the table's lock first (TABLE.pelorin-lock beside it), so that
 // writers of one table take turns, and then settles what an earlier write that stopped
 // half-way left. A table reached through a symbolic link is written where the link leads.
-CodeChange UndoLastChange(const std::filesystem::path& file);
+CodeChange UndoLastChange(const std::filesystem::path& file, const WaitNotice& on_wait = {});
 
 // The same, over given file operations and clock (the tests' seam).
 CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request,
-                          FileOperations& files, std::chrono::system_clock::time_point now);
+                          FileOperations& files, std::chrono::system_clock::time_point now,
+                          const WaitNotice& on_wait = {});
 CodeChange UndoLastChange(const std::filesystem::path& file, FileOperations& files,
-                          std::chrono::system_clock::time_point now);
+                          std::chrono::system_clock::time_point now,
+                          const WaitNotice& on_wait = {});
 
 // The changes the journal lists, oldest first (none when there is no journal). Throws
 // TableRefused (JournalDamaged).

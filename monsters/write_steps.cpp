@@ -74,11 +74,17 @@ std::filesystem::path LockPath(const std::filesystem::path& table) {
   return lock;
 }
 
-std::unique_ptr<HeldLock> LockTable(const std::filesystem::path& table, FileOperations& files) {
+std::unique_ptr<HeldLock> LockTable(const std::filesystem::path& table, FileOperations& files,
+                                    const std::function<void()>& on_wait) {
   std::unique_ptr<HeldLock> lock;
   std::string error;
   const std::filesystem::path lock_file = LockPath(table);
-  switch (files.Lock(lock_file, kLockWait, lock, error)) {
+  LockResult result = files.Lock(lock_file, std::chrono::milliseconds(0), lock, error);
+  if (result == LockResult::Busy) {
+    if (on_wait) on_wait();
+    result = files.Lock(lock_file, kLockWait, lock, error);
+  }
+  switch (result) {
     case LockResult::Taken:
       return lock;
     case LockResult::Busy:

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,14 +46,16 @@ Moment MomentOf(std::chrono::system_clock::time_point now);
 std::filesystem::path RealTable(const std::filesystem::path& file);
 
 // How long a write waits for another write of ours to the same table before it gives up.
-inline constexpr std::chrono::milliseconds kLockWait{10000};
+inline constexpr std::chrono::milliseconds kLockWait = kWaitForAnotherWrite;
 
 // The lock file every writer of a table takes first: TABLE.pelorin-lock beside it.
 std::filesystem::path LockPath(const std::filesystem::path& table);
 
-// Takes the table's lock; refuses (Busy) when another write holds it for longer than
-// kLockWait, or when the lock file cannot be made (ReadOnly, CannotRead).
-std::unique_ptr<HeldLock> LockTable(const std::filesystem::path& table, FileOperations& files);
+// Takes the table's lock, calling `on_wait` (when given) once before it waits for another write
+// that holds it; refuses (Busy) when that write holds it for longer than kLockWait, or when the
+// lock file cannot be made (ReadOnly, CannotRead).
+std::unique_ptr<HeldLock> LockTable(const std::filesystem::path& table, FileOperations& files,
+                                    const std::function<void()>& on_wait = {});
 
 // A temporary file of this process beside the table: TABLE.pelorin-WHAT.PID. Only a holder of
 // the table's lock makes one, and a later holder removes what a stopped one left.

@@ -82,6 +82,8 @@ class MonsterTest(unittest.TestCase):
         self.assertEqual(present, sorted(names))
 
 
+WAITING = "another write to this table is under way: waiting for it to end"
+
 FIXTURE_FILES = ["Long.DB", "Mir.DB", "Monster.DB", "Monster.mdb"]
 
 
@@ -274,7 +276,10 @@ class TakingTurns(MonsterTest):
                    for position, code in changes.items()]
         for writer in writers:
             out, err = writer.communicate(timeout=300)
-            self.assertEqual((writer.returncode, err.decode("utf-8")), (0, ""))
+            self.assertEqual(writer.returncode, 0, err.decode("utf-8"))
+            # A writer that found another at work says that it waits, and nothing else.
+            for line in err.decode("utf-8").splitlines():
+                self.assertIn(WAITING, line)
             self.assertRegex(out.decode("utf-8").splitlines()[0], r"^\d \S+: \S+ -> \d+$")
         listed = tool("monsters", native(table)).lines
         for position, code in changes.items():
@@ -287,6 +292,26 @@ class TakingTurns(MonsterTest):
         self.assertEqual(table.read_bytes(), (FIXTURES / "Monster.DB").read_bytes())
         self.assertFalse(list(self.folder.glob("*.pelorin-lock")))
         self.assertFalse(list(self.folder.glob("*.pelorin-new*")))
+
+    def test_a_writer_that_must_wait_says_so_and_then_writes(self):
+        if ARGS.wine:
+            self.skipTest("the lock is held here with flock, which a Windows program does not see")
+        import fcntl
+        table = self.folder / "Monster.DB"
+        environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        with open(self.folder / "Monster.DB.pelorin-lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            writer = subprocess.Popen([ARGS.tool, "set-appr", native(table), "1", "5"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      env=environment)
+            # The lock is let go only once the writer has said that it waits.
+            said = writer.stderr.readline().decode("utf-8")
+            fcntl.flock(lock, fcntl.LOCK_UN)
+            out, err = writer.communicate(timeout=300)
+        self.assertEqual(said, "pelorin-archive: " + native(table) + ": " + WAITING +
+                         " (at most 10 seconds)\n")
+        self.assertEqual((writer.returncode, err.decode("utf-8")), (0, ""))
+        self.assertEqual(out.decode("utf-8").splitlines()[0], "1 鸡: 10 -> 5")
 
     def test_a_damaged_journal_is_found_before_anything_is_written(self):
         table = self.folder / "Monster.DB"

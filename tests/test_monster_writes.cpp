@@ -7,6 +7,7 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -124,10 +125,10 @@ class FailingFiles : public FileOperations {
     }
     return system_.RenameNew(from, to, error);
   }
-  LockResult Lock(const fs::path& file, std::chrono::milliseconds, std::unique_ptr<HeldLock>& lock,
-                  std::string& error) override {
+  LockResult Lock(const fs::path& file, std::chrono::milliseconds wait,
+                  std::unique_ptr<HeldLock>& lock, std::string& error) override {
     Step();
-    return system_.Lock(file, lock_wait, lock, error);
+    return system_.Lock(file, std::min(wait, lock_wait), lock, error);
   }
   void Remove(const fs::path& file) override {
     Step();
@@ -418,8 +419,9 @@ TEST_P(ParadoxWrite, AStopAtEveryStepOfAnUndoLeavesTheOldOrTheNewTable) {
 }
 
 // A second writer of the same table, started before each file operation of a first one: it
-// waits its turn and gives up saying why, or (before the first takes the lock) goes first.
-// No change is lost or reported falsely, and the journal lists what the table holds.
+// says that it waits, waits its turn and gives up saying why, or (before the first takes the
+// lock) goes first without waiting. No change is lost or reported falsely, and the journal lists
+// what the table holds.
 TEST_P(ParadoxWrite, TwoWritersTakeTurnsWhereverTheSecondStarts) {
   for (int at = 0;; ++at) {
     SCOPED_TRACE("second writer before operation " + std::to_string(at));
@@ -432,12 +434,15 @@ TEST_P(ParadoxWrite, TwoWritersTakeTurnsWhereverTheSecondStarts) {
       if (number != at) return;
       reached = true;
       FailingFiles second;
+      int waits = 0;
       try {
-        SetMonsterCode(table(), {1, 11, std::nullopt}, second, kNoon);
+        SetMonsterCode(table(), {1, 11, std::nullopt}, second, kNoon, [&] { ++waits; });
         second_done = true;
+        EXPECT_EQ(waits, 0);
       } catch (const TableRefused& refused) {
         EXPECT_EQ(refused.refusal().kind, RefusalKind::Busy) << refused.what();
         EXPECT_NE(std::string(refused.what()).find("nothing written"), std::string::npos);
+        EXPECT_EQ(waits, 1);
       }
     };
     const CodeChange change = SetMonsterCode(table(), {3, 4321, std::nullopt}, first, kNoon);
