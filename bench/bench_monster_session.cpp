@@ -15,7 +15,7 @@
 #include "archive/archive.h"
 #include "browser/pictures/archive_list.h"
 #include "browser/tables/monster_session.h"
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 #include "support/archive_writer.h"
 #include "support/paradox_writer.h"
 
@@ -62,7 +62,7 @@ Fixture& Files() {
 void BM_ReadTable(benchmark::State& state) {
   Files();  // written before the clock starts
   for (auto _ : state) {
-    const auto table = pelorin::monsters::OpenMonsterTable(Files().table);
+    const auto table = pelorin::server_tables::OpenServerTable(Files().table);
     benchmark::DoNotOptimize(table.records.data());
   }
 }

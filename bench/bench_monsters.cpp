@@ -18,14 +18,14 @@
 #include <map>
 #include <string>
 
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 #include "support/paradox_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pw = pelorin::paradox_writer;
-namespace pm = pelorin::monsters;
+namespace pm = pelorin::server_tables;
 
 constexpr std::size_t kRecords = 10000;
 
@@ -128,7 +128,7 @@ BENCHMARK(BM_ReplaceParadoxSafely)->Unit(benchmark::kMillisecond);
 
 void BM_ListParadox(benchmark::State& state) {
   for (auto _ : state) {
-    const pm::MonsterTable table = pm::OpenMonsterTable(Files().paradox);
+    const pm::ServerTable table = pm::OpenServerTable(Files().paradox);
     if (table.records.size() != kRecords) state.SkipWithError("wrong record count");
     benchmark::DoNotOptimize(table.records.data());
   }
@@ -142,7 +142,7 @@ void BM_WriteWithBackup(benchmark::State& state) {
   static std::int64_t code = 0;
   const fs::path& table = Files().*kTable;
   for (auto _ : state) {
-    pm::SetMonsterCode(table, {5000, 500 + (code++ % 2), std::nullopt});
+    pm::SetFieldValue(table, {5000, 500 + (code++ % 2), std::nullopt});
     state.PauseTiming();
     RemoveWriteLeftovers(table);
     state.ResumeTiming();
@@ -165,7 +165,7 @@ BENCHMARK(BM_CopySqliteFlushed)->Unit(benchmark::kMillisecond);
 
 void BM_ListSqlite(benchmark::State& state) {
   for (auto _ : state) {
-    const pm::MonsterTable table = pm::OpenMonsterTable(Files().sqlite);
+    const pm::ServerTable table = pm::OpenServerTable(Files().sqlite);
     if (table.records.size() != kRecords) state.SkipWithError("wrong record count");
     benchmark::DoNotOptimize(table.records.data());
   }

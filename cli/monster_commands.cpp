@@ -13,7 +13,7 @@
 #include "archive/path_text.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 
 namespace pelorin::cli {
 namespace {
@@ -116,7 +116,7 @@ class PictureFinder {
   std::map<int, std::unique_ptr<archive::Archive>> archives_;
 };
 
-void PrintWarnings(const monsters::MonsterTable& table, Console& console) {
+void PrintWarnings(const server_tables::ServerTable& table, Console& console) {
   for (const std::string& warning : table.warnings) {
     console.Err("pelorin-archive: warning: " + archive::PathText(table.file) + ": " + warning +
                 "\n");
@@ -124,13 +124,13 @@ void PrintWarnings(const monsters::MonsterTable& table, Console& console) {
 }
 
 int ListMonsters(const MonsterRequest& request, Console& console) {
-  const monsters::MonsterTable table =
-      monsters::OpenMonsterTable(PathFromUtf8(request.operands[0]));
+  const server_tables::ServerTable table =
+      server_tables::OpenServerTable(PathFromUtf8(request.operands[0]));
   std::unique_ptr<PictureFinder> finder;
   if (request.data) finder = std::make_unique<PictureFinder>(*request.data, request.table);
   PrintWarnings(table, console);
   std::string out;
-  for (const monsters::MonsterRecord& record : table.records) {
+  for (const server_tables::TableRecord& record : table.records) {
     out += std::to_string(record.position) + "\t" + record.name + "\t" + CodeText(record.code);
     if (finder) out += "\t" + finder->Columns(record.code);
     out += "\n";
@@ -139,7 +139,7 @@ int ListMonsters(const MonsterRequest& request, Console& console) {
   return kSuccess;
 }
 
-std::string ChangeLines(const monsters::CodeChange& change) {
+std::string ChangeLines(const server_tables::FieldChange& change) {
   auto code = [](const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : std::string("none");
   };
@@ -148,11 +148,11 @@ std::string ChangeLines(const monsters::CodeChange& change) {
 }
 
 // Says, before a write waits for another write of ours to the same table, that it waits.
-monsters::WaitNotice SayWaiting(const std::filesystem::path& table, Console& console) {
+server_tables::WaitNotice SayWaiting(const std::filesystem::path& table, Console& console) {
   return [&console, table] {
     console.Err("pelorin-archive: " + archive::PathText(table) +
                 ": another write to this table is under way: waiting for it to end (at most " +
-                std::to_string(monsters::kWaitForAnotherWrite.count()) + " seconds)\n");
+                std::to_string(server_tables::kWaitForAnotherWrite.count()) + " seconds)\n");
   };
 }
 
@@ -167,16 +167,16 @@ int SetAppr(const MonsterRequest& request, Console& console) {
   const auto code = ParseWholeNumber(code_text, -(INT64_MAX / 10), INT64_MAX / 10);
   if (!code) throw Failure{"the code must be a whole number, not \"" + code_text + "\""};
   const std::filesystem::path file = PathFromUtf8(request.operands[0]);
-  PrintWarnings(monsters::OpenMonsterTable(file), console);
-  const monsters::CodeChange change =
-      monsters::SetMonsterCode(file, {*position, *code, request.name}, SayWaiting(file, console));
+  PrintWarnings(server_tables::OpenServerTable(file), console);
+  const server_tables::FieldChange change = server_tables::SetFieldValue(
+      file, {*position, *code, request.name}, SayWaiting(file, console));
   console.Out(ChangeLines(change));
   return kSuccess;
 }
 
 int Undo(const MonsterRequest& request, Console& console) {
   const std::filesystem::path file = PathFromUtf8(request.operands[0]);
-  console.Out(ChangeLines(monsters::UndoLastChange(file, SayWaiting(file, console))));
+  console.Out(ChangeLines(server_tables::UndoLastChange(file, SayWaiting(file, console))));
   return kSuccess;
 }
 
@@ -263,7 +263,7 @@ int RunMonsterCommand(const MonsterRequest& request, Console& console) {
       case MonsterCommand::Undo:
         return Undo(request, console);
     }
-  } catch (const monsters::TableRefused& refused) {
+  } catch (const server_tables::TableRefused& refused) {
     console.Err("pelorin-archive: " + refused.refusal().Message() + "\n");
   } catch (const Failure& failure) {
     console.Err("pelorin-archive: " + failure.message + "\n");

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "monsters/name_text.h"
-#include "monsters/paradox_format.h"
+#include "server_tables/name_text.h"
+#include "server_tables/paradox_format.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  namespace paradox = pelorin::monsters::paradox;
+  namespace paradox = pelorin::server_tables::paradox;
   const std::span<const std::uint8_t> bytes(data, size);
   paradox::Layout layout;
   try {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     names.push_back(paradox::AlphaText(bytes.subspan(start + name.offset, name.size)));
   }
   // The table's names converted at once come out as each converted alone.
-  const std::vector<std::string> together = pelorin::monsters::GbkNamesToUtf8(names);
+  const std::vector<std::string> together = pelorin::server_tables::GbkNamesToUtf8(names);
   Check(together.size() == names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     Check(together[i] == pelorin::GbkToUtf8(names[i]));

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace pelorin::monsters::testing {
+namespace pelorin::server_tables::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -151,4 +151,4 @@ inline bool operator==(const SqliteRow& a, const SqliteRow& b) {
   return a.rowid == b.rowid && a.name == b.name && a.code == b.code;
 }
 
-}  // namespace pelorin::monsters::testing
+}  // namespace pelorin::server_tables::testing

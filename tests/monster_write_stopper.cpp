@@ -19,13 +19,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "monsters/file_operations.h"
-#include "monsters/monster_table.h"
+#include "server_tables/file_operations.h"
+#include "server_tables/server_table.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace pelorin::monsters;
+using namespace pelorin::server_tables;
 
 constexpr int kStoppedExitCode = 86;
 
@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
   StoppingFiles files(std::strtol(argv[argc - 1], nullptr, 10));
   try {
     if (verb == "set") {
-      SetMonsterCode(PathOf(argv[2]),
-                     {std::strtoll(argv[3], nullptr, 10), std::strtoll(argv[4], nullptr, 10),
-                      std::nullopt},
-                     files, std::chrono::system_clock::now());
+      SetFieldValue(
+          PathOf(argv[2]),
+          {std::strtoll(argv[3], nullptr, 10), std::strtoll(argv[4], nullptr, 10), std::nullopt},
+          files, std::chrono::system_clock::now());
     } else {
       UndoLastChange(PathOf(argv[2]), files, std::chrono::system_clock::now());
     }

@@ -2,13 +2,13 @@
 # backup, proof and journal, a failure at every step, every refusal, and undo.
 foreach(test test_monster_tables test_monster_writes)
   pelorin_add_gtest(${test} ${test}.cpp)
-  target_link_libraries(${test} PRIVATE pelorin_monsters pelorin_paradox_writer SQLite::SQLite3)
+  target_link_libraries(${test} PRIVATE pelorin_server_tables pelorin_paradox_writer SQLite::SQLite3)
 endforeach()
 
 # A write that ends its own process before a chosen file operation, for the write-safety
 # campaign (tools/write_safety_campaign.py).
 add_executable(monster_write_stopper monster_write_stopper.cpp)
-target_link_libraries(monster_write_stopper PRIVATE pelorin_monsters)
+target_link_libraries(monster_write_stopper PRIVATE pelorin_server_tables)
 pelorin_warnings(monster_write_stopper)
 if(WIN32)
   target_link_options(monster_write_stopper PRIVATE -static)

@@ -19,10 +19,10 @@ namespace pelorin::browser {
 namespace {
 
 namespace fs = std::filesystem;
-using monsters::testing::Bytes;
-using monsters::testing::ReadBytes;
-using monsters::testing::TempFolder;
-using monsters::testing::WriteBytes;
+using server_tables::testing::Bytes;
+using server_tables::testing::ReadBytes;
+using server_tables::testing::TempFolder;
+using server_tables::testing::WriteBytes;
 
 using testing::MapStore;
 
@@ -140,8 +140,8 @@ TEST_F(MonsterFixtureTest, APictureThatDoesNotDecodeIsDamaged) {
   const std::unique_ptr<archive::Archive> opened =
       archive::OpenArchive(mon5.WriteTo(Data(), "Mon5"));
   ASSERT_EQ(SlotFactOf(opened.get(), 0), SlotFact::Picture);  // by its header alone
-  monsters::testing::MakeSqliteTable(folder_ / "Zombies.sqlite",
-                                     {{1, "僵尸", 40}, {2, "僵尸王", 40}, {3, "Hen", 41}});
+  server_tables::testing::MakeSqliteTable(folder_ / "Zombies.sqlite",
+                                          {{1, "僵尸", 40}, {2, "僵尸王", 40}, {3, "Hen", 41}});
   MonsterSession session;
   session.SetArchives(MakeArchiveList(archive::ScanFolder(Data())));
   ASSERT_TRUE(session.Open(folder_ / "Zombies.sqlite").done);

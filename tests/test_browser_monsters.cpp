@@ -15,15 +15,15 @@
 #include "browser/tables/monster_texts.h"
 #include "browser/tables/table_stamp.h"
 #include "monster_fixture.h"
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 namespace {
 
 namespace fs = std::filesystem;
-using monsters::MonsterRecord;
-using monsters::testing::Bytes;
-using monsters::testing::TempFolder;
+using server_tables::TableRecord;
+using server_tables::testing::Bytes;
+using server_tables::testing::TempFolder;
 
 // Mon3: codes 20, 21, 22 at 0, 100, 250. Mon4: code 30 at 0, code 31 without a block, code 32
 // at 60, the last block ending at 70. Mon5: codes 40 and 41 share the block at 0, code 42 at 40.
@@ -46,7 +46,7 @@ SlotFact SmallFolder(int archive, std::int64_t index) {
   return SlotFact::Picture;
 }
 
-std::vector<MonsterRecord> SmallRecords() {
+std::vector<TableRecord> SmallRecords() {
   return {
       {1, "鸡", 20},    {2, "Deer", 20}, {3, "鹿王", std::nullopt}, {4, "Skeleton", 21},
       {5, "骷髅", 22},  {6, "Oma", 32},  {7, "OmaKing", 31},        {8, "Zombie", 40},
@@ -239,7 +239,7 @@ TEST(MonstersOfPicture, EveryPictureOfABlockLeadsToItsMonsters) {
             "使用此外观的怪物：鸡、Deer");
 }
 
-TEST(CodeChange, ProposesOrSaysWhyNot) {
+TEST(FieldChange, ProposesOrSaysWhyNot) {
   const std::vector<MonsterRow> rows = SmallRoster();
   const archive::CodeTable table = SmallTable();
   struct Case {
@@ -274,10 +274,10 @@ TEST(CodeChange, ProposesOrSaysWhyNot) {
   }
 }
 
-TEST(CodeChange, AsksTheTableForTheRecordAsShown) {
+TEST(FieldChange, AsksTheTableForTheRecordAsShown) {
   const CodeChangeProposal proposal{
       7, "OmaKing", 31, 22, "720", std::nullopt, CodeLook::NoBlock, PicturePlace{3, 250}};
-  const monsters::SetCodeRequest request = RequestOf(proposal);
+  const server_tables::SetValueRequest request = RequestOf(proposal);
   EXPECT_EQ(request.position, 7);
   EXPECT_EQ(request.code, 22);
   EXPECT_EQ(request.expected_name, "OmaKing");
@@ -360,8 +360,8 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
-  using monsters::RefusalKind;
-  monsters::Refusal facts;
+  using server_tables::RefusalKind;
+  server_tables::Refusal facts;
   facts.file = fs::path("server") / "data" / "Monster.DB";
   facts.position = 7;
   facts.expected_name = "鸡";
@@ -421,7 +421,7 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
 }
 
 TEST(MonsterTexts, StatusAfterAChangeAndAnUndo) {
-  monsters::CodeChange change;
+  server_tables::FieldChange change;
   change.position = 7;
   change.name = "鸡";
   change.old_code = std::nullopt;
@@ -436,7 +436,7 @@ TEST(MonsterTexts, StatusAfterAChangeAndAnUndo) {
             "已撤销：「鸡」（第 7 条）的外观代码由 176 恢复为 NULL。备份：/srv/data/"
             "Monster.DB.20261213-120000.bak。请在服务器中重新加载怪物表");
 
-  monsters::MonsterTable table;
+  server_tables::ServerTable table;
   table.file = fs::path("data") / "Monster.DB";
   table.records.resize(3);
   table.warnings = {"PDOXUSRS.NET is beside the table"};
@@ -447,7 +447,7 @@ TEST(MonsterTexts, StatusAfterAChangeAndAnUndo) {
 TEST(TableStamp, SeesAnyChangeOfTheBytes) {
   TempFolder folder("browser-stamp");
   const fs::path table = folder / "Monster.DB";
-  monsters::testing::WriteBytes(table, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+  server_tables::testing::WriteBytes(table, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
   const TableStamp read = StampTable(table);
   ASSERT_TRUE(read.table);
   EXPECT_EQ(read.table->size, 8u);
@@ -468,9 +468,9 @@ TEST(TableStamp, SeesAnyChangeOfTheBytes) {
       {"a write log appeared", {1, 2, 3, 4, 5, 6, 7, 8}, Bytes{}, true},
   };
   for (const Case& c : cases) {
-    monsters::testing::WriteBytes(table, c.table);
+    server_tables::testing::WriteBytes(table, c.table);
     fs::remove(folder / "Monster.DB-wal");
-    if (c.write_log) monsters::testing::WriteBytes(folder / "Monster.DB-wal", *c.write_log);
+    if (c.write_log) server_tables::testing::WriteBytes(folder / "Monster.DB-wal", *c.write_log);
     EXPECT_EQ(ChangedSince(read, StampTable(table)), c.changed) << c.name;
   }
   fs::remove(folder / "Monster.DB-wal");
@@ -482,7 +482,7 @@ TEST(TableStamp, SeesAnyChangeOfTheBytes) {
 TEST(TableStamp, ATableReadWithItsStampSeesWritesThatFollow) {
   TempFolder folder("browser-stamp");
   const fs::path file = folder / "Monster.db";
-  monsters::testing::MakeSqliteTable(file, {{1, "鸡", 20}, {2, "鹿", 21}});
+  server_tables::testing::MakeSqliteTable(file, {{1, "鸡", 20}, {2, "鹿", 21}});
   const StampedTable first = OpenStampedTable(file);
   ASSERT_EQ(first.table.records.size(), 2u);
   EXPECT_FALSE(ChangedSince(first.stamp, StampTable(file)));
@@ -491,7 +491,7 @@ TEST(TableStamp, ATableReadWithItsStampSeesWritesThatFollow) {
   const std::uintmax_t size = fs::file_size(file);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(reinterpret_cast<const char*>(file.u8string().c_str()), &db), SQLITE_OK);
-  monsters::testing::Exec(db, "UPDATE Monster SET Appr = 22 WHERE rowid = 2");
+  server_tables::testing::Exec(db, "UPDATE Monster SET Appr = 22 WHERE rowid = 2");
   sqlite3_close(db);
   EXPECT_EQ(fs::file_size(file), size);
   EXPECT_TRUE(ChangedSince(first.stamp, StampTable(file)));
@@ -500,7 +500,7 @@ TEST(TableStamp, ATableReadWithItsStampSeesWritesThatFollow) {
   const StampedTable second = OpenStampedTable(file);
   EXPECT_EQ(second.table.records[1].code, 22);
   EXPECT_FALSE(ChangedSince(second.stamp, StampTable(file)));
-  monsters::SetMonsterCode(file, {1, 30, std::string("鸡")});
+  server_tables::SetFieldValue(file, {1, 30, std::string("鸡")});
   EXPECT_TRUE(ChangedSince(second.stamp, StampTable(file)));
 }
 

@@ -19,7 +19,7 @@
 #include "browser/qt/qt_convert.h"
 #include "browser/tables/monster_texts.h"
 #include "monster_pane_fixture.h"
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 #include "support/map_settings_store.h"
 
 namespace pelorin::browser::qt {
@@ -283,7 +283,8 @@ class BrowserQtMonstersTest : public QObject {
     const Bytes field = paradox_writer::FieldBytes(172, 2);
     std::copy(field.begin(), field.end(), expected.begin() + testing::FixtureCodeOffset(4));
     QCOMPARE(ReadBytes(Paradox()), expected);
-    const std::vector<monsters::CodeChange> journal = monsters::JournalChanges(Paradox());
+    const std::vector<server_tables::FieldChange> journal =
+        server_tables::JournalChanges(Paradox());
     QCOMPARE(journal.size(), std::size_t(1));
     QCOMPARE(ReadBytes(journal[0].backup), paradox_bytes_);
     QCOMPARE(journal[0].backup.parent_path(), folder_);

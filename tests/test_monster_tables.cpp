@@ -7,14 +7,14 @@
 
 #include "archive/path_text.h"
 #include "monster_fixture.h"
-#include "monsters/byte_pieces.h"
-#include "monsters/journal.h"
-#include "monsters/monster_table.h"
-#include "monsters/name_text.h"
-#include "monsters/paradox_format.h"
+#include "server_tables/byte_pieces.h"
+#include "server_tables/journal.h"
+#include "server_tables/name_text.h"
+#include "server_tables/paradox_format.h"
+#include "server_tables/server_table.h"
 #include "support/paradox_writer.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 namespace {
 
 using namespace testing;
@@ -26,7 +26,7 @@ struct Expected {
   std::optional<std::int64_t> code;
 };
 
-void ExpectRecords(const MonsterTable& table, const std::vector<Expected>& expected) {
+void ExpectRecords(const ServerTable& table, const std::vector<Expected>& expected) {
   ASSERT_EQ(table.records.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
@@ -59,7 +59,7 @@ const std::vector<Expected> kQuirkyRecords{{1, "鸡", 10}, {2, kFullNameUtf8, 17
 TEST(ParadoxTable, ReadsEveryQuirkInChainOrder) {
   TempFolder folder("monsters");
   WriteBytes(folder / "Monster.DB", pw::WriteTable(QuirkyTable()));
-  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  const ServerTable table = OpenServerTable(folder / "Monster.DB");
   EXPECT_EQ(table.kind, TableKind::Paradox);
   EXPECT_EQ(table.highest_code, 32767);
   ExpectRecords(table, kQuirkyRecords);
@@ -71,7 +71,7 @@ TEST(ParadoxTable, LongCodeAmongExtraFieldsFoundByName) {
   pw::TableOptions options = QuirkyTable(pw::kLong, true);
   options.records[7].code = 2000000;
   WriteBytes(folder / "Monster.DB", pw::WriteTable(options));
-  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  const ServerTable table = OpenServerTable(folder / "Monster.DB");
   EXPECT_EQ(table.highest_code, 2147483647);
   std::vector<Expected> expected = kQuirkyRecords;
   expected[7].code = 2000000;
@@ -90,14 +90,14 @@ TEST(ParadoxTable, FieldNamesInAnyLetterCase) {
   options.free_blocks = {};
   const Bytes bytes = pw::WriteTable(options);
   WriteBytes(folder / "Monster.DB", bytes);
-  ExpectRecords(OpenMonsterTable(folder / "Monster.DB"), {{1, "Hen", 5}});
+  ExpectRecords(OpenServerTable(folder / "Monster.DB"), {{1, "Hen", 5}});
 }
 
 TEST(ParadoxTable, EmptyTable) {
   TempFolder folder("monsters");
   pw::TableOptions options;
   WriteBytes(folder / "Monster.DB", pw::WriteTable(options));
-  EXPECT_TRUE(OpenMonsterTable(folder / "Monster.DB").records.empty());
+  EXPECT_TRUE(OpenServerTable(folder / "Monster.DB").records.empty());
 }
 
 struct DamageCase {
@@ -127,7 +127,7 @@ TEST_P(Damage, RefusedWithWhatIsWrong) {
   if (c.change_bytes) c.change_bytes(bytes);
   WriteBytes(folder / "Monster.DB", bytes);
   try {
-    OpenMonsterTable(folder / "Monster.DB");
+    OpenServerTable(folder / "Monster.DB");
     FAIL() << "a damaged table was read";
   } catch (const TableRefused& refused) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::Damaged);
@@ -206,7 +206,7 @@ TEST_P(Kinds, OtherFilesAreNotTables) {
   TempFolder folder("monsters");
   WriteBytes(folder / "Monster.DB", c.bytes);
   try {
-    OpenMonsterTable(folder / "Monster.DB");
+    OpenServerTable(folder / "Monster.DB");
     FAIL() << "opened";
   } catch (const TableRefused& refused) {
     EXPECT_EQ(refused.refusal().kind, c.kind);
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Kinds, MissingFileCannotBeRead) {
   TempFolder folder("monsters");
   try {
-    OpenMonsterTable(folder / "Monster.DB");
+    OpenServerTable(folder / "Monster.DB");
     FAIL() << "opened";
   } catch (const TableRefused& refused) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::CannotRead);
@@ -238,7 +238,7 @@ TEST(SqliteTable, RowidsNamesAndNullCodesEvenNamedDotDB) {
   TempFolder folder("monsters");
   MakeSqliteTable(folder / "Monster.DB",
                   {{1, "鸡", 10}, {2, "鹿", std::nullopt}, {5, "鸡", 176}, {9, "Hen", 100000}});
-  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  const ServerTable table = OpenServerTable(folder / "Monster.DB");
   EXPECT_EQ(table.kind, TableKind::Sqlite);
   ExpectRecords(table,
                 {{1, "鸡", 10}, {2, "鹿", std::nullopt}, {5, "鸡", 176}, {9, "Hen", 100000}});
@@ -260,7 +260,7 @@ TEST(SqliteTable, WithoutAMonsterTableOrWithTextCodes) {
   for (const auto& [file, fragment] : {std::pair{"t.db", "Appr of row 1 is not a whole number"},
                                        std::pair{"other.db", "no usable Monster table"}}) {
     try {
-      OpenMonsterTable(folder / file);
+      OpenServerTable(folder / file);
       ADD_FAILURE() << file << " opened";
     } catch (const TableRefused& refused) {
       EXPECT_EQ(refused.refusal().kind, RefusalKind::Damaged);
@@ -367,7 +367,7 @@ TEST(NameText, NamesTogetherAsEachAlone) {
 }
 
 TEST(Journal, LinesRoundTripWithAwkwardNames) {
-  CodeChange change;
+  FieldChange change;
   change.time = "2026-12-13T11:52:03Z";
   change.position = 7;
   change.name = "a\tb\\c\nd";
@@ -393,7 +393,7 @@ TEST(Journal, LinesRoundTripWithAwkwardNames) {
 
 // A line written before the table changes carries its mark until the change is confirmed.
 TEST(Journal, MarkedLines) {
-  CodeChange change;
+  FieldChange change;
   change.time = "2026-12-13T11:52:03Z";
   change.position = 3;
   change.name = "鹿";
@@ -411,7 +411,8 @@ TEST(Journal, MarkedLines) {
   EXPECT_EQ(lines[0].mark, journal::Mark::None);
   EXPECT_EQ(lines[1].mark, journal::Mark::Pending);
   EXPECT_EQ(journal::Parse(undoing, "/data")[0].mark, journal::Mark::Undoing);
-  EXPECT_EQ(journal::WithChangeLine(text, 1, plain), journal::Heading("Monster.DB") + plain + plain);
+  EXPECT_EQ(journal::WithChangeLine(text, 1, plain),
+            journal::Heading("Monster.DB") + plain + plain);
   EXPECT_THROW(journal::Parse(plain.substr(0, plain.size() - 1) + "\tdone\n", "/data"),
                journal::JournalError);
 }
@@ -449,14 +450,14 @@ TEST(ParadoxTable, LockFilesHeldOpenGiveAWarning) {
   TempFolder folder("monsters");
   WriteBytes(folder / "Monster.DB", pw::WriteTable(QuirkyTable()));
   WriteBytes(folder / "pdoxusrs.lck", {1, 2, 3});
-  EXPECT_TRUE(OpenMonsterTable(folder / "Monster.DB").warnings.empty());
+  EXPECT_TRUE(OpenServerTable(folder / "Monster.DB").warnings.empty());
   std::ifstream held(folder / "pdoxusrs.lck", std::ios::binary);
   ASSERT_TRUE(held.good());
-  const MonsterTable table = OpenMonsterTable(folder / "Monster.DB");
+  const ServerTable table = OpenServerTable(folder / "Monster.DB");
   ASSERT_EQ(table.warnings.size(), 1u);
   EXPECT_NE(table.warnings[0].find("pdoxusrs.lck is held open"), std::string::npos);
   EXPECT_FALSE(table.open_elsewhere_unseen);
 }
 
 }  // namespace
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

@@ -15,12 +15,12 @@
 
 #include "archive/path_text.h"
 #include "monster_fixture.h"
-#include "monsters/file_operations.h"
-#include "monsters/journal.h"
-#include "monsters/monster_table.h"
+#include "server_tables/file_operations.h"
+#include "server_tables/journal.h"
+#include "server_tables/server_table.h"
 #include "support/paradox_writer.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 namespace {
 
 using namespace testing;
@@ -275,7 +275,7 @@ class ParadoxWrite : public ::testing::TestWithParam<std::uint8_t> {
 
 TEST_P(ParadoxWrite, OnlyTheFieldChangesAndUndoRestoresTheTableExactly) {
   FailingFiles files;
-  const CodeChange change = SetMonsterCode(table(), {3, 4321, kFullNameUtf8}, files, kNoon);
+  const FieldChange change = SetFieldValue(table(), {3, 4321, kFullNameUtf8}, files, kNoon);
   EXPECT_EQ(change.position, 3);
   EXPECT_EQ(change.name, kFullNameUtf8);
   EXPECT_EQ(change.old_code, 176);
@@ -290,7 +290,7 @@ TEST_P(ParadoxWrite, OnlyTheFieldChangesAndUndoRestoresTheTableExactly) {
   EXPECT_LE(differing, CodeSize());
   EXPECT_EQ(ReadBytes(change.backup), old_);
   EXPECT_EQ(change.backup.parent_path(), folder_.path());
-  EXPECT_EQ(OpenMonsterTable(table()).records[2].code, 4321);
+  EXPECT_EQ(OpenServerTable(table()).records[2].code, 4321);
 
   // The journal is all undo needs: a later call, as after a restart.
   ASSERT_EQ(JournalLines(table()).size(), 1u);
@@ -298,7 +298,7 @@ TEST_P(ParadoxWrite, OnlyTheFieldChangesAndUndoRestoresTheTableExactly) {
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].backup, change.backup);
   EXPECT_EQ(listed[0].old_code, 176);
-  const CodeChange undone = UndoLastChange(table(), files, kNoon + std::chrono::seconds(5));
+  const FieldChange undone = UndoLastChange(table(), files, kNoon + std::chrono::seconds(5));
   EXPECT_EQ(undone.old_code, 4321);
   EXPECT_EQ(undone.new_code, 176);
   EXPECT_EQ(ReadBytes(table()), old_);
@@ -309,17 +309,17 @@ TEST_P(ParadoxWrite, OnlyTheFieldChangesAndUndoRestoresTheTableExactly) {
 
 TEST_P(ParadoxWrite, NullCodeSetAndRestored) {
   FailingFiles files;
-  SetMonsterCode(table(), {2, 0, "鹿"}, files, kNoon);
+  SetFieldValue(table(), {2, 0, "鹿"}, files, kNoon);
   EXPECT_EQ(ReadBytes(table()), OldWith(1, 0));
   UndoLastChange(table(), files, kNoon);
   EXPECT_EQ(ReadBytes(table()), old_);
-  EXPECT_EQ(OpenMonsterTable(table()).records[1].code, std::nullopt);
+  EXPECT_EQ(OpenServerTable(table()).records[1].code, std::nullopt);
 }
 
 TEST_P(ParadoxWrite, TwoWritesInOneSecondKeepBothBackups) {
   FailingFiles files;
-  const CodeChange first = SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
-  const CodeChange second = SetMonsterCode(table(), {1, 12, std::nullopt}, files, kNoon);
+  const FieldChange first = SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
+  const FieldChange second = SetFieldValue(table(), {1, 12, std::nullopt}, files, kNoon);
   EXPECT_NE(first.backup, second.backup);
   EXPECT_EQ(ReadBytes(first.backup), old_);
   EXPECT_EQ(ReadBytes(second.backup), OldWith(0, 11));
@@ -338,8 +338,8 @@ TEST_P(ParadoxWrite, TwoWritesInOneSecondKeepBothBackups) {
 // writes nothing, rather than undo the change before it.
 TEST_P(ParadoxWrite, UndoRefusesWhenTheLastChangeWasOverwritten) {
   FailingFiles files;
-  SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
-  SetMonsterCode(table(), {3, 12, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {3, 12, std::nullopt}, files, kNoon);
   Bytes changed = ReadBytes(table());
   const Bytes other = pw::FieldBytes(99, CodeSize());
   std::copy(other.begin(), other.end(), changed.begin() + static_cast<long>(CodeAt(2)));
@@ -373,13 +373,15 @@ TEST_P(ParadoxWrite, AStopAtEveryStepOfAChangeLeavesTheOldOrTheNewTable) {
         RemoveAllBut(folder_.path(), "");
         WriteBytes(table(), old_);
       },
-      [&](FailingFiles& files) { SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon); },
+      [&](FailingFiles& files) {
+        SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
+      },
       [&] {
         const Bytes now = ReadBytes(table());
         ASSERT_TRUE(now == old_ || now == changed);
         FailingFiles next;
         if (now == changed) {
-          const CodeChange undone = UndoLastChange(table(), next, kNoon);
+          const FieldChange undone = UndoLastChange(table(), next, kNoon);
           EXPECT_EQ(undone.position, 3);
           EXPECT_EQ(undone.old_code, 4321);
           EXPECT_EQ(undone.new_code, 176);
@@ -400,8 +402,8 @@ TEST_P(ParadoxWrite, AStopAtEveryStepOfAnUndoLeavesTheOldOrTheNewTable) {
         RemoveAllBut(folder_.path(), "");
         WriteBytes(table(), old_);
         FailingFiles files;
-        SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
-        SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+        SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
+        SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
       },
       [&](FailingFiles& files) { UndoLastChange(table(), files, kNoon); },
       [&] {
@@ -409,7 +411,7 @@ TEST_P(ParadoxWrite, AStopAtEveryStepOfAnUndoLeavesTheOldOrTheNewTable) {
         ASSERT_TRUE(now == With(changed, 0, 11) || now == OldWith(0, 11));
         // The next undo reverts whichever change the table holds last.
         FailingFiles next;
-        const CodeChange undone = UndoLastChange(table(), next, kNoon);
+        const FieldChange undone = UndoLastChange(table(), next, kNoon);
         EXPECT_EQ(undone.position, now == OldWith(0, 11) ? 1 : 3);
         if (now != OldWith(0, 11)) UndoLastChange(table(), next, kNoon);
         EXPECT_EQ(ReadBytes(table()), old_);
@@ -436,7 +438,7 @@ TEST_P(ParadoxWrite, TwoWritersTakeTurnsWhereverTheSecondStarts) {
       FailingFiles second;
       int waits = 0;
       try {
-        SetMonsterCode(table(), {1, 11, std::nullopt}, second, kNoon, [&] { ++waits; });
+        SetFieldValue(table(), {1, 11, std::nullopt}, second, kNoon, [&] { ++waits; });
         second_done = true;
         EXPECT_EQ(waits, 0);
       } catch (const TableRefused& refused) {
@@ -445,7 +447,7 @@ TEST_P(ParadoxWrite, TwoWritersTakeTurnsWhereverTheSecondStarts) {
         EXPECT_EQ(waits, 1);
       }
     };
-    const CodeChange change = SetMonsterCode(table(), {3, 4321, std::nullopt}, first, kNoon);
+    const FieldChange change = SetFieldValue(table(), {3, 4321, std::nullopt}, first, kNoon);
     if (!reached) break;
     EXPECT_EQ(change.new_code, 4321);
     const Bytes expected = second_done ? With(OldWith(2, 4321), 0, 11) : OldWith(2, 4321);
@@ -467,7 +469,7 @@ TEST_P(ParadoxWrite, ATableReachedThroughALinkIsWrittenWhereTheLinkLeads) {
   const fs::path link = elsewhere / "Monster.DB";
   fs::create_symlink(table(), link);
   FailingFiles files;
-  const CodeChange change = SetMonsterCode(link, {3, 4321, std::nullopt}, files, kNoon);
+  const FieldChange change = SetFieldValue(link, {3, 4321, std::nullopt}, files, kNoon);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(table()), OldWith(2, 4321));
   EXPECT_EQ(ReadBytes(change.backup), old_);
@@ -483,7 +485,7 @@ TEST_P(ParadoxWrite, ATableReachedThroughALinkIsWrittenWhereTheLinkLeads) {
 TEST_P(ParadoxWrite, TheNewTableKeepsTheOldOnesPermissions) {
   fs::permissions(table(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   FailingFiles files;
-  SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
   EXPECT_EQ(fs::status(table()).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -491,7 +493,7 @@ TEST_P(ParadoxWrite, TheNewTableKeepsTheOldOnesPermissions) {
 TEST_P(ParadoxWrite, TheNewTableKeepsTheOldOnesAttributes) {
   ASSERT_TRUE(SetFileAttributesW(table().c_str(), FILE_ATTRIBUTE_HIDDEN));
   FailingFiles files;
-  SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
   EXPECT_EQ(ReadBytes(table()), OldWith(2, 4321));
   EXPECT_TRUE(GetFileAttributesW(table().c_str()) & FILE_ATTRIBUTE_HIDDEN);
   SetFileAttributesW(table().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -510,7 +512,7 @@ TEST_P(ParadoxWrite, LeftoversOfStoppedWritesAreClearedOrNamed) {
   fs::rename(table(), folder_ / "Monster.DB.20261213-115100.bak");
   FailingFiles files;
   try {
-    SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+    SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
     ADD_FAILURE() << "not refused";
   } catch (const TableRefused& refused) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::Interrupted);
@@ -521,7 +523,7 @@ TEST_P(ParadoxWrite, LeftoversOfStoppedWritesAreClearedOrNamed) {
   }
   EXPECT_FALSE(fs::exists(table()));
   fs::rename(folder_ / "Monster.DB.pelorin-new", table());
-  const CodeChange change = SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  const FieldChange change = SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
   EXPECT_EQ(ReadBytes(table()), With(OldWith(2, 4321), 0, 11));
   std::vector<std::string> expected{"Monster.DB", "Monster.DB.20261213-115100.bak",
                                     archive::PathText(change.backup.filename()),
@@ -535,7 +537,7 @@ TEST_P(ParadoxWrite, LeftoversOfStoppedWritesAreClearedOrNamed) {
 // replaces it.
 TEST_P(ParadoxWrite, AJournalLineCutShortIsNotTrustedAndIsReplaced) {
   FailingFiles files;
-  const CodeChange first = SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  const FieldChange first = SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
   const Bytes whole = ReadBytes(JournalPath(table()));
   const std::string cut = "2026-12-13T12:00:01Z\t3\t" + kFullNameUtf8 + "\t176\t43";
   Bytes torn = whole;
@@ -546,7 +548,7 @@ TEST_P(ParadoxWrite, AJournalLineCutShortIsNotTrustedAndIsReplaced) {
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].new_code, 11);
 
-  const CodeChange second = SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+  const FieldChange second = SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
   const Bytes now = ReadBytes(JournalPath(table()));
   ASSERT_GE(now.size(), whole.size());
   EXPECT_TRUE(std::equal(whole.begin(), whole.end(), now.begin()));
@@ -565,10 +567,10 @@ TEST_P(ParadoxWrite, AJournalLineCutShortIsNotTrustedAndIsReplaced) {
 // run confirms it from the table's field, and undo then reverts that change.
 TEST_P(ParadoxWrite, AnUnconfirmedLineIsSettledByTheNextRun) {
   FailingFiles files;
-  SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
   files.fail_create = "pelorin-journal.new";
   try {
-    SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+    SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
     ADD_FAILURE() << "not refused";
   } catch (const TableRefused& refused) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::JournalFailed);
@@ -580,7 +582,7 @@ TEST_P(ParadoxWrite, AnUnconfirmedLineIsSettledByTheNextRun) {
   EXPECT_TRUE(lines[1].ends_with("\tpending")) << lines[1];
 
   FailingFiles next;
-  const CodeChange undone = UndoLastChange(table(), next, kNoon);
+  const FieldChange undone = UndoLastChange(table(), next, kNoon);
   EXPECT_EQ(undone.position, 3);
   EXPECT_EQ(undone.old_code, 4321);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 11));
@@ -593,13 +595,15 @@ TEST_P(ParadoxWrite, AnUnconfirmedLineIsSettledByTheNextRun) {
 // journal and the replace) is taken out with its backup, and undo reverts the change before.
 TEST_P(ParadoxWrite, APendingLineWhoseChangeNeverHappenedIsTakenOut) {
   FailingFiles files;
-  SetMonsterCode(table(), {1, 11, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
   // A replace that fails takes the line out itself; a stop before it leaves the line.
   int replace_at = -1;
   {
     FailingFiles counting;
     counting.fail_replace = true;
-    EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {3, 4321, std::nullopt}, counting, kNoon); }),
+    EXPECT_EQ(KindOf([&] {
+                SetFieldValue(table(), {3, 4321, std::nullopt}, counting, kNoon);
+              }),
               RefusalKind::WriteFailed);
     replace_at = counting.table_replaced_at;
   }
@@ -607,12 +611,12 @@ TEST_P(ParadoxWrite, APendingLineWhoseChangeNeverHappenedIsTakenOut) {
   ASSERT_EQ(JournalLines(table()).size(), 1u);
   FailingFiles stopping;
   stopping.StopBefore(replace_at);
-  EXPECT_THROW(SetMonsterCode(table(), {3, 4321, std::nullopt}, stopping, kNoon), Stopped);
+  EXPECT_THROW(SetFieldValue(table(), {3, 4321, std::nullopt}, stopping, kNoon), Stopped);
   ASSERT_EQ(JournalLines(table()).size(), 2u);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 11));
 
   FailingFiles next;
-  const CodeChange undone = UndoLastChange(table(), next, kNoon);
+  const FieldChange undone = UndoLastChange(table(), next, kNoon);
   EXPECT_EQ(undone.position, 1);
   EXPECT_EQ(ReadBytes(table()), old_);
   EXPECT_TRUE(JournalLines(table()).empty());
@@ -625,7 +629,9 @@ TEST_P(ParadoxWrite, APendingLineWhoseChangeNeverHappenedIsTakenOut) {
 TEST_P(ParadoxWrite, ADamagedJournalRefusesTheWriteFirst) {
   WriteBytes(JournalPath(table()), {'x', '\t', '1', '\n'});
   FailingFiles files;
-  EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon); }),
+  EXPECT_EQ(KindOf([&] {
+              SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
+            }),
             RefusalKind::JournalDamaged);
   EXPECT_EQ(ReadBytes(table()), old_);
   EXPECT_EQ(FileNames(folder_.path()),
@@ -643,7 +649,7 @@ TEST_P(ParadoxWrite, ATableChangedMeanwhileIsNotReplaced) {
     FailingFiles files;
     files.before_flush = [&] { WriteBytes(table(), theirs); };
     EXPECT_EQ(KindOf([&] {
-                SetMonsterCode(table(), {3, 4321, std::nullopt}, files, kNoon);
+                SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
               }),
               RefusalKind::ChangedMeanwhile);
     EXPECT_EQ(ReadBytes(table()), theirs);
@@ -669,7 +675,7 @@ TEST_P(ParadoxFailure, LeavesTheOldTableUntouched) {
   FailingFiles files;
   GetParam().inject(files);
   EXPECT_EQ(KindOf([&] {
-              SetMonsterCode(table, {3, 4321, std::nullopt}, files, kNoon);
+              SetFieldValue(table, {3, 4321, std::nullopt}, files, kNoon);
             }),
             GetParam().kind);
   EXPECT_EQ(ReadBytes(table), old);
@@ -704,7 +710,7 @@ TEST_P(ParadoxWrite, RefusalsWriteNothing) {
   FailingFiles files;
   struct Case {
     const char* name;
-    SetCodeRequest request;
+    SetValueRequest request;
     RefusalKind kind;
   };
   const std::int64_t too_high = GetParam() == pw::kLong ? 2147483648LL : 32768;
@@ -718,20 +724,20 @@ TEST_P(ParadoxWrite, RefusalsWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), c.request, files, kNoon); }), c.kind);
+    EXPECT_EQ(KindOf([&] { SetFieldValue(table(), c.request, files, kNoon); }), c.kind);
     ExpectUntouched();
     EXPECT_EQ(FileNames(folder_.path()), std::vector<std::string>{"Monster.DB"});
   }
   // The highest code fits.
-  SetMonsterCode(table(), {3, too_high - 1, std::nullopt}, files, kNoon);
-  EXPECT_EQ(OpenMonsterTable(table()).records[2].code, too_high - 1);
+  SetFieldValue(table(), {3, too_high - 1, std::nullopt}, files, kNoon);
+  EXPECT_EQ(OpenServerTable(table()).records[2].code, too_high - 1);
 }
 
 TEST_P(ParadoxWrite, ReadOnlyTableRefused) {
   fs::permissions(table(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   FailingFiles files;
   EXPECT_EQ(KindOf([&] {
-              SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+              SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
             }),
             RefusalKind::ReadOnly);
   fs::permissions(table(), fs::perms::owner_write, fs::perm_options::add);
@@ -748,7 +754,7 @@ TEST_P(ParadoxWrite, SecondaryIndexOnTheCodeRefused) {
     SCOPED_TRACE(index);
     WriteBytes(folder_ / index, {1});
     EXPECT_EQ(KindOf([&] {
-                SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+                SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
               }),
               RefusalKind::IndexOnCode);
     EXPECT_EQ(ReadBytes(table()), old_);
@@ -757,7 +763,7 @@ TEST_P(ParadoxWrite, SecondaryIndexOnTheCodeRefused) {
   // An index on another field (Race, field 2) stays right whatever Appr holds.
   WriteBytes(folder_ / "Monster.X02", {1});
   WriteBytes(folder_ / "Monster.Y02", {1});
-  SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
 }
 
@@ -768,7 +774,7 @@ TEST_P(ParadoxWrite, PrimaryKeyHoldingTheCodeRefused) {
   WriteBytes(table(), old_);
   FailingFiles files;
   EXPECT_EQ(KindOf([&] {
-              SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+              SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
             }),
             RefusalKind::IndexOnCode);
   ExpectUntouched();
@@ -784,19 +790,19 @@ TEST_P(ParadoxWrite, HeldOpenByAnotherProgramRefused) {
     {
       std::ifstream open_elsewhere(held, std::ios::binary);
       ASSERT_TRUE(open_elsewhere.good());
-      EXPECT_FALSE(OpenMonsterTable(table()).warnings.empty());
+      EXPECT_FALSE(OpenServerTable(table()).warnings.empty());
       EXPECT_EQ(KindOf([&] {
-                  SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+                  SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
                 }),
                 RefusalKind::Locked);
     }
     ExpectUntouched();
   }
   // A lock file nobody holds is left by a server that stopped: the write goes ahead.
-  const MonsterTable opened = OpenMonsterTable(table());
+  const ServerTable opened = OpenServerTable(table());
   EXPECT_TRUE(opened.warnings.empty());
   EXPECT_FALSE(opened.open_elsewhere_unseen);
-  SetMonsterCode(table(), {1, 5, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
 }
 
@@ -856,7 +862,7 @@ class SqliteWrite : public ::testing::TestWithParam<const char*> {
 
 TEST_P(SqliteWrite, SetsOneRowKeepsABackupAndUndoes) {
   FailingFiles files;
-  const CodeChange change = SetMonsterCode(table(), {7, 4321, "鸡"}, files, kNoon);
+  const FieldChange change = SetFieldValue(table(), {7, 4321, "鸡"}, files, kNoon);
   EXPECT_EQ(change.old_code, 176);
   std::vector<SqliteRow> expected = kRows;
   expected[2].code = 4321;
@@ -864,7 +870,7 @@ TEST_P(SqliteWrite, SetsOneRowKeepsABackupAndUndoes) {
   EXPECT_EQ(SqliteRows(change.backup), kRows);
   EXPECT_EQ(JournalMode(), GetParam());
 
-  SetMonsterCode(table(), {2, 5, std::nullopt}, files, kNoon);
+  SetFieldValue(table(), {2, 5, std::nullopt}, files, kNoon);
   UndoLastChange(table(), files, kNoon);
   UndoLastChange(table(), files, kNoon);
   EXPECT_EQ(SqliteRows(table()), kRows);
@@ -876,7 +882,7 @@ TEST_P(SqliteWrite, RefusalsWriteNothing) {
   FailingFiles files;
   struct Case {
     const char* name;
-    SetCodeRequest request;
+    SetValueRequest request;
     RefusalKind kind;
   };
   const Case cases[] = {
@@ -887,7 +893,7 @@ TEST_P(SqliteWrite, RefusalsWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(KindOf([&] { SetMonsterCode(table(), c.request, files, kNoon); }), c.kind);
+    EXPECT_EQ(KindOf([&] { SetFieldValue(table(), c.request, files, kNoon); }), c.kind);
     EXPECT_EQ(SqliteRows(table()), kRows);
     EXPECT_FALSE(fs::exists(JournalPath(table())));
   }
@@ -899,7 +905,7 @@ TEST_P(SqliteWrite, LockedDatabaseRefused) {
   Exec(other, "BEGIN IMMEDIATE");
   FailingFiles files;
   try {
-    SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon);
+    SetFieldValue(table(), {7, 5, std::nullopt}, files, kNoon);
     ADD_FAILURE() << "written while locked";
   } catch (const TableRefused& refused) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::Locked);
@@ -915,7 +921,7 @@ TEST_P(SqliteWrite, ReadOnlyFileRefused) {
   fs::permissions(table(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   FailingFiles files;
   EXPECT_EQ(KindOf([&] {
-              SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon);
+              SetFieldValue(table(), {7, 5, std::nullopt}, files, kNoon);
             }),
             RefusalKind::ReadOnly);
   fs::permissions(table(), fs::perms::owner_write, fs::perm_options::add);
@@ -928,7 +934,7 @@ TEST_P(SqliteWrite, JournalOrBackupFailureRollsBack) {
     FailingFiles files;
     files.fail_create = step;
     EXPECT_EQ(KindOf([&] {
-                SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon);
+                SetFieldValue(table(), {7, 5, std::nullopt}, files, kNoon);
               }),
               RefusalKind::WriteFailed);
     EXPECT_EQ(SqliteRows(table()), kRows);
@@ -945,13 +951,15 @@ TEST_P(SqliteWrite, AStopAtEveryStepOfAChangeOrUndoLeavesTheOldOrTheNewTable) {
   };
   AtEveryStop(
       reset,
-      [&](FailingFiles& files) { SetMonsterCode(table(), {7, 4321, std::nullopt}, files, kNoon); },
+      [&](FailingFiles& files) {
+        SetFieldValue(table(), {7, 4321, std::nullopt}, files, kNoon);
+      },
       [&] {
         const auto now = SqliteRows(table());
         ASSERT_TRUE(now == kRows || now == changed);
         FailingFiles next;
         if (now == changed) {
-          const CodeChange undone = UndoLastChange(table(), next, kNoon);
+          const FieldChange undone = UndoLastChange(table(), next, kNoon);
           EXPECT_EQ(undone.position, 7);
           EXPECT_EQ(undone.old_code, 4321);
         } else {
@@ -966,7 +974,7 @@ TEST_P(SqliteWrite, AStopAtEveryStepOfAChangeOrUndoLeavesTheOldOrTheNewTable) {
       [&] {
         reset();
         FailingFiles files;
-        SetMonsterCode(table(), {7, 4321, std::nullopt}, files, kNoon);
+        SetFieldValue(table(), {7, 4321, std::nullopt}, files, kNoon);
       },
       [&](FailingFiles& files) { UndoLastChange(table(), files, kNoon); },
       [&] {
@@ -995,7 +1003,7 @@ TEST_P(SqliteWrite, AReaderHoldingATransactionLeavesNothingBehind) {
   FailingFiles files;
   std::optional<RefusalKind> refused;
   try {
-    SetMonsterCode(table(), {7, 5, std::nullopt}, files, kNoon);
+    SetFieldValue(table(), {7, 5, std::nullopt}, files, kNoon);
   } catch (const TableRefused& refusal) {
     refused = refusal.refusal().kind;
     EXPECT_NE(std::string(refusal.what()).find("nothing written"), std::string::npos);
@@ -1041,7 +1049,7 @@ TEST(SqliteStoppedCommit, IsRolledBackAndItsLineTakenOut) {
   fs::copy_file(scratch / "Mir.DB-journal", folder / "Mir.DB-journal");
   Exec(writer, "ROLLBACK");
   sqlite3_close(writer);
-  CodeChange change;
+  FieldChange change;
   change.time = "2026-12-13T12:00:00Z";
   change.position = 7;
   change.name = "鸡";
@@ -1057,7 +1065,7 @@ TEST(SqliteStoppedCommit, IsRolledBackAndItsLineTakenOut) {
   SetFileAttributesW(table.c_str(), FILE_ATTRIBUTE_READONLY);
 #endif
   try {
-    OpenMonsterTable(table);
+    OpenServerTable(table);
     ADD_FAILURE() << "read";
   } catch (const TableRefused& refused) {
     EXPECT_EQ(refused.refusal().kind, RefusalKind::Interrupted) << refused.what();
@@ -1077,4 +1085,4 @@ TEST(SqliteStoppedCommit, IsRolledBackAndItsLineTakenOut) {
 }
 
 }  // namespace
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

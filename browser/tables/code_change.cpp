@@ -28,8 +28,8 @@ std::variant<CodeChangeProposal, NoProposal> ProposeCodeChange(const MonsterRow*
   return proposal;
 }
 
-monsters::SetCodeRequest RequestOf(const CodeChangeProposal& proposal) {
-  monsters::SetCodeRequest request;
+server_tables::SetValueRequest RequestOf(const CodeChangeProposal& proposal) {
+  server_tables::SetValueRequest request;
   request.position = proposal.position;
   request.code = proposal.new_code;
   request.expected_name = proposal.name;

@@ -9,7 +9,7 @@
 
 #include "archive/code_table.h"
 #include "browser/tables/monster_roster.h"
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 
@@ -45,6 +45,6 @@ std::variant<CodeChangeProposal, NoProposal> ProposeCodeChange(const MonsterRow*
                                                                std::int64_t highest_code);
 
 // What the monster table is asked to write: the record must still be named as shown.
-monsters::SetCodeRequest RequestOf(const CodeChangeProposal& proposal);
+server_tables::SetValueRequest RequestOf(const CodeChangeProposal& proposal);
 
 }  // namespace pelorin::browser

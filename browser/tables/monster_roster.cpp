@@ -84,15 +84,15 @@ std::optional<PicturePlace> PlaceOfCode(const archive::CodeTable& table,
   return PicturePlace{block->archive, block->first};
 }
 
-std::vector<MonsterRow> BuildRoster(const std::vector<monsters::MonsterRecord>& records,
+std::vector<MonsterRow> BuildRoster(const std::vector<server_tables::TableRecord>& records,
                                     const archive::CodeTable& table, const SlotLookup& lookup) {
   std::map<std::int64_t, int> monsters_per_code;
-  for (const monsters::MonsterRecord& record : records) {
+  for (const server_tables::TableRecord& record : records) {
     if (record.code) ++monsters_per_code[*record.code];
   }
   std::vector<MonsterRow> rows;
   rows.reserve(records.size());
-  for (const monsters::MonsterRecord& record : records) {
+  for (const server_tables::TableRecord& record : records) {
     MonsterRow row;
     row.position = record.position;
     row.name = record.name;

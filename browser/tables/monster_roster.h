@@ -13,7 +13,7 @@
 
 #include "archive/archive.h"
 #include "archive/code_table.h"
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 
@@ -70,7 +70,7 @@ struct MonsterRow {
 };
 
 // One row per record, in the table's order.
-std::vector<MonsterRow> BuildRoster(const std::vector<monsters::MonsterRecord>& records,
+std::vector<MonsterRow> BuildRoster(const std::vector<server_tables::TableRecord>& records,
                                     const archive::CodeTable& table, const SlotLookup& lookup);
 
 // The text of the filter box: part of a name, or "#176" for a code ("＃" and full-width digits

@@ -6,13 +6,13 @@
 #include "browser/pictures/go_to.h"
 #include "browser/tables/monster_texts.h"
 #include "browser/texts/texts.h"
-#include "monsters/refusal.h"
+#include "server_tables/refusal.h"
 
 namespace pelorin::browser {
 namespace {
 
-using monsters::RefusalKind;
-using monsters::TableRefused;
+using server_tables::RefusalKind;
+using server_tables::TableRefused;
 
 // Refusals after which the table shown is no longer the one on disk.
 bool CallsForReload(RefusalKind kind) {
@@ -203,9 +203,9 @@ MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal) {
   if (!opened_) return {};
   if (ChangedOnDisk()) return ChangedOnDiskOutcome();
   const std::filesystem::path file = opened_->table.file;
-  monsters::CodeChange change;
+  server_tables::FieldChange change;
   try {
-    change = monsters::SetMonsterCode(file, RequestOf(proposal));
+    change = server_tables::SetFieldValue(file, RequestOf(proposal));
   } catch (const TableRefused& refused) {
     // A change made whose journal line failed is on disk all the same: show it.
     if (refused.refusal().kind == RefusalKind::JournalFailed) {
@@ -220,22 +220,22 @@ MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal) {
 MonsterOutcome MonsterSession::Undo() {
   if (!opened_) return {};
   if (ChangedOnDisk()) return ChangedOnDiskOutcome();
-  monsters::CodeChange change;
+  server_tables::FieldChange change;
   try {
-    change = monsters::UndoLastChange(opened_->table.file);
+    change = server_tables::UndoLastChange(opened_->table.file);
   } catch (const TableRefused& refused) {
     return Refused(refused.refusal());
   }
   return ReadAgain(texts::UndoneStatus(change));
 }
 
-MonsterOutcome MonsterSession::Refused(const monsters::Refusal& refusal) {
+MonsterOutcome MonsterSession::Refused(const server_tables::Refusal& refusal) {
   return {false, CallsForReload(refusal.kind), texts::RefusalText(refusal)};
 }
 
 void MonsterSession::UpdateCanUndo() {
   try {
-    can_undo_ = opened_ && !monsters::JournalChanges(opened_->table.file).empty();
+    can_undo_ = opened_ && !server_tables::JournalChanges(opened_->table.file).empty();
   } catch (const TableRefused&) {
     can_undo_ = true;  // the undo says what is wrong with the journal
   }

@@ -108,7 +108,7 @@ class MonsterSession {
   void Refilter();
   MonsterOutcome ReadAgain(std::string done_text);
   // The outcome of a write the library refused.
-  MonsterOutcome Refused(const monsters::Refusal& refusal);
+  MonsterOutcome Refused(const server_tables::Refusal& refusal);
   void UpdateCanUndo();
 
   std::optional<StampedTable> opened_;

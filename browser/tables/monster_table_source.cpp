@@ -9,7 +9,7 @@
 #include "browser/pictures/archive_list.h"
 #include "browser/state/path_text.h"
 #include "browser/tables/monster_texts.h"
-#include "monsters/paradox_format.h"
+#include "server_tables/paradox_format.h"
 
 namespace pelorin::browser {
 namespace {
@@ -50,7 +50,7 @@ bool StartsLikeDatabase(std::span<const std::uint8_t> bytes) {
            std::memcmp(bytes.data() + offset, text.data(), text.size()) == 0;
   };
   return at(0, std::string_view("SQLite format 3\0", 16)) || at(4, "Standard Jet DB") ||
-         at(4, "Standard ACE DB") || monsters::paradox::LooksLikeParadox(bytes);
+         at(4, "Standard ACE DB") || server_tables::paradox::LooksLikeParadox(bytes);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace pelorin::browser::texts {
 namespace {
 
-using monsters::RefusalKind;
+using server_tables::RefusalKind;
 
 constexpr std::string_view kReloadInServer = "请在服务器中重新加载怪物表";
 constexpr std::string_view kNothingWritten = "未写入任何内容";
@@ -131,7 +131,7 @@ std::string NoProposalText(NoProposal reason) {
   return "";
 }
 
-std::string RefusalText(const monsters::Refusal& r) {
+std::string RefusalText(const server_tables::Refusal& r) {
   const std::string table = Table(r.file);
   const std::string written = std::string("，") + std::string(kNothingWritten);
   switch (r.kind) {
@@ -171,7 +171,8 @@ std::string RefusalText(const monsters::Refusal& r) {
     case RefusalKind::JournalDamaged:
       return table + " 的修改记录已损坏" + Detail(r.detail) + written;
     case RefusalKind::Busy:
-      return table + " 正由另一个窗口或命令写入" + Detail(r.detail) + written + "，请等它结束后再试";
+      return table + " 正由另一个窗口或命令写入" + Detail(r.detail) + written +
+             "，请等它结束后再试";
     case RefusalKind::LastChangeOverwritten:
       return table + " 中最后一次修改已被其他程序改写" + Detail(r.detail) + written +
              "，请重新读取怪物表后再决定";
@@ -186,19 +187,19 @@ std::string ChangedOnDiskText(const std::filesystem::path& table) {
          "，请重新读取后再修改";
 }
 
-std::string ChangedStatus(const monsters::CodeChange& change) {
+std::string ChangedStatus(const server_tables::FieldChange& change) {
   return "已将" + Monster(change.name, change.position) + "的外观代码由 " +
          MonsterCodeText(change.old_code) + " 改为 " + MonsterCodeText(change.new_code) +
          "。备份：" + PathToUtf8(change.backup) + "。" + std::string(kReloadInServer);
 }
 
-std::string UndoneStatus(const monsters::CodeChange& change) {
+std::string UndoneStatus(const server_tables::FieldChange& change) {
   return "已撤销：" + Monster(change.name, change.position) + "的外观代码由 " +
          MonsterCodeText(change.old_code) + " 恢复为 " + MonsterCodeText(change.new_code) +
          "。备份：" + PathToUtf8(change.backup) + "。" + std::string(kReloadInServer);
 }
 
-std::string TableOpenedStatus(const monsters::MonsterTable& table) {
+std::string TableOpenedStatus(const server_tables::ServerTable& table) {
   std::string status = Table(table.file) + "：" + std::to_string(table.records.size()) + " 个怪物";
   for (const std::string& warning : table.warnings) status += "\n注意：" + warning;
   return status;

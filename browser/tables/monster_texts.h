@@ -10,8 +10,8 @@
 
 #include "browser/tables/code_change.h"
 #include "browser/tables/monster_roster.h"
-#include "monsters/monster_table.h"
-#include "monsters/refusal.h"
+#include "server_tables/refusal.h"
+#include "server_tables/server_table.h"
 
 namespace pelorin::browser::texts {
 
@@ -69,15 +69,15 @@ std::string NewPictureCaption(const CodeChangeProposal& proposal);
 std::string NoProposalText(NoProposal reason);
 
 // One Chinese sentence for every refusal of the monster table, naming the table's file once.
-std::string RefusalText(const monsters::Refusal& refusal);
+std::string RefusalText(const server_tables::Refusal& refusal);
 // The table on disk changed since the window read it; the window offers kReloadTableButton.
 std::string ChangedOnDiskText(const std::filesystem::path& table);
 
 // The status line after a change and after an undo: what changed, where the backup is, and
 // that the server must reload its monster table.
-std::string ChangedStatus(const monsters::CodeChange& change);
-std::string UndoneStatus(const monsters::CodeChange& change);
+std::string ChangedStatus(const server_tables::FieldChange& change);
+std::string UndoneStatus(const server_tables::FieldChange& change);
 // The status line after opening a table: "怪物表 Monster.DB：312 个怪物", with its warnings.
-std::string TableOpenedStatus(const monsters::MonsterTable& table);
+std::string TableOpenedStatus(const server_tables::ServerTable& table);
 
 }  // namespace pelorin::browser::texts

@@ -57,12 +57,12 @@ bool ChangedSince(const TableStamp& read, const TableStamp& now) {
 StampedTable OpenStampedTable(const std::filesystem::path& file) {
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     const TableStamp before = StampTable(file);
-    monsters::MonsterTable table = monsters::OpenMonsterTable(file);
+    server_tables::ServerTable table = server_tables::OpenServerTable(file);
     const TableStamp after = StampTable(file);
     if (after == before && after.table) return {std::move(table), after};
   }
-  monsters::Refuse(monsters::RefusalKind::ChangedMeanwhile, file,
-                   "the table kept changing while it was being read");
+  server_tables::Refuse(server_tables::RefusalKind::ChangedMeanwhile, file,
+                        "the table kept changing while it was being read");
 }
 
 }  // namespace pelorin::browser

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 
@@ -34,13 +34,13 @@ TableStamp StampTable(const std::filesystem::path& table);
 bool ChangedSince(const TableStamp& read, const TableStamp& now);
 
 struct StampedTable {
-  monsters::MonsterTable table;
+  server_tables::ServerTable table;
   TableStamp stamp;
 };
 
 // Opens the table with the stamp of exactly the bytes read: a table that changes while it is
-// being read is read again (a few times at most). Throws monsters::TableRefused like
-// OpenMonsterTable; ChangedMeanwhile when it never stood still.
+// being read is read again (a few times at most). Throws server_tables::TableRefused like
+// OpenServerTable; ChangedMeanwhile when it never stood still.
 StampedTable OpenStampedTable(const std::filesystem::path& file);
 
 }  // namespace pelorin::browser

@@ -1,12 +1,12 @@
-#include "monsters/recovery.h"
+#include "server_tables/recovery.h"
 
 #include <algorithm>
 
 #include "archive/path_text.h"
-#include "monsters/table_kinds.h"
-#include "monsters/write_steps.h"
+#include "server_tables/table_kinds.h"
+#include "server_tables/write_steps.h"
 
-namespace pelorin::monsters::detail {
+namespace pelorin::server_tables::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ std::string CodeText(const std::optional<std::int64_t>& code) {
   return code ? std::to_string(*code) : std::string("none");
 }
 
-std::string Describe(const CodeChange& change) {
+std::string Describe(const FieldChange& change) {
   return "record " + std::to_string(change.position) + " " + change.name + ": " +
          CodeText(change.old_code) + " -> " + CodeText(change.new_code) + " at " + change.time;
 }
@@ -70,9 +70,9 @@ void SettleJournal(const fs::path& table, const JournalContents& journal, FileOp
   if (journal.lines.empty() || journal.lines.back().mark == journal::Mark::None) return;
   const std::size_t last = journal.lines.size() - 1;
   const journal::Line& line = journal.lines[last];
-  const MonsterTable now = ReadTableWith(table, files);
+  const ServerTable now = ReadTableWith(table, files);
   const auto record =
-      std::find_if(now.records.begin(), now.records.end(), [&](const MonsterRecord& r) {
+      std::find_if(now.records.begin(), now.records.end(), [&](const TableRecord& r) {
         return r.position == line.change.position && r.name == line.change.name;
       });
   const bool found = record != now.records.end();
@@ -169,4 +169,4 @@ void RecoverInterruptedWrite(const fs::path& table, FileOperations& files) {
   for (const fs::path& file : Leftovers(table, beside, journal.lines)) files.Remove(file);
 }
 
-}  // namespace pelorin::monsters::detail
+}  // namespace pelorin::server_tables::detail

@@ -1,6 +1,6 @@
-#include "monsters/name_text.h"
+#include "server_tables/name_text.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 
 std::vector<std::string> GbkNamesToUtf8(const std::vector<std::string_view>& names) {
   // Names are converted a few kilobytes at a time, joined with NUL between them: no GBK
@@ -34,4 +34,4 @@ std::vector<std::string> GbkNamesToUtf8(const std::vector<std::string_view>& nam
   return out;
 }
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

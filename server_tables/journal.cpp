@@ -1,10 +1,10 @@
-#include "monsters/journal.h"
+#include "server_tables/journal.h"
 
 #include <cstdio>
 
 #include "archive/path_text.h"
 
-namespace pelorin::monsters::journal {
+namespace pelorin::server_tables::journal {
 namespace {
 
 std::string Escape(std::string_view text) {
@@ -105,7 +105,7 @@ std::string Heading(const std::filesystem::path& table) {
          ", oldest first: time (UTC), position, name, old code, new code, backup\n";
 }
 
-std::string FormatLine(const CodeChange& change, Mark mark) {
+std::string FormatLine(const FieldChange& change, Mark mark) {
   std::string line = change.time + "\t" + std::to_string(change.position) + "\t" +
                      Escape(change.name) + "\t" + CodeText(change.old_code) + "\t" +
                      CodeText(change.new_code) + "\t" +
@@ -153,7 +153,7 @@ std::vector<Line> Parse(std::string_view text, const std::filesystem::path& fold
         throw JournalError("line " + std::to_string(number) + ": an unknown mark");
       }
     }
-    CodeChange change;
+    FieldChange change;
     change.time = std::string(parts[0]);
     change.position = *ParseNumber(parts[1], number, false, "the position");
     change.name = Unescape(parts[2], number);
@@ -204,4 +204,4 @@ std::string BackupName(const std::filesystem::path& table, const std::tm& local,
   return name + ".bak";
 }
 
-}  // namespace pelorin::monsters::journal
+}  // namespace pelorin::server_tables::journal

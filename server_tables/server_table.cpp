@@ -1,16 +1,16 @@
 // Opening a monster table, setting a code and undoing the last change, whatever the kind of
 // table.
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "monsters/journal.h"
-#include "monsters/paradox_format.h"
-#include "monsters/recovery.h"
-#include "monsters/table_kinds.h"
+#include "server_tables/journal.h"
+#include "server_tables/paradox_format.h"
+#include "server_tables/recovery.h"
+#include "server_tables/table_kinds.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,8 +23,8 @@ std::vector<std::uint8_t> ReadTableBytes(const fs::path& file, FileOperations& f
   return std::move(*bytes);
 }
 
-CodeChange Write(const fs::path& file, const FieldWrite& write, FileOperations& files,
-                 std::chrono::system_clock::time_point now, detail::JournalPlan& journal) {
+FieldChange Write(const fs::path& file, const FieldWrite& write, FileOperations& files,
+                  std::chrono::system_clock::time_point now, detail::JournalPlan& journal) {
   std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
   const detail::Moment moment = detail::MomentOf(now);
   if (detail::RecogniseKind(file, bytes) == TableKind::Paradox) {
@@ -46,7 +46,7 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char*
 
 namespace detail {
 
-MonsterTable ReadTableWith(const fs::path& file, FileOperations& files) {
+ServerTable ReadTableWith(const fs::path& file, FileOperations& files) {
   const std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
   if (RecogniseKind(file, bytes) == TableKind::Paradox) return ReadParadoxTable(file, bytes, files);
   return ReadSqliteTable(file, files);
@@ -72,8 +72,8 @@ fs::path JournalPath(const fs::path& table) {
   return journal;
 }
 
-std::vector<CodeChange> JournalChanges(const fs::path& table) {
-  std::vector<CodeChange> changes;
+std::vector<FieldChange> JournalChanges(const fs::path& table) {
+  std::vector<FieldChange> changes;
   for (journal::Line& line :
        detail::ReadJournal(detail::RealTable(table), SystemFileOperations()).lines) {
     changes.push_back(std::move(line.change));
@@ -81,21 +81,21 @@ std::vector<CodeChange> JournalChanges(const fs::path& table) {
   return changes;
 }
 
-MonsterTable OpenMonsterTable(const fs::path& file) {
+ServerTable OpenServerTable(const fs::path& file) {
   return detail::ReadTableWith(file, SystemFileOperations());
 }
 
-CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request,
+FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
                           const WaitNotice& on_wait) {
-  return SetMonsterCode(file, request, SystemFileOperations(), std::chrono::system_clock::now(),
-                        on_wait);
+  return SetFieldValue(file, request, SystemFileOperations(), std::chrono::system_clock::now(),
+                       on_wait);
 }
 
-CodeChange UndoLastChange(const fs::path& file, const WaitNotice& on_wait) {
+FieldChange UndoLastChange(const fs::path& file, const WaitNotice& on_wait) {
   return UndoLastChange(file, SystemFileOperations(), std::chrono::system_clock::now(), on_wait);
 }
 
-CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request,
+FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
                           FileOperations& files, std::chrono::system_clock::time_point now,
                           const WaitNotice& on_wait) {
   const fs::path table = detail::RealTable(file);
@@ -111,21 +111,21 @@ CodeChange SetMonsterCode(const fs::path& file, const SetCodeRequest& request,
   return Write(table, write, files, now, journal);
 }
 
-CodeChange UndoLastChange(const fs::path& file, FileOperations& files,
-                          std::chrono::system_clock::time_point now, const WaitNotice& on_wait) {
+FieldChange UndoLastChange(const fs::path& file, FileOperations& files,
+                           std::chrono::system_clock::time_point now, const WaitNotice& on_wait) {
   const fs::path table = detail::RealTable(file);
   const auto lock = detail::LockTable(table, files, on_wait);
   detail::RecoverInterruptedWrite(table, files);
   const detail::JournalContents journal = detail::ReadJournal(table, files);
   if (journal.lines.empty()) Refuse(RefusalKind::NothingToUndo, table);
   const std::size_t index = journal.lines.size() - 1;
-  const CodeChange& change = journal.lines[index].change;
+  const FieldChange& change = journal.lines[index].change;
   // Only the last change is undone, and only while the table still holds it: undoing an
   // earlier one instead would take the table somewhere no one ever saw.
-  const MonsterTable now_table = detail::ReadTableWith(table, files);
+  const ServerTable now_table = detail::ReadTableWith(table, files);
   const auto record =
       std::find_if(now_table.records.begin(), now_table.records.end(),
-                   [&](const MonsterRecord& r) { return r.position == change.position; });
+                   [&](const TableRecord& r) { return r.position == change.position; });
   if (record == now_table.records.end() || record->name != change.name ||
       record->code != change.new_code) {
     Refusal refusal;
@@ -136,11 +136,9 @@ CodeChange UndoLastChange(const fs::path& file, FileOperations& files,
     refusal.detail = "record " + std::to_string(change.position) + " " + change.name + ": " +
                      CodeText(change.old_code) + " -> " + CodeText(change.new_code) + " at " +
                      change.time + "; it " +
-                     (record == now_table.records.end()
-                          ? std::string("is gone")
-                          : record->name != change.name
-                                ? "is named " + record->name + " now"
-                                : "holds " + CodeText(record->code) + " now");
+                     (record == now_table.records.end() ? std::string("is gone")
+                      : record->name != change.name     ? "is named " + record->name + " now"
+                                                    : "holds " + CodeText(record->code) + " now");
     throw TableRefused(refusal);
   }
   FieldWrite write;
@@ -153,4 +151,4 @@ CodeChange UndoLastChange(const fs::path& file, FileOperations& files,
   return Write(table, write, files, now, plan);
 }
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "monsters/byte_pieces.h"
+#include "server_tables/byte_pieces.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 
 enum class CreateResult { Created, Exists, Failed };
 
@@ -84,4 +84,4 @@ class FileOperations {
 // The system's file operations.
 FileOperations& SystemFileOperations();
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

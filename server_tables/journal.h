@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "monsters/monster_table.h"
+#include "server_tables/server_table.h"
 
-namespace pelorin::monsters::journal {
+namespace pelorin::server_tables::journal {
 
 // A line of the journal that cannot be read; what() names the line.
 class JournalError : public std::runtime_error {
@@ -33,14 +33,14 @@ class JournalError : public std::runtime_error {
 enum class Mark { None, Pending, Undoing };
 
 struct Line {
-  CodeChange change;
+  FieldChange change;
   Mark mark = Mark::None;
 };
 
 // The note at the top of a new journal.
 std::string Heading(const std::filesystem::path& table);
 
-std::string FormatLine(const CodeChange& change, Mark mark = Mark::None);
+std::string FormatLine(const FieldChange& change, Mark mark = Mark::None);
 
 // The text up to and with its last line end: what remains once a cut-short append is dropped.
 std::string_view CompleteLines(std::string_view text);
@@ -59,4 +59,4 @@ std::string UtcTime(const std::tm& utc);
 // and for the second and later attempt in the same second "Monster.DB.20261213-115203-2.bak".
 std::string BackupName(const std::filesystem::path& table, const std::tm& local, int attempt);
 
-}  // namespace pelorin::monsters::journal
+}  // namespace pelorin::server_tables::journal

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pelorin::monsters::paradox {
+namespace pelorin::server_tables::paradox {
 
 // The field types the monster table uses.
 inline constexpr std::uint8_t kAlpha = 1;
@@ -69,4 +69,4 @@ std::vector<std::uint8_t> EncodeInteger(std::optional<std::int64_t> value, std::
 // The highest code a field of this type can hold.
 std::int64_t HighestValue(std::uint8_t type);
 
-}  // namespace pelorin::monsters::paradox
+}  // namespace pelorin::server_tables::paradox

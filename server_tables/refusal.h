@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 
 enum class RefusalKind {
   CannotRead,        // the file cannot be opened or read (detail: the system's words)
@@ -29,7 +29,7 @@ enum class RefusalKind {
   Busy,              // another write of ours to the same table did not end in time (detail)
   LastChangeOverwritten,  // undo: the journal's last change is no longer in the table
                           // (detail: the change and what the record holds now)
-  Interrupted,       // a write cut short left what only the user can mend (detail: what to do)
+  Interrupted,            // a write cut short left what only the user can mend (detail: what to do)
 };
 
 struct Refusal {
@@ -62,4 +62,4 @@ class TableRefused : public std::runtime_error {
 [[noreturn]] void Refuse(RefusalKind kind, const std::filesystem::path& file,
                          std::string detail = {});
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

@@ -15,25 +15,25 @@
 #include <string>
 #include <vector>
 
-#include "monsters/refusal.h"
+#include "server_tables/refusal.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 
 class FileOperations;
 
 enum class TableKind { Paradox, Sqlite };
 
-struct MonsterRecord {
+struct TableRecord {
   std::int64_t position = 0;         // Paradox: 1, 2, ... in the table's order; SQLite: rowid
   std::string name;                  // UTF-8 (Paradox names are GBK on disk)
   std::optional<std::int64_t> code;  // the appearance code (Appr); none when NULL
 };
 
-struct MonsterTable {
+struct ServerTable {
   std::filesystem::path file;
   TableKind kind = TableKind::Paradox;
-  std::vector<MonsterRecord> records;  // in the table's own order
-  std::int64_t highest_code = 0;       // what the code field can hold (32767 for a short)
+  std::vector<TableRecord> records;  // in the table's own order
+  std::int64_t highest_code = 0;     // what the code field can hold (32767 for a short)
   // Things the user should know before writing: another program holding a Paradox table
   // open, or lock files of the database engine beside it.
   std::vector<std::string> warnings;
@@ -43,7 +43,7 @@ struct MonsterTable {
 };
 
 // One change as the journal records it.
-struct CodeChange {
+struct FieldChange {
   std::string time;  // UTC, "2026-12-13T11:52:03Z"
   std::int64_t position = 0;
   std::string name;  // UTF-8
@@ -53,9 +53,9 @@ struct CodeChange {
 };
 
 // Opens and validates a table, reading it whole. Throws TableRefused.
-MonsterTable OpenMonsterTable(const std::filesystem::path& file);
+ServerTable OpenServerTable(const std::filesystem::path& file);
 
-struct SetCodeRequest {
+struct SetValueRequest {
   std::int64_t position = 0;
   std::int64_t code = 0;                     // 0 .. highest_code
   std::optional<std::string> expected_name;  // UTF-8: refuse when the record is named otherwise
@@ -70,7 +70,7 @@ using WaitNotice = std::function<void()>;
 
 // Sets one record's code, after a backup; appends the change to the journal and returns it.
 // Throws TableRefused, leaving the table as it was.
-CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request,
+FieldChange SetFieldValue(const std::filesystem::path& file, const SetValueRequest& request,
                           const WaitNotice& on_wait = {});
 
 // Restores the journal's last change (with a backup first, like any write), removes it from
@@ -80,21 +80,21 @@ CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeReques
 // Every write and undo takes the table's lock first (TABLE.pelorin-lock beside it), so that
 // writers of one table take turns, and then settles what an earlier write that stopped
 // half-way left. A table reached through a symbolic link is written where the link leads.
-CodeChange UndoLastChange(const std::filesystem::path& file, const WaitNotice& on_wait = {});
+FieldChange UndoLastChange(const std::filesystem::path& file, const WaitNotice& on_wait = {});
 
 // The same, over given file operations and clock (the tests' seam).
-CodeChange SetMonsterCode(const std::filesystem::path& file, const SetCodeRequest& request,
+FieldChange SetFieldValue(const std::filesystem::path& file, const SetValueRequest& request,
                           FileOperations& files, std::chrono::system_clock::time_point now,
                           const WaitNotice& on_wait = {});
-CodeChange UndoLastChange(const std::filesystem::path& file, FileOperations& files,
-                          std::chrono::system_clock::time_point now,
-                          const WaitNotice& on_wait = {});
+FieldChange UndoLastChange(const std::filesystem::path& file, FileOperations& files,
+                           std::chrono::system_clock::time_point now,
+                           const WaitNotice& on_wait = {});
 
 // The changes the journal lists, oldest first (none when there is no journal). Throws
 // TableRefused (JournalDamaged).
-std::vector<CodeChange> JournalChanges(const std::filesystem::path& table);
+std::vector<FieldChange> JournalChanges(const std::filesystem::path& table);
 
 // Where the journal of a table lives.
 std::filesystem::path JournalPath(const std::filesystem::path& table);
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

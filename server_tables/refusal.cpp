@@ -1,8 +1,8 @@
-#include "monsters/refusal.h"
+#include "server_tables/refusal.h"
 
 #include "archive/path_text.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 namespace {
 
 std::string WithDetail(const std::string& text, const std::string& detail) {
@@ -53,8 +53,9 @@ std::string Refusal::Message() const {
     case RefusalKind::JournalDamaged:
       return where + "damaged journal: " + detail + ": nothing written";
     case RefusalKind::Busy:
-      return WithDetail(where + "another write to this table is under way: nothing written, try "
-                                "again when it has ended",
+      return WithDetail(where +
+                            "another write to this table is under way: nothing written, try "
+                            "again when it has ended",
                         detail);
     case RefusalKind::LastChangeOverwritten:
       return where + "the last change in the journal is no longer in the table (" + detail +
@@ -76,4 +77,4 @@ void Refuse(RefusalKind kind, const std::filesystem::path& file, std::string det
   throw TableRefused(std::move(refusal));
 }
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

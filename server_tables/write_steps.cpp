@@ -1,4 +1,4 @@
-#include "monsters/write_steps.h"
+#include "server_tables/write_steps.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -9,11 +9,11 @@
 #include <ctime>
 
 #include "archive/path_text.h"
-#include "monsters/journal.h"
+#include "server_tables/journal.h"
 
-namespace pelorin::monsters::detail {
+namespace pelorin::server_tables::detail {
 
-void CheckWrite(const std::filesystem::path& table, const MonsterRecord& record,
+void CheckWrite(const std::filesystem::path& table, const TableRecord& record,
                 const FieldWrite& write, std::int64_t highest_code) {
   Refusal refusal;
   refusal.file = table;
@@ -90,15 +90,16 @@ std::unique_ptr<HeldLock> LockTable(const std::filesystem::path& table, FileOper
     case LockResult::Busy:
       Refuse(RefusalKind::Busy, table,
              "another Pelorin window or command holds " + archive::PathText(lock_file.filename()) +
-                 " and did not let it go within " +
-                 std::to_string(kLockWait.count() / 1000) + " seconds");
+                 " and did not let it go within " + std::to_string(kLockWait.count() / 1000) +
+                 " seconds");
     case LockResult::Failed:
       break;
   }
   std::error_code ignored;
   const std::filesystem::path folder =
       table.parent_path().empty() ? std::filesystem::path(".") : table.parent_path();
-  if (!std::filesystem::is_directory(folder, ignored)) Refuse(RefusalKind::CannotRead, table, error);
+  if (!std::filesystem::is_directory(folder, ignored))
+    Refuse(RefusalKind::CannotRead, table, error);
   Refuse(RefusalKind::ReadOnly, table,
          "cannot make the lock file " + archive::PathText(lock_file.filename()) + ": " + error);
 }
@@ -196,15 +197,15 @@ JournalPlan JournalPlan::ForUndo(const std::filesystem::path& table, const Journ
   return plan;
 }
 
-void JournalPlan::Before(const CodeChange& change, FileOperations& files) {
+void JournalPlan::Before(const FieldChange& change, FileOperations& files) {
   std::optional<std::string> problem;
   const std::string_view complete = journal::CompleteLines(old_text_);
   if (undo_) {
-    problem = WriteJournal(
-        table_,
-        journal::WithChangeLine(old_text_, index_,
-                                journal::FormatLine(recorded_, journal::Mark::Undoing)),
-        files);
+    problem =
+        WriteJournal(table_,
+                     journal::WithChangeLine(
+                         old_text_, index_, journal::FormatLine(recorded_, journal::Mark::Undoing)),
+                     files);
   } else {
     recorded_ = change;
     const std::string line = journal::FormatLine(change, journal::Mark::Pending);
@@ -227,7 +228,8 @@ void JournalPlan::Before(const CodeChange& change, FileOperations& files) {
   written_ = true;  // even a failed append may have left part of a line
   if (problem) {
     TakeBack(files);
-    Refuse(RefusalKind::WriteFailed, table_, "cannot record the change in the journal: " + *problem);
+    Refuse(RefusalKind::WriteFailed, table_,
+           "cannot record the change in the journal: " + *problem);
   }
 }
 
@@ -252,4 +254,4 @@ void JournalPlan::TakeBack(FileOperations& files) {
   }
 }
 
-}  // namespace pelorin::monsters::detail
+}  // namespace pelorin::server_tables::detail

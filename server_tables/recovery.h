@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "monsters/file_operations.h"
-#include "monsters/journal.h"
+#include "server_tables/file_operations.h"
+#include "server_tables/journal.h"
 
-namespace pelorin::monsters::detail {
+namespace pelorin::server_tables::detail {
 
 // What a marked line becomes, from the code its record holds now (none when NULL or when the
 // record is gone: `record_found`).
@@ -35,4 +35,4 @@ std::vector<std::filesystem::path> Leftovers(const std::filesystem::path& table,
 // saying which file to put back or what to check.
 void RecoverInterruptedWrite(const std::filesystem::path& table, FileOperations& files);
 
-}  // namespace pelorin::monsters::detail
+}  // namespace pelorin::server_tables::detail

@@ -1,4 +1,4 @@
-#include "monsters/paradox_format.h"
+#include "server_tables/paradox_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "archive/little_endian.h"
 #include "archive/path_text.h"
 
-namespace pelorin::monsters::paradox {
+namespace pelorin::server_tables::paradox {
 namespace {
 
 using archive::ReadI16;
@@ -234,4 +234,4 @@ std::vector<std::uint8_t> EncodeInteger(std::optional<std::int64_t> value, std::
 
 std::int64_t HighestValue(std::uint8_t type) { return type == kShort ? 32767 : 2147483647; }
 
-}  // namespace pelorin::monsters::paradox
+}  // namespace pelorin::server_tables::paradox

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 
 using BytePieces = std::span<const std::span<const std::uint8_t>>;
 
@@ -21,4 +21,4 @@ using ChunkReader = std::function<std::optional<std::size_t>(std::span<std::uint
 // none when a read fails. Stops reading at the first difference.
 std::optional<bool> ChunksEqual(BytePieces pieces, const ChunkReader& read_chunk);
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

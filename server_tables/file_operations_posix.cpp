@@ -11,9 +11,9 @@
 #include <cstring>
 #include <thread>
 
-#include "monsters/file_operations.h"
+#include "server_tables/file_operations.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 namespace {
 
 std::string SystemError() { return std::strerror(errno); }
@@ -95,8 +95,7 @@ std::optional<bool> OpenInAnyProcess(const struct stat& target) {
     while (const dirent* descriptor = readdir(descriptors)) {
       if (descriptor->d_name[0] == '.') continue;
       struct stat info {};
-      if (stat((folder + "/" + descriptor->d_name).c_str(), &info) == 0 &&
-          SameFile(info, target)) {
+      if (stat((folder + "/" + descriptor->d_name).c_str(), &info) == 0 && SameFile(info, target)) {
         found = true;
         break;
       }
@@ -335,4 +334,4 @@ FileOperations& SystemFileOperations() {
   return operations;
 }
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

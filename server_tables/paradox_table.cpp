@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "archive/path_text.h"
-#include "monsters/name_text.h"
-#include "monsters/paradox_format.h"
-#include "monsters/table_kinds.h"
+#include "server_tables/name_text.h"
+#include "server_tables/paradox_format.h"
+#include "server_tables/table_kinds.h"
 
-namespace pelorin::monsters::detail {
+namespace pelorin::server_tables::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,12 +24,12 @@ paradox::Layout LayoutOf(const fs::path& file, std::span<const std::uint8_t> byt
   }
 }
 
-MonsterRecord RecordAt(const paradox::Layout& layout, std::span<const std::uint8_t> bytes,
-                       std::size_t index) {
+TableRecord RecordAt(const paradox::Layout& layout, std::span<const std::uint8_t> bytes,
+                     std::size_t index) {
   const std::size_t start = layout.records[index];
   const paradox::Field& name = layout.fields[layout.name_field];
   const paradox::Field& code = layout.fields[layout.code_field];
-  MonsterRecord record;
+  TableRecord record;
   record.position = static_cast<std::int64_t>(index) + 1;
   record.name = GbkToUtf8(paradox::AlphaText(bytes.subspan(start + name.offset, name.size)));
   record.code = paradox::DecodeInteger(bytes.subspan(start + code.offset, code.size));
@@ -107,7 +107,7 @@ void CheckLocks(const fs::path& table, const std::vector<fs::path>& beside, File
 // old table `old` with one field changed. Whatever it made is taken away again when it
 // refuses; `change.backup` is set once the backup has its name.
 void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
-                    std::span<const std::uint8_t> changed, CodeChange& change,
+                    std::span<const std::uint8_t> changed, FieldChange& change,
                     const Moment& moment, JournalPlan& journal, FileOperations& files) {
   const fs::path backup_made = TemporaryPath(table, kBackupInTheMaking);
   const fs::path fresh = TemporaryPath(table, kNewTable);
@@ -163,10 +163,10 @@ void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
 
 }  // namespace
 
-MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes,
-                              FileOperations& files) {
+ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes,
+                             FileOperations& files) {
   const paradox::Layout layout = LayoutOf(file, bytes);
-  MonsterTable table;
+  ServerTable table;
   table.file = file;
   table.kind = TableKind::Paradox;
   table.highest_code = paradox::HighestValue(layout.fields[layout.code_field].type);
@@ -186,7 +186,7 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
     }
     std::vector<std::string> utf8_names = GbkNamesToUtf8(names);
     for (std::size_t i = first; i < end; ++i) {
-      MonsterRecord& record = table.records.emplace_back();
+      TableRecord& record = table.records.emplace_back();
       record.position = static_cast<std::int64_t>(i) + 1;
       record.name = std::move(utf8_names[i - first]);
       record.code =
@@ -197,8 +197,9 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
   // where it cannot be seen.
   const std::optional<bool> held = files.HeldOpenByAnother(file);
   if (held == true) {
-    table.warnings.push_back("another program has the table open: stop it (a running server) "
-                             "before changing a code");
+    table.warnings.push_back(
+        "another program has the table open: stop it (a running server) "
+        "before changing a code");
   }
   table.open_elsewhere_unseen = !held.has_value();
   for (const fs::path& lock : LockFilesAmong(FolderFiles(file))) {
@@ -218,9 +219,9 @@ MonsterTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t
   return table;
 }
 
-CodeChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> bytes,
-                            const FieldWrite& write, FileOperations& files, const Moment& moment,
-                            JournalPlan& journal) {
+FieldChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> bytes,
+                             const FieldWrite& write, FileOperations& files, const Moment& moment,
+                             JournalPlan& journal) {
   const paradox::Layout layout = LayoutOf(file, bytes);
   if (write.position < 1 || static_cast<std::size_t>(write.position) > layout.records.size()) {
     Refusal refusal;
@@ -231,7 +232,7 @@ CodeChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> byte
     throw TableRefused(refusal);
   }
   const std::size_t index = static_cast<std::size_t>(write.position - 1);
-  const MonsterRecord record = RecordAt(layout, bytes, index);
+  const TableRecord record = RecordAt(layout, bytes, index);
   const paradox::Field& code = layout.fields[layout.code_field];
   CheckWrite(file, record, write, paradox::HighestValue(code.type));
   CheckWritable(file, files);
@@ -239,7 +240,7 @@ CodeChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> byte
   CheckIndexes(file, beside, layout);
   CheckLocks(file, beside, files);
 
-  CodeChange change;
+  FieldChange change;
   change.time = moment.utc;
   change.position = write.position;
   change.name = record.name;
@@ -261,4 +262,4 @@ CodeChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> byte
   return change;
 }
 
-}  // namespace pelorin::monsters::detail
+}  // namespace pelorin::server_tables::detail

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "archive/path_text.h"
-#include "monsters/table_kinds.h"
+#include "server_tables/table_kinds.h"
 
-namespace pelorin::monsters::detail {
+namespace pelorin::server_tables::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,9 +77,9 @@ void Execute(const fs::path& file, sqlite3* db, const char* sql) {
 }
 
 // A row's record; refuses an Appr that is not a whole number.
-MonsterRecord RowRecord(const fs::path& file, sqlite3_stmt* row, std::int64_t position,
-                        int name_column, int code_column) {
-  MonsterRecord record;
+TableRecord RowRecord(const fs::path& file, sqlite3_stmt* row, std::int64_t position,
+                      int name_column, int code_column) {
+  TableRecord record;
   record.position = position;
   if (const unsigned char* text = sqlite3_column_text(row, name_column)) {
     record.name.assign(reinterpret_cast<const char*>(text),
@@ -153,11 +153,11 @@ void CopyDatabase(const fs::path& table, const fs::path& backup, FileOperations&
 
 }  // namespace
 
-MonsterTable ReadSqliteTable(const fs::path& file, FileOperations& files) {
+ServerTable ReadSqliteTable(const fs::path& file, FileOperations& files) {
   const bool writable = !files.ReadOnlyReason(file);
   Database db = Open(file, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
   Statement rows = Prepare(file, db.get(), "SELECT rowid, Name, Appr FROM Monster ORDER BY rowid");
-  MonsterTable table;
+  ServerTable table;
   table.file = file;
   table.kind = TableKind::Sqlite;
   table.highest_code = std::numeric_limits<std::int32_t>::max();
@@ -169,8 +169,8 @@ MonsterTable ReadSqliteTable(const fs::path& file, FileOperations& files) {
   return table;
 }
 
-CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOperations& files,
-                           const Moment& moment, JournalPlan& journal) {
+FieldChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOperations& files,
+                            const Moment& moment, JournalPlan& journal) {
   CheckWritable(file, files);
   Database db = Open(file, SQLITE_OPEN_READWRITE);
   Transaction transaction(file, db.get());
@@ -186,11 +186,11 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
     throw TableRefused(refusal);
   }
   if (found != SQLITE_ROW) RefuseFor(file, db.get(), found);
-  const MonsterRecord record = RowRecord(file, select.get(), write.position, 0, 1);
+  const TableRecord record = RowRecord(file, select.get(), write.position, 0, 1);
   select.reset();
   CheckWrite(file, record, write, std::numeric_limits<std::int32_t>::max());
 
-  CodeChange change;
+  FieldChange change;
   change.time = moment.utc;
   change.position = write.position;
   change.name = record.name;
@@ -247,4 +247,4 @@ CodeChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileOp
   return change;
 }
 
-}  // namespace pelorin::monsters::detail
+}  // namespace pelorin::server_tables::detail

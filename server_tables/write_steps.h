@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "monsters/file_operations.h"
-#include "monsters/journal.h"
-#include "monsters/monster_table.h"
+#include "server_tables/file_operations.h"
+#include "server_tables/journal.h"
+#include "server_tables/server_table.h"
 
-namespace pelorin::monsters::detail {
+namespace pelorin::server_tables::detail {
 
 // One field to write: a new code from the caller, or an old one restored by undo.
 struct FieldWrite {
@@ -30,7 +30,7 @@ struct FieldWrite {
 
 // Refuses a write that breaks a rule: another name, a code out of range, the same code, or
 // (restoring) a field that no longer holds what is expected.
-void CheckWrite(const std::filesystem::path& table, const MonsterRecord& record,
+void CheckWrite(const std::filesystem::path& table, const TableRecord& record,
                 const FieldWrite& write, std::int64_t highest_code);
 
 // Refuses a table that is read-only.
@@ -94,7 +94,7 @@ class JournalPlan {
 
   // Records `change` (a new change) or the undoing as about to happen, flushed; refuses
   // (WriteFailed) when it cannot, leaving the journal as it was.
-  void Before(const CodeChange& change, FileOperations& files);
+  void Before(const FieldChange& change, FileOperations& files);
   // Finishes the record once the table holds the change. Returns why it could not, or none.
   std::optional<std::string> After(FileOperations& files);
   // The journal as it was before Before, when the table did not change.
@@ -106,8 +106,8 @@ class JournalPlan {
   std::string old_text_;
   bool undo_ = false;
   std::size_t index_ = 0;
-  CodeChange recorded_;
+  FieldChange recorded_;
   bool written_ = false;
 };
 
-}  // namespace pelorin::monsters::detail
+}  // namespace pelorin::server_tables::detail

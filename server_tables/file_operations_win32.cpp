@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "monsters/file_operations.h"
+#include "server_tables/file_operations.h"
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 namespace {
 
 std::string WindowsError(DWORD code = GetLastError()) {
@@ -101,8 +101,8 @@ void TakeOver(const std::filesystem::path& target, const std::filesystem::path& 
   PACL rules = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   std::wstring target_name = target.wstring();
-  if (GetNamedSecurityInfoW(target_name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                            nullptr, nullptr, &rules, nullptr, &descriptor) == ERROR_SUCCESS) {
+  if (GetNamedSecurityInfoW(target_name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &rules, nullptr, &descriptor) == ERROR_SUCCESS) {
     std::wstring replacement_name = replacement.wstring();
     SetNamedSecurityInfoW(replacement_name.data(), SE_FILE_OBJECT,
                           DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
@@ -233,9 +233,9 @@ class Win32FileOperations final : public FileOperations {
                   std::unique_ptr<HeldLock>& lock, std::string& error) override {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-      const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      const HANDLE handle =
+          CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
         lock = std::make_unique<ExclusiveFile>(handle);
         return LockResult::Taken;
@@ -280,4 +280,4 @@ FileOperations& SystemFileOperations() {
   return operations;
 }
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables

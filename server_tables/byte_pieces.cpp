@@ -1,10 +1,10 @@
-#include "monsters/byte_pieces.h"
+#include "server_tables/byte_pieces.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-namespace pelorin::monsters {
+namespace pelorin::server_tables {
 
 std::optional<bool> ChunksEqual(BytePieces pieces, const ChunkReader& read_chunk) {
   std::array<std::uint8_t, 32 * 1024> buffer;
@@ -34,4 +34,4 @@ std::optional<bool> ChunksEqual(BytePieces pieces, const ChunkReader& read_chunk
   return piece == pieces.size();  // false when the file is shorter
 }
 
-}  // namespace pelorin::monsters
+}  // namespace pelorin::server_tables
