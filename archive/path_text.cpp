@@ -8,7 +8,10 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 }  // namespace
 
 std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
+  // One kind of separator: a folder typed with '/' and a file name joined to it would read
+  // "client/Data\Mon1.WIX" on Windows.
+  std::filesystem::path shown = path;
+  const std::u8string text = shown.make_preferred().u8string();
   return std::string(text.begin(), text.end());
 }
 
@@ -20,9 +23,9 @@ std::string LowerExtension(const std::filesystem::path& path) {
 }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
 }
 
 }  // namespace pelorin::archive

@@ -232,6 +232,8 @@ TEST_F(BrowserModelTest, GoToAnIndexOrACode) {
   EXPECT_EQ(problem("#20"), GoToProblem::ArchiveNotFound);  // Mon3 is unreadable
   EXPECT_EQ(problem("#31"), GoToProblem::CodeWithoutBlock);
   EXPECT_EQ(problem("25"), GoToProblem::IndexOutOfRange);
+  EXPECT_EQ(texts::GoToProblemText(*model.GoTo("25")),
+            "序号 25 超出了范围：Mon2 只有 25 个位置（0 到 24）");
   EXPECT_EQ(problem("abc"), GoToProblem::NotANumber);
   // A failed go-to leaves the selection where it was.
   EXPECT_EQ(model.current_archive_number(), 2);

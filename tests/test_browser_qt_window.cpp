@@ -112,6 +112,9 @@ class BrowserQtWindowTest : public QObject {
     window_->model().ChooseBuiltinTable("classic");
     QCOMPARE(tables->currentText(), QString("经典"));
     QVERIFY(tables->toolTip().startsWith("经典表："));
+    // With no picture selected, the caption above the code names the table just chosen.
+    QVERIFY(!window_->model().selection());
+    QCOMPARE(window_->pane()->captionLabel()->text(), QString("外观代码（经典表）"));
     QCOMPARE(window_->pane()->codeLabel()->text(), QString("—"));
     QCOMPARE(window_->grid()->model()->rowCount(), 30);
   }
@@ -220,8 +223,9 @@ class BrowserQtWindowTest : public QObject {
 
     window_->goToBox()->setText("99");
     QTest::keyClick(window_->goToBox(), Qt::Key_Return);
-    QCOMPARE(window_->lastProblem(), QString("序号超出了图库的范围"));
-    QCOMPARE(window_->statusBar()->currentMessage(), QString("序号超出了图库的范围"));
+    QCOMPARE(window_->lastProblem(), QString("序号 99 超出了范围：Mon2 只有 25 个位置（0 到 24）"));
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             QString("序号 99 超出了范围：Mon2 只有 25 个位置（0 到 24）"));
     QCOMPARE(window_->model().selection(), std::optional<std::int64_t>(5));
 
     // The next go-to that succeeds takes the message away.

@@ -175,6 +175,14 @@ class Export(ToolTest):
         code = tool("code", "18", "900", "--table", native(table))
         self.assertEqual((code.code, code.out, code.err), (0, "172\n", ""))
 
+    def test_info_names_its_files_with_the_platforms_separator(self):
+        # typed with forward slashes, as Windows accepts them too
+        typed = native(WORK / "Mon3.wix").replace("\\", "/")
+        info = tool("info", typed)
+        self.assertEqual(info.code, 0, info.err)
+        self.assertEqual(info.lines[:2], ["picture file: " + native(WORK / "Mon3.wil"),
+                                          "index file: " + native(WORK / "Mon3.wix")])
+
     def test_a_bmp_file_when_the_name_asks_for_one(self):
         for name in ("picture.bmp", "UPPER.BMP"):
             with self.subTest(name):

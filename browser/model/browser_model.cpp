@@ -286,6 +286,12 @@ std::optional<GoToFailure> BrowserModel::GoTo(std::string_view utf8_text) {
     GoToFailure failure;
     failure.problem = *problem;
     if (const auto* code = std::get_if<GoToCode>(&request)) failure.code = code->code;
+    if (const auto* index = std::get_if<GoToIndex>(&request);
+        index && *problem == GoToProblem::IndexOutOfRange) {
+      failure.archive = *current;  // an index is always looked for in the open archive
+      failure.index = index->index;
+      failure.slot_count = slot_count();
+    }
     return failure;
   }
   const GoToPlace place = std::get<GoToPlace>(resolved);

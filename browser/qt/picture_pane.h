@@ -72,6 +72,7 @@ class PicturePane : public QWidget {
 
   PictureCanvas* canvas() const { return canvas_; }
   QScrollArea* scrollArea() const { return scroll_; }
+  QLabel* captionLabel() const { return caption_; }
   QLabel* codeLabel() const { return code_; }
   QLabel* detailsLabel() const { return details_; }
   QPushButton* copyButton() const { return copy_; }

@@ -460,6 +460,13 @@ void PicturesWindow::PictureReady(std::int64_t index) {
 void PicturesWindow::SelectionChanged() {
   statusBar()->clearMessage();  // what it said was about the state before
   ShowSelectedPicture();
+  ShowSelectedCode();
+  pane_->EnablePlaying(model_->AnimationFrames().size() > 1);
+  grid_->viewport()->update();
+  if (monsters_) monsters_->PictureSelectionChanged();
+}
+
+void PicturesWindow::ShowSelectedCode() {
   const std::optional<std::int64_t> selection = model_->selection();
   const std::optional<SelectionCode> code = model_->selected_code();
   const QString caption = Q(texts::CodeCaption(model_->table()));
@@ -470,9 +477,6 @@ void PicturesWindow::SelectionChanged() {
   } else {
     pane_->ShowCode({}, caption, selection ? Q(texts::kNoCodeReason) : QString());
   }
-  pane_->EnablePlaying(model_->AnimationFrames().size() > 1);
-  grid_->viewport()->update();
-  if (monsters_) monsters_->PictureSelectionChanged();
 }
 
 void PicturesWindow::ShowSelectedPicture() {
@@ -546,6 +550,7 @@ void PicturesWindow::TableChanged() {
   table_chooser_->setCurrentIndex(row);
   // The closed chooser explains the table in use too.
   table_chooser_->setToolTip(table_chooser_->itemData(row, Qt::ToolTipRole).toString());
+  ShowSelectedCode();  // the caption names the table even when no picture is selected
   if (monsters_) monsters_->CodeTableChanged();
 }
 

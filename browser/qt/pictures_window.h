@@ -85,6 +85,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   void ShowStatusProblem(const QString& text);
   void ShowSlotCount();
   void ShowSelectedPicture();
+  void ShowSelectedCode();
   // A frame of the selection's run, on the run's stage, with its details.
   void ShowFrame(std::int64_t frame);
   void AdvanceAnimation();

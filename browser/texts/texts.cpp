@@ -138,6 +138,11 @@ std::string GoToProblemText(const GoToFailure& failure) {
            std::to_string(failure.index) + " 张，该图库只有 " + std::to_string(failure.slot_count) +
            " 个位置";
   }
+  if (failure.problem == GoToProblem::IndexOutOfRange && failure.archive != 0) {
+    return "序号 " + std::to_string(failure.index) + " 超出了范围：" + archive + " 只有 " +
+           std::to_string(failure.slot_count) + " 个位置（0 到 " +
+           std::to_string(failure.slot_count - 1) + "）";
+  }
   if (failure.problem == GoToProblem::ArchiveNotFound && failure.code) {
     return "代码 " + std::to_string(*failure.code) + " 需要 " + archive +
            "，该图库不在当前文件夹中，或无法读取";
