@@ -13,6 +13,7 @@
 #include "browser/model/browser_model.h"
 #include "browser/model/path_reading.h"
 #include "browser/pictures/decoded_inbox.h"
+#include "browser/state/path_text.h"
 #include "browser_fixture.h"
 
 namespace pelorin::browser {
@@ -143,6 +144,8 @@ TEST_F(FirstScreenTest, APathReadOnAnotherThreadOpensAsTheModelWouldOpenIt) {
     EXPECT_EQ(read_first.current_row(), direct.current_row());
     EXPECT_EQ(read_first.opened_path(), direct.opened_path());
   }
+  EXPECT_EQ(ReadPath(folder_ / "nothing-here").problem,
+            "无法打开 " + PathToUtf8(folder_ / "nothing-here") + "：没有这个文件或文件夹");
   // The unreadable Mon3 stays in the folder's list, marked so.
   ASSERT_EQ(model_->Open(std::async(std::launch::async, ReadPath, folder_).get()), std::nullopt);
   EXPECT_EQ(model_->current_row(), 0u);

@@ -39,9 +39,11 @@ TEST(PicturesCommandLine, TheFolderAndTheMonsterTableInAnyOrder) {
       {{"Data", "--monsters", "Monster.DB"}, "Data", "Monster.DB", false},
       {{"--monsters", "怪物 表.DB", "数据"}, "数据", "怪物 表.DB", false},
       {{"--monsters=Mir.DB", "Data"}, "Data", "Mir.DB", false},
-      {{"Data", "Other"}, "Data", std::nullopt, false},
+      {{"Data", "Other"}, "Data", std::nullopt, true},
       {{"Data", "--monsters"}, "Data", std::nullopt, true},
       {{"--monsters=", "Data"}, "Data", std::nullopt, true},
+      {{"--verbose", "Data"}, "Data", std::nullopt, true},
+      {{"--help"}, std::nullopt, std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -51,6 +53,16 @@ TEST(PicturesCommandLine, TheFolderAndTheMonsterTableInAnyOrder) {
     EXPECT_EQ(parsed.monster_table, c.table ? std::optional(PathFromUtf8(*c.table)) : std::nullopt);
     EXPECT_EQ(parsed.problem.has_value(), c.problem);
   }
+  // What the window says of a second folder and an unknown option, and the two requests that
+  // open no window.
+  EXPECT_EQ(ParsePicturesCommandLine({"Data", "Other", "--verbose"}).problem,
+            "一次只能打开一个文件夹或图库：已打开 Data，未打开 Other");
+  EXPECT_EQ(ParsePicturesCommandLine({"--verbose"}).problem,
+            "命令行中的 --verbose 不是本程序的选项，已忽略");
+  for (const char* help : {"--help", "-h"})
+    EXPECT_TRUE(ParsePicturesCommandLine({help}).wants_help);
+  EXPECT_TRUE(ParsePicturesCommandLine({"Data", "--version"}).wants_version);
+  EXPECT_FALSE(ParsePicturesCommandLine({"Data"}).wants_version);
 }
 
 class MonsterFixtureTest : public ::testing::Test {

@@ -50,6 +50,10 @@ PathRead ReadPath(const std::filesystem::path& path) {
   read.path = path;
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return ReadFolder(std::move(read));
+  if (!std::filesystem::exists(path, error)) {
+    read.problem = texts::OpenFailedText(PathToUtf8(path), "没有这个文件或文件夹");
+    return read;
+  }
   if (!std::filesystem::is_regular_file(path, error)) {
     read.problem = texts::OpenFailedText(PathToUtf8(path), "不是文件夹，也不是图库文件");
     return read;

@@ -1,7 +1,10 @@
 // pelorin-pictures: the picture browser on Linux.
-// Usage: pelorin-pictures [FOLDER | ARCHIVE] [--monsters TABLE]
+// Usage: pelorin-pictures [FOLDER | ARCHIVE] [--monsters TABLE] | --help | --version
 #include <QApplication>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "browser/qt/heap_setup.h"
 #include "browser/qt/monster_pane.h"
@@ -10,8 +13,27 @@
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/qt_translations.h"
 #include "browser/tables/monster_table_source.h"
+#include "browser/tables/monster_texts.h"
+
+namespace {
+
+// --help and --version answer on the terminal without a window (nor a display).
+bool AnsweredWithoutWindow(int argc, char* argv[]) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const pelorin::browser::PicturesCommandLine asked =
+      pelorin::browser::ParsePicturesCommandLine(arguments);
+  if (asked.wants_help) {
+    std::fputs(pelorin::browser::texts::kPicturesUsage.data(), stdout);
+  } else if (asked.wants_version) {
+    std::printf("pelorin-pictures %s\n", PELORIN_VERSION_TEXT);
+  }
+  return asked.wants_help || asked.wants_version;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+  if (AnsweredWithoutWindow(argc, argv)) return 0;
   pelorin::browser::qt::UseOneHeapForAllThreads();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pelorin"));

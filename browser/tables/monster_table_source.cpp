@@ -57,23 +57,36 @@ bool StartsLikeDatabase(std::span<const std::uint8_t> bytes) {
 
 PicturesCommandLine ParsePicturesCommandLine(const std::vector<std::string>& arguments) {
   PicturesCommandLine parsed;
+  const auto problem = [&parsed](std::string text) {
+    if (!parsed.problem) parsed.problem = std::move(text);
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == kMonstersOption) {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        parsed.problem = std::string(texts::kMonstersOptionWithoutTable);
+        problem(std::string(texts::kMonstersOptionWithoutTable));
       } else {
         parsed.monster_table = PathFromUtf8(arguments[++i]);
       }
     } else if (argument.starts_with(std::string(kMonstersOption) + "=")) {
       const std::string table = argument.substr(kMonstersOption.size() + 1);
       if (table.empty()) {
-        parsed.problem = std::string(texts::kMonstersOptionWithoutTable);
+        problem(std::string(texts::kMonstersOptionWithoutTable));
       } else {
         parsed.monster_table = PathFromUtf8(table);
       }
-    } else if (!parsed.pictures && !argument.empty()) {
+    } else if (argument == "--help" || argument == "-h") {
+      parsed.wants_help = true;
+    } else if (argument == "--version") {
+      parsed.wants_version = true;
+    } else if (argument.starts_with("--")) {
+      problem(texts::UnknownOptionText(argument));
+    } else if (argument.empty()) {
+      continue;
+    } else if (!parsed.pictures) {
       parsed.pictures = PathFromUtf8(argument);
+    } else {
+      problem(texts::SecondPathText(PathToUtf8(*parsed.pictures), argument));
     }
   }
   return parsed;

@@ -205,4 +205,13 @@ std::string TableOpenedStatus(const server_tables::ServerTable& table) {
   return status;
 }
 
+std::string UnknownOptionText(std::string_view option) {
+  return "命令行中的 " + std::string(option) + " 不是本程序的选项，已忽略";
+}
+
+std::string SecondPathText(std::string_view opened, std::string_view ignored) {
+  return "一次只能打开一个文件夹或图库：已打开 " + std::string(opened) + "，未打开 " +
+         std::string(ignored);
+}
+
 }  // namespace pelorin::browser::texts

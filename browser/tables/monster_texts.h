@@ -39,6 +39,18 @@ inline constexpr std::string_view kNoMonsterTableHint =
     "打开服务器的怪物表（Paradox 或 SQLite），或将它拖到此窗口";
 inline constexpr std::string_view kMonstersOptionWithoutTable =
     "命令行中 --monsters 后面缺少怪物表文件";
+// pelorin-pictures --help
+inline constexpr std::string_view kPicturesUsage =
+    "用法：pelorin-pictures [文件夹 | 图库文件] [--monsters 怪物表]\n"
+    "  文件夹      客户端的 Data 文件夹（或任何放着图库的文件夹）\n"
+    "  图库文件    一个图库，例如 Mon18.wzl\n"
+    "  --monsters  服务器的怪物表：Paradox 的 Monster.DB，或 SQLite 数据库\n"
+    "  --version   显示版本\n"
+    "  --help      显示此说明\n";
+// "命令行中的 --verbose 不是本程序的选项，已忽略"
+std::string UnknownOptionText(std::string_view option);
+// "一次只能打开一个文件夹或图库：已打开 Data，未打开 Other"
+std::string SecondPathText(std::string_view opened, std::string_view ignored);
 
 // Names in a list: "鸡、鹿、羊"; past `most` names, "… 等 12 个".
 inline constexpr std::size_t kMostNamesShown = 10;

@@ -1,10 +1,9 @@
 // The Windows entry of pelorin-pictures.exe: OLE for the shell dialogs and drag and drop, the
 // common controls, the window on the command line's path and monster table, and the message loop.
-#include <windows.h>
-
 #include <commctrl.h>
 #include <ole2.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <optional>
@@ -12,9 +11,11 @@
 #include <vector>
 
 #include "browser/tables/monster_table_source.h"
+#include "browser/tables/monster_texts.h"
 #include "browser/win32/pictures_window.h"
 #include "browser/win32/registry_settings.h"
 #include "browser/win32/utf8_text.h"
+#include "version.h"
 
 namespace {
 
@@ -43,7 +44,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   {
     pelorin::win32::pictures::PicturesWindow window(instance, settings);
     const pelorin::browser::PicturesCommandLine command_line = ParsedCommandLine();
-    if (window.Start(command_line.pictures, show)) {
+    if (command_line.wants_help || command_line.wants_version) {
+      // A program without a console answers in a message box.
+      const std::string text = command_line.wants_help
+                                   ? std::string(pelorin::browser::texts::kPicturesUsage)
+                                   : std::string("pelorin-pictures ") + PELORIN_VERSION_TEXT;
+      MessageBoxW(nullptr, pelorin::win32::pictures::Wide(text).c_str(), L"Pelorin 图库",
+                  MB_OK | MB_ICONINFORMATION);
+      exit_code = 0;
+    } else if (window.Start(command_line.pictures, show)) {
       window.monsters().Start(command_line.monster_table, command_line.problem);
       MSG message;
       BOOL got = 0;
