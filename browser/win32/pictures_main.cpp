@@ -1,9 +1,10 @@
 // The Windows entry of pelorin-pictures.exe: OLE for the shell dialogs and drag and drop, the
 // common controls, the window on the command line's path and monster table, and the message loop.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <ole2.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <filesystem>
 #include <optional>
