@@ -76,5 +76,37 @@ TEST(GridSelection, VisibleCellsCoverEveryTouchedRow) {
   }
 }
 
+TEST(GridSelection, ARelayoutKeepsTheSelectionOrTheFirstCellOnScreenInPlace) {
+  struct Case {
+    const char* name;
+    GridScroll before;
+    int columns;
+    std::int64_t height;
+    std::optional<std::int64_t> selection;
+    std::int64_t top;
+  };
+  // Rows 100 px tall, 10,000 cells.
+  const Case cases[] = {
+      // Cell 5000 sits 200 px below the top at 10 columns (row 500); at 20 columns it is on
+      // row 250 and stays 200 px below the top.
+      {"wider: the selection stays", {10000, 10, 49800, 600}, 20, 600, 5000, 24800},
+      {"narrower: the selection stays", {10000, 20, 24800, 600}, 10, 600, 5000, 49800},
+      {"a selection off screen: the first cell stays", {10000, 10, 100, 300}, 5, 300, 5000, 200},
+      {"no selection", {10000, 10, 100, 300}, 5, 300, std::nullopt, 200},
+      {"a lower view keeps the selection wholly in view",
+       {10000, 10, 49800, 600},
+       10,
+       150,
+       5000,
+       49950},
+      {"the end of the grid clamps", {10000, 10, 99700, 300}, 5, 1000, 9999, 199000},
+      {"the start of the grid clamps", {10000, 10, 0, 300}, 20, 300, 5, 0},
+      {"an empty grid", {0, 10, 0, 300}, 20, 300, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TopAfterRelayout(c.before, c.columns, c.height, c.selection, 100), c.top) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::browser

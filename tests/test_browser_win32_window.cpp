@@ -151,6 +151,29 @@ TEST_F(BrowserWin32WindowTest, TheTableFileIsRememberedAndItsLossIsSaid) {
   EXPECT_EQ(Status(), "上次载入的代码表 " + browser::PathToUtf8(table) + " 已不存在，现用 720 表");
 }
 
+// Made wider or narrower (maximised, restored), the grid keeps the selected picture in view
+// rather than its scroll position, which means another row at another number of columns.
+TEST_F(BrowserWin32WindowTest, TheSelectionStaysInViewWhenTheWindowChangesSize) {
+  PicturesWindow& window = Start(folder_);
+  const auto resize = [&](int width, int height) {
+    SetWindowPos(window.handle(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+  };
+  resize(900, 420);
+  GoTo(L"29");  // the last picture, scrolled to
+  const browser::IndexRange small = window.model().visible_range();
+  ASSERT_TRUE(small.Contains(29));
+  ASSERT_FALSE(small.Contains(0)) << "the grid must be scrolled for this test to mean anything";
+  for (const int width : {1400, 700, 900}) {
+    SCOPED_TRACE(width);
+    resize(width, 420);
+    EXPECT_TRUE(window.model().visible_range().Contains(29));
+  }
+  GoTo(L"3");
+  resize(1400, 420);
+  EXPECT_TRUE(window.model().visible_range().Contains(3));
+}
+
 // Moved to a monitor of twice the DPI, the window takes other fonts and sizes, and so does the
 // monster pane: the window's new font in each of its controls, and buttons twice as wide.
 TEST_F(BrowserWin32WindowTest, TheMonsterPaneFollowsTheWindowToAnotherDpi) {

@@ -39,4 +39,19 @@ std::optional<std::int64_t> MoveSelection(std::optional<std::int64_t> current, N
 IndexRange VisibleCells(const GridShape& grid, std::int64_t top, std::int64_t height,
                         int cell_height);
 
+// A grid's scrolled view: `count` cells, `columns` to a row, the view `height` pixels tall with
+// its top `top` pixels below the grid's.
+struct GridScroll {
+  std::int64_t count = 0;
+  int columns = 1;
+  std::int64_t top = 0;
+  std::int64_t height = 0;
+};
+
+// The top once the grid is laid out for another width or height (`columns`, `height`): the
+// selection, when it was on screen, else the first cell on screen, stays as far below the view's
+// top as it was, and wholly in view, as far as the grid's length allows.
+std::int64_t TopAfterRelayout(const GridScroll& before, int columns, std::int64_t height,
+                              std::optional<std::int64_t> selection, int cell_height);
+
 }  // namespace pelorin::browser

@@ -8,6 +8,7 @@
 
 #include "app/win32/window_class.h"
 #include "browser/pictures/code_block.h"
+#include "browser/pictures/grid_navigation.h"
 #include "browser/texts/texts.h"
 #include "browser/texts/view_texts.h"
 #include "browser/win32/control_ids.h"
@@ -128,10 +129,13 @@ browser::IndexRange PictureGrid::CellsOnScreen() const {
 void PictureGrid::Relayout() {
   RECT client{};
   GetClientRect(window_, &client);
+  const browser::GridScroll before{count(), columns_, top_, height_};
   width_ = client.right;
   height_ = client.bottom;
   columns_ = std::max(1, width_ / kCellWidth);
-  top_ = std::clamp<std::int64_t>(top_, 0, max_top());
+  // Maximising or restoring keeps the selection (or the first row seen) where it was.
+  top_ = browser::TopAfterRelayout(before, columns_, height_,
+                                   model_ ? model_->selection() : std::nullopt, kCellHeight);
   UpdateScrollBar();
   ReportVisible();
 }
