@@ -16,6 +16,11 @@ if(TARGET pelorin_pictures_qt)
   pelorin_warnings(test_browser_qt_window)
   add_test(NAME test_browser_qt_window COMMAND test_browser_qt_window)
   set_tests_properties(test_browser_qt_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The layout's minimums again at twice the scale.
+  add_test(NAME test_browser_qt_window_scale_2
+           COMMAND test_browser_qt_window theGridAndThePicturePaneKeepTheirRoom)
+  set_tests_properties(test_browser_qt_window_scale_2 PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
   # The window and its platform: screen, place between runs, wheel, Qt's own translations.
   add_executable(test_browser_qt_platform test_browser_qt_platform.cpp)
   set_target_properties(test_browser_qt_platform PROPERTIES AUTOMOC ON)

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/pictures_window.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/qt/thumbnail_grid.h"
 #include "browser_fixture.h"
 #include "support/map_settings_store.h"
 
@@ -117,6 +119,40 @@ class BrowserQtWindowTest : public QObject {
     QCOMPARE(window_->pane()->captionLabel()->text(), QString("外观代码（经典表）"));
     QCOMPARE(window_->pane()->codeLabel()->text(), QString("—"));
     QCOMPARE(window_->grid()->model()->rowCount(), 30);
+  }
+
+  // Whatever the scale: dragging a divider to the end, or making the window tiny, leaves the grid
+  // a whole column (no thumbnail cut, no sideways scroll bar) and the picture pane whole.
+  void theGridAndThePicturePaneKeepTheirRoom() {
+    QSplitter* splitter = window_->splitter();
+    QWidget* pane = window_->pane();
+    const int cell = ThumbnailDelegate::CellSize().width();
+    const auto whole = [&](const char* after) {
+      QCoreApplication::processEvents();
+      QVERIFY2(window_->grid()->viewport()->width() >= cell, after);
+      QVERIFY2(!window_->grid()->horizontalScrollBar()->isVisible(), after);
+      QVERIFY2(pane->width() >= pane->minimumSizeHint().width(), after);
+      QVERIFY2(pane->isVisible(), after);
+    };
+    const auto drag = [&](int handle, int to_x) {
+      QSplitterHandle* bar = splitter->handle(handle);
+      const QPoint middle = bar->rect().center();
+      QTest::mousePress(bar, Qt::LeftButton, {}, middle);
+      QMouseEvent move(QEvent::MouseMove, middle + QPoint(to_x - bar->x(), 0),
+                       bar->mapToGlobal(middle + QPoint(to_x - bar->x(), 0)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(bar, &move);
+      QTest::mouseRelease(bar, Qt::LeftButton, {}, middle + QPoint(to_x - bar->x(), 0));
+    };
+    drag(2, splitter->width());  // the picture pane's divider to the right end
+    whole("the picture pane's divider dragged right");
+    drag(1, splitter->width());  // the grid's divider to the right end
+    whole("the grid's divider dragged right");
+    drag(1, 0);
+    whole("the grid's divider dragged left");
+    window_->resize(400, 300);
+    whole("the window made 400 x 300");
+    QVERIFY(window_->width() > 400);
   }
 
   void thumbnailsArriveForTheCellsOnScreen() {
@@ -451,11 +487,14 @@ class BrowserQtWindowTest : public QObject {
   void escapeDoesNothingAndClosingRemembersTheState() {
     QTest::keyClick(window_->grid(), Qt::Key_Escape);
     QVERIFY(window_->isVisible());
-    window_->resize(700, 500);  // within the test screen, or it would be fitted to it
+    // Within the test screen, or it would be fitted to it; no smaller than the window can be.
+    const int width = std::max(760, window_->minimumSizeHint().width());
+    QVERIFY(width <= 800);
+    window_->resize(width, 500);
     window_->model().ChooseBuiltinTable("classic");
     window_->close();
     QCOMPARE(store_.values["last_folder"], PathToUtf8(folder_));
-    QCOMPARE(store_.values["window/width"], std::string("700"));
+    QCOMPARE(store_.values["window/width"], std::to_string(width));
     QCOMPARE(store_.values["window/height"], std::string("500"));
 
     // The next window opens there, at that size, with nothing on its command line.
@@ -463,7 +502,7 @@ class BrowserQtWindowTest : public QObject {
     window_ = std::make_unique<PicturesWindow>(store_);
     window_->Start(std::nullopt);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QCOMPARE(window_->size(), QSize(700, 500));
+    QCOMPARE(window_->size(), QSize(width, 500));
     QCOMPARE(window_->model().opened_path(), folder_);
     QCOMPARE(window_->tableChooser()->currentText(), QString("1000"));
   }

@@ -65,8 +65,13 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   middle_layout->addWidget(slot_count_);
   middle_layout->addWidget(monsters_->wearersLabel());
 
-  auto* splitter = new QSplitter(Qt::Horizontal);
+  splitter_ = new QSplitter(Qt::Horizontal);
+  auto* splitter = splitter_;
   auto* left = new QSplitter(Qt::Vertical);
+  // Dragging a divider stops where a pane would be cut: the grid keeps a whole column and the
+  // picture pane its code, play and copy controls.
+  splitter->setChildrenCollapsible(false);
+  left->setChildrenCollapsible(false);
   left->addWidget(BuildArchiveColumn());
   left->addWidget(monsters_);
   left->setSizes({200, 440});

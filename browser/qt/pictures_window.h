@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QSplitter>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -48,6 +49,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   PicturePane* pane() const { return pane_; }
   QListWidget* archiveList() const { return archive_list_; }
   QComboBox* tableChooser() const { return table_chooser_; }
+  QSplitter* splitter() const { return splitter_; }
   QLineEdit* goToBox() const { return go_to_; }
   QLabel* slotCountLabel() const { return slot_count_; }
   MonsterPane* monsters() const { return monsters_; }
@@ -101,6 +103,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   ThumbnailGridView* grid_ = nullptr;
   PicturePane* pane_ = nullptr;
   QComboBox* table_chooser_ = nullptr;
+  QSplitter* splitter_ = nullptr;
   QLineEdit* go_to_ = nullptr;
   QLabel* slot_count_ = nullptr;
   MonsterPane* monsters_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -158,6 +159,13 @@ ThumbnailGridView::ThumbnailGridView(BrowserModel& model, QWidget* parent)
   connect(this, &QListView::pressed, this, [this](const QModelIndex& cell) {
     if (cell.isValid()) model_.Select(cell.row());
   });
+}
+
+QSize ThumbnailGridView::minimumSizeHint() const {
+  const QSize cell = ThumbnailDelegate::CellSize();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const int frame = 2 * frameWidth();
+  return {cell.width() + bar + frame, cell.height() + frame};
 }
 
 void ThumbnailGridView::ReportVisibleCells() {

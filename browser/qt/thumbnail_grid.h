@@ -50,6 +50,9 @@ class ThumbnailGridView : public QListView {
   // Tells the browser model the grid's shape and the cells now on screen.
   void ReportVisibleCells();
   void ScrollToSlot(std::int64_t slot);
+  // A column of cells and its scroll bar: the grid is never narrower, at any scale, so that no
+  // thumbnail is cut.
+  QSize minimumSizeHint() const override;
 
  signals:
   void copyRequested();  // Ctrl+C or Enter
