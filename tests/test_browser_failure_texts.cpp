@@ -216,6 +216,11 @@ TEST_F(FailureTextsTest, PicturesEmptySlotsAndDamageAreCountedApart) {
   EXPECT_THAT(texts::ArchiveDetails(entry), HasSubstr("6 张图片，3 个空位置，1 个位置已损坏"));
   entry.census = SlotCensus{6, 4, 0};
   EXPECT_EQ(texts::ArchiveLine(entry), "Mon4  WZL 8 位 · 6 张图片 / 10 个位置");
+  // Another archive of the same name beside it is said to be there and not opened.
+  entry.picture_files = {file, folder_ / "Mon4.wil", folder_ / "Mon4.wis"};
+  EXPECT_EQ(texts::ArchiveLine(entry),
+            "Mon4  WZL 8 位 · 6 张图片 / 10 个位置 · 另有 Mon4.wil、Mon4.wis 未打开");
+  EXPECT_THAT(texts::ArchiveDetails(entry), HasSubstr("（另有 Mon4.wil、Mon4.wis 未打开）"));
 }
 
 }  // namespace

@@ -25,6 +25,16 @@ std::string_view PixelFormatName(archive::PixelFormat format) {
 
 std::string Signed(int value) { return std::to_string(value); }
 
+// The archive's other picture files of the same name, which the list does not open: "Mon2.wil".
+std::string OtherFileNames(const ArchiveListEntry& entry) {
+  std::string names;
+  for (std::size_t i = 1; i < entry.picture_files.size(); ++i) {
+    if (i > 1) names += "、";
+    names += PathToUtf8(entry.picture_files[i].filename());
+  }
+  return names;
+}
+
 }  // namespace
 
 std::string_view FormatName(archive::Format format) {
@@ -47,14 +57,14 @@ std::string ArchiveLine(const ArchiveListEntry& entry) {
   line += PixelFormatName(entry.info->pixel_format);
   line += " · " + SlotCount(entry.info->slot_count, entry.census);
   if (entry.census && entry.census->damaged > 0) line += " · 部分损坏";
+  if (entry.picture_files.size() > 1) line += " · 另有 " + OtherFileNames(entry) + " 未打开";
   return line;
 }
 
 std::string ArchiveDetails(const ArchiveListEntry& entry) {
   if (!entry.info) return entry.name + " 无法读取：" + FailureText(entry.failure);
   std::string details = PathToUtf8(entry.info->picture_file);
-  if (entry.picture_files.size() > 1)
-    details += "（另有 " + std::to_string(entry.picture_files.size() - 1) + " 组文件可选）";
+  if (entry.picture_files.size() > 1) details += "（另有 " + OtherFileNames(entry) + " 未打开）";
   if (entry.census) {
     // Appended piece by piece: g++ 12 at -O3 reports a false overlap in `"\n" + std::string`.
     details += '\n';
