@@ -492,6 +492,10 @@ class BrowserQtWindowTest : public QObject {
     QVERIFY(width <= 800);
     window_->resize(width, 500);
     window_->model().ChooseBuiltinTable("classic");
+    QComboBox* zoom = window_->pane()->zoomChooser();
+    zoom->setCurrentIndex(zoom->findData(3));
+    QComboBox* speed = window_->pane()->speedChooser();
+    speed->setCurrentIndex(speed->findData(15));
     window_->close();
     QCOMPARE(store_.values["last_folder"], PathToUtf8(folder_));
     QCOMPARE(store_.values["window/width"], std::to_string(width));
@@ -505,6 +509,10 @@ class BrowserQtWindowTest : public QObject {
     QCOMPARE(window_->size(), QSize(width, 500));
     QCOMPARE(window_->model().opened_path(), folder_);
     QCOMPARE(window_->tableChooser()->currentText(), QString("1000"));
+    // The zoom and the speed chosen last time, in the choosers and in use.
+    QCOMPARE(window_->pane()->zoomChooser()->currentData().toInt(), 3);
+    QCOMPARE(window_->pane()->canvas()->zoom(), 3);
+    QCOMPARE(window_->pane()->framesPerSecond(), 15);
   }
 };
 

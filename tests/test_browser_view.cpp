@@ -132,6 +132,28 @@ TEST(PictureBackgroundChoice, IsRememberedAndFallsBackToTheCheckerboard) {
   EXPECT_EQ(BackgroundColour(PictureBackground::White), 0xFFFFFFu);
 }
 
+TEST(ZoomAndSpeedChoices, AreRememberedAndFallBackToTheirDefaults) {
+  MapStore store;
+  EXPECT_EQ(LoadPictureZoom(store), 1);
+  EXPECT_EQ(LoadFramesPerSecond(store), kDefaultFramesPerSecond);
+  for (int zoom = kFitZoom; zoom <= kLargestZoom; ++zoom) {
+    SavePictureZoom(store, zoom);
+    EXPECT_EQ(LoadPictureZoom(store), zoom);
+  }
+  for (const int speed : kFramesPerSecond) {
+    SaveFramesPerSecond(store, speed);
+    EXPECT_EQ(LoadFramesPerSecond(store), speed);
+  }
+  // Values the choosers do not have are neither stored nor taken back.
+  SavePictureZoom(store, 9);
+  SaveFramesPerSecond(store, 7);
+  EXPECT_EQ(LoadPictureZoom(store), kLargestZoom);
+  EXPECT_EQ(LoadFramesPerSecond(store), kFramesPerSecond.back());
+  for (auto& [key, value] : store.values) value = "12";
+  EXPECT_EQ(LoadPictureZoom(store), 1);
+  EXPECT_EQ(LoadFramesPerSecond(store), kDefaultFramesPerSecond);
+}
+
 TEST(BlockStarts, TheGridMarksTheFirstPictureOfEveryBlock) {
   const archive::CodeTable table = archive::CodeTable::Parse("3: 0 100 100 250\n");
   struct Case {

@@ -2,6 +2,8 @@
 // makes the picture as large as the pane allows.
 #pragma once
 
+#include "browser/state/remembered_state.h"
+
 namespace pelorin::browser {
 
 // The whole zooms of the chooser, 1x up to this.
@@ -16,5 +18,9 @@ double FitScale(int content_width, int content_height, int area_width, int area_
 
 // The scale for a zoom choice: the whole zoom itself, or FitScale for kFitZoom.
 double ZoomScale(int zoom, int content_width, int content_height, int area_width, int area_height);
+
+// The zoom chosen in the last run (1x when none, or one the chooser does not have, is stored).
+int LoadPictureZoom(const SettingsStore& store);
+void SavePictureZoom(SettingsStore& store, int zoom);
 
 }  // namespace pelorin::browser

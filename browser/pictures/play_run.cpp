@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace pelorin::browser {
+namespace {
+
+constexpr std::string_view kSpeedKey = "picture/speed";
+
+}  // namespace
 
 IndexRange PlayRun(std::int64_t selected, IndexRange bounds,
                    const std::function<bool(std::int64_t)>& holds_picture, std::int64_t longest) {
@@ -56,6 +63,21 @@ std::int64_t StepFrame(IndexRange run, std::int64_t current, int step) {
 
 int FrameMilliseconds(int frames_per_second) {
   return std::max(1, 1000 / std::max(1, frames_per_second));
+}
+
+int LoadFramesPerSecond(const SettingsStore& store) {
+  const std::optional<std::string> stored = store.Read(kSpeedKey);
+  for (const int frames_per_second : kFramesPerSecond) {
+    if (stored == std::to_string(frames_per_second)) return frames_per_second;
+  }
+  return kDefaultFramesPerSecond;
+}
+
+void SaveFramesPerSecond(SettingsStore& store, int frames_per_second) {
+  if (std::find(kFramesPerSecond.begin(), kFramesPerSecond.end(), frames_per_second) !=
+      kFramesPerSecond.end()) {
+    store.Write(kSpeedKey, std::to_string(frames_per_second));
+  }
 }
 
 }  // namespace pelorin::browser

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "browser/pictures/grid_navigation.h"
+#include "browser/state/remembered_state.h"
 
 namespace pelorin::browser {
 
@@ -72,5 +73,10 @@ inline constexpr std::array<int, 7> kFramesPerSecond{2, 4, 6, 8, 10, 15, 20};
 inline constexpr int kDefaultFramesPerSecond = 8;
 // How long each frame stays, in milliseconds (at least one).
 int FrameMilliseconds(int frames_per_second);
+
+// The speed chosen in the last run (the default when none, or one the chooser does not have,
+// is stored).
+int LoadFramesPerSecond(const SettingsStore& store);
+void SaveFramesPerSecond(SettingsStore& store, int frames_per_second);
 
 }  // namespace pelorin::browser

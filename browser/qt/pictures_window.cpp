@@ -20,6 +20,7 @@
 
 #include "browser/model/file_replace.h"
 #include "browser/pictures/picture_background.h"
+#include "browser/pictures/picture_zoom.h"
 #include "browser/qt/monster_pane.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
@@ -121,6 +122,15 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   pane_->SetBackground(LoadPictureBackground(settings_));
   connect(pane_, &PicturePane::backgroundChosen, this,
           [this](PictureBackground background) { SavePictureBackground(settings_, background); });
+  // The zoom and the playing speed of the last run, and each new choice kept for the next.
+  QComboBox* zoom = pane_->zoomChooser();
+  QComboBox* speed = pane_->speedChooser();
+  zoom->setCurrentIndex(std::max(0, zoom->findData(LoadPictureZoom(settings_))));
+  speed->setCurrentIndex(std::max(0, speed->findData(LoadFramesPerSecond(settings_))));
+  connect(zoom, &QComboBox::currentIndexChanged, this,
+          [this, zoom] { SavePictureZoom(settings_, zoom->currentData().toInt()); });
+  connect(pane_, &PicturePane::speedChanged, this,
+          [this](int frames_per_second) { SaveFramesPerSecond(settings_, frames_per_second); });
 
   TableChanged();
   SelectionChanged();

@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "archive/path_text.h"
+#include "browser/state/path_text.h"
 
 namespace pelorin::browser::texts {
 namespace {
@@ -154,7 +155,8 @@ std::string FoundText(const archive::TableMistake& m) {
 
 std::string FailureText(const Failure& failure, const std::filesystem::path& named) {
   if (failure.file.empty()) return Reason(failure, false);
-  if (!named.empty() && failure.file == archive::PathText(named)) return Reason(failure, true);
+  // Compared as paths, so that "/d/Mon5.wil" and "\d\Mon5.wil" are one file on Windows.
+  if (!named.empty() && PathFromUtf8(failure.file) == named) return Reason(failure, true);
   const std::string name = archive::PathText(std::filesystem::path(failure.file).filename());
   return name + " " + Reason(failure, false);
 }

@@ -135,6 +135,10 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   const browser::PictureBackground background = browser::LoadPictureBackground(settings_);
   picture_view_.SetBackground(background);
   FillBackgroundChoices(background_combo_, background);
+  // The zoom and the playing speed of the last run.
+  ChooseValue(zoom_combo_, browser::LoadPictureZoom(settings_));
+  picture_view_.SetZoom(ChosenValue(zoom_combo_, 1));
+  ChooseValue(speed_combo_, browser::LoadFramesPerSecond(settings_));
   std::optional<std::string> table_problem;
   if (remembered_.table_file) {
     if (const auto error = model_->LoadTable(*remembered_.table_file)) {
@@ -388,7 +392,10 @@ void PicturesWindow::OnCommand(int id, int notification) {
       if (notification == BN_CLICKED) StepFrames(1);
       break;
     case kSpeedCombo:
-      if (notification == CBN_SELCHANGE && playing_) {
+      if (notification != CBN_SELCHANGE) break;
+      browser::SaveFramesPerSecond(settings_,
+                                   ChosenValue(speed_combo_, browser::kDefaultFramesPerSecond));
+      if (playing_) {
         SetTimer(window_, kPlayTimer, static_cast<UINT>(FrameMillisecondsChosen()), nullptr);
       }
       break;
@@ -428,6 +435,7 @@ void PicturesWindow::OnCommand(int id, int notification) {
     case kZoomCombo:
       if (notification == CBN_SELCHANGE) {
         picture_view_.SetZoom(ChosenValue(zoom_combo_, 1));
+        browser::SavePictureZoom(settings_, ChosenValue(zoom_combo_, 1));
       }
       break;
     default:

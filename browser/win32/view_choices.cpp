@@ -61,6 +61,16 @@ int ChosenValue(HWND combo, int none) {
   return static_cast<int>(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
 }
 
+void ChooseValue(HWND combo, int value) {
+  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT at = 0; at < count; ++at) {
+    if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == value) {
+      SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      return;
+    }
+  }
+}
+
 HWND AddToolTip(HWND owner, HWND tool, HINSTANCE instance) {
   HWND tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,

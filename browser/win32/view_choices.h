@@ -17,6 +17,8 @@ void FillBackgroundChoices(HWND combo, browser::PictureBackground chosen);
 
 // The item data of the combo box's selection; `none` when nothing is selected.
 int ChosenValue(HWND combo, int none);
+// Selects the entry whose item data is `value`; leaves the selection when there is none.
+void ChooseValue(HWND combo, int value);
 
 // A tooltip window for `tool`, a child of `owner`; its text is set with SetToolTip.
 HWND AddToolTip(HWND owner, HWND tool, HINSTANCE instance);
