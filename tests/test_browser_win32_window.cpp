@@ -151,6 +151,35 @@ TEST_F(BrowserWin32WindowTest, TheTableFileIsRememberedAndItsLossIsSaid) {
   EXPECT_EQ(Status(), "上次载入的代码表 " + browser::PathToUtf8(table) + " 已不存在，现用 720 表");
 }
 
+// The zoom and the playing speed chosen are there again at the next start.
+TEST_F(BrowserWin32WindowTest, TheZoomAndTheSpeedAreRemembered) {
+  Start(folder_);
+  const auto choose = [&](int id, int value) {
+    const HWND combo = Control(id);
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT at = 0; at < count; ++at) {
+      if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == value) {
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      }
+    }
+    SendMessageW(window_->handle(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+  };
+  const auto chosen = [&](int id) {
+    const HWND combo = Control(id);
+    const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return at < 0
+               ? -1
+               : static_cast<int>(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+  };
+  choose(kZoomCombo, 3);
+  choose(kSpeedCombo, 15);
+  window_.reset();
+  Start(folder_);
+  EXPECT_EQ(chosen(kZoomCombo), 3);
+  EXPECT_EQ(chosen(kSpeedCombo), 15);
+}
+
 // Made wider or narrower (maximised, restored), the grid keeps the selected picture in view
 // rather than its scroll position, which means another row at another number of columns.
 TEST_F(BrowserWin32WindowTest, TheSelectionStaysInViewWhenTheWindowChangesSize) {
