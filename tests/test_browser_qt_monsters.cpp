@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "monster_pane_fixture.h"
 #include "server_tables/server_table.h"
 #include "support/map_settings_store.h"
+#include "support/table_lock_holder.h"
 
 namespace pelorin::browser::qt {
 namespace {
@@ -307,6 +309,59 @@ class BrowserQtMonstersTest : public QObject {
     QVERIFY(pane()->lastMessage().startsWith(
         "已撤销：「骷髅」（第 4 条）的外观代码由 172 恢复为 176。备份："));
     QVERIFY(!pane()->undoButton()->isEnabled());
+  }
+
+  // Another window or command holds the table's lock: the undo says on the status line that it
+  // waits, before it blocks, and undoes once the lock is let go; a change that waits in vain
+  // says so in Chinese and writes nothing.
+  void aWriteThatMustWaitSaysSoBeforeItWaits() {
+    ClickMonster("骷髅");
+    GoTo("#172");
+    Confirm();
+    const Bytes changed = ReadBytes(Paradox());
+    QVERIFY(changed != paradox_bytes_);
+    const QString waiting =
+        "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束（最多 10 秒）…";
+    QStringList said;
+    std::atomic<bool> waiting_said{false};
+    const auto listening = connect(pane(), &MonsterPane::statusMessage, [&](const QString& text) {
+      said << text;
+      if (text == waiting) waiting_said = true;
+    });
+
+    {
+      testing::TableLockHolder other(Paradox());
+      QVERIFY(other.taken());
+      other.ReleaseWhen([&] { return waiting_said.load(); }, std::chrono::seconds(5));
+      QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+    }
+    QVERIFY(waiting_said);
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0], waiting);
+    QVERIFY2(said[1].startsWith("已撤销：「骷髅」（第 4 条）的外观代码由 172 恢复为 176。"),
+             qPrintable(said[1]));
+    QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
+
+    said.clear();
+    waiting_said = false;
+    {
+      testing::TableLockHolder other(Paradox());
+      QVERIFY(other.taken());
+      // Held past the writer's patience.
+      other.ReleaseWhen([] { return false; },
+                        server_tables::kWaitForAnotherWrite + std::chrono::seconds(2));
+      Confirm();
+      QCOMPARE(said.size(), 2);
+      QCOMPARE(said[0], waiting);
+      QCOMPARE(said[1],
+               QString("等了 10 秒，另一个窗口或命令仍在写入怪物表 Monster.DB，未写入任何内容，"
+                       "请等它结束后再试"));
+      QCOMPARE(pane()->messageBox()->text(), said[1]);
+      CloseMessageBox();
+    }
+    disconnect(listening);
+    QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
+    QCOMPARE(Cell(3, MonsterListModel::kCode), QString("176"));
   }
 
   void aDroppedSqliteTableIsChangedToo() {

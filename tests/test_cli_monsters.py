@@ -3,7 +3,8 @@
 written by monster_fixtures, the tool's output lines, exit codes and standard error, and the
 table's bytes before and after.
 
-    test_cli_monsters.py --tool pelorin-archive --fixtures monster_fixtures [--wine]
+    test_cli_monsters.py --tool pelorin-archive --fixtures monster_fixtures
+        --stopper monster_write_stopper [--wine]
 
 With --wine both programs are Windows programs run under Wine, and every path they see is a
 Windows path (Z:\\...)."""
@@ -294,24 +295,35 @@ class TakingTurns(MonsterTest):
         self.assertFalse(list(self.folder.glob("*.pelorin-new*")))
 
     def test_a_writer_that_must_wait_says_so_and_then_writes(self):
-        if ARGS.wine:
-            self.skipTest("the lock is held here with flock, which a Windows program does not see")
-        import fcntl
         table = self.folder / "Monster.DB"
         environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        with open(self.folder / "Monster.DB.pelorin-lock", "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            writer = subprocess.Popen([ARGS.tool, "set-appr", native(table), "1", "5"],
+        prefix = ["wine"] if ARGS.wine else []
+        # Another write, caught just after it took the table's lock (file operation 1).
+        other = subprocess.Popen(prefix + [ARGS.stopper, "set", native(table), "2", "7", "1",
+                                           "pause"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, env=environment)
+        try:
+            self.assertEqual(other.stdout.readline().decode("utf-8").strip(), "paused")
+            writer = subprocess.Popen(prefix + [ARGS.tool, "set-appr", native(table), "1", "5"],
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                       env=environment)
-            # The lock is let go only once the writer has said that it waits.
+            # The other write goes on only once the writer has said that it waits.
             said = writer.stderr.readline().decode("utf-8")
-            fcntl.flock(lock, fcntl.LOCK_UN)
+            other.stdin.write(b"\n")
+            other.stdin.flush()
+            other_out, other_err = other.communicate(timeout=300)
             out, err = writer.communicate(timeout=300)
-        self.assertEqual(said, "pelorin-archive: " + native(table) + ": " + WAITING +
-                         " (at most 10 seconds)\n")
+        finally:
+            if other.poll() is None:
+                other.kill()
+        self.assertEqual((other.returncode, other_err.decode("utf-8")), (0, ""))
+        self.assertEqual(said.rstrip("\r\n"), "pelorin-archive: " + native(table) + ": " +
+                         WAITING + " (at most 10 seconds)")
         self.assertEqual((writer.returncode, err.decode("utf-8")), (0, ""))
         self.assertEqual(out.decode("utf-8").splitlines()[0], "1 鸡: 10 -> 5")
+        listed = tool("monsters", native(table)).lines
+        self.assertEqual(listed[:2], ["1\t鸡\t5", "2\t半兽人战士之王\t7"])
 
     def test_a_damaged_journal_is_found_before_anything_is_written(self):
         table = self.folder / "Monster.DB"
@@ -384,6 +396,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--stopper", required=True)
     parser.add_argument("--wine", action="store_true")
     ARGS, rest = parser.parse_known_args()
     if ARGS.wine:

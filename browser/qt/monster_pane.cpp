@@ -154,13 +154,19 @@ void MonsterPane::SetCodeOfSelectedMonster() {
   CodeChangeDialog confirm(proposal, old_picture, session_.Picture(proposal.new_picture, 0),
                            window());
   if (confirm.exec() != QDialog::Accepted) return;
-  ShowOutcome(session_.Apply(proposal));
+  ShowOutcome(session_.Apply(proposal, [this] { SayWaiting(); }));
   Refresh();
 }
 
 void MonsterPane::UndoLastChange() {
-  ShowOutcome(session_.Undo());
+  ShowOutcome(session_.Undo([this] { SayWaiting(); }));
   Refresh();
+}
+
+void MonsterPane::SayWaiting() {
+  ShowMessage(Q(texts::WaitingForAnotherWriteText(session_.file())));
+  // The write blocks this thread until the other one ends: the status line is painted now.
+  window()->repaint();
 }
 
 void MonsterPane::ArchivesChanged() {

@@ -199,13 +199,14 @@ MonsterOutcome MonsterSession::ChangedOnDiskOutcome() const {
   return {false, true, texts::ChangedOnDiskText(file())};
 }
 
-MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal) {
+MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal,
+                                     const server_tables::WaitNotice& on_wait) {
   if (!opened_) return {};
   if (ChangedOnDisk()) return ChangedOnDiskOutcome();
   const std::filesystem::path file = opened_->table.file;
   server_tables::FieldChange change;
   try {
-    change = server_tables::SetFieldValue(file, RequestOf(proposal));
+    change = server_tables::SetFieldValue(file, RequestOf(proposal), on_wait);
   } catch (const TableRefused& refused) {
     // A change made whose journal line failed is on disk all the same: show it.
     if (refused.refusal().kind == RefusalKind::JournalFailed) {
@@ -217,12 +218,12 @@ MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal) {
   return ReadAgain(texts::ChangedStatus(change));
 }
 
-MonsterOutcome MonsterSession::Undo() {
+MonsterOutcome MonsterSession::Undo(const server_tables::WaitNotice& on_wait) {
   if (!opened_) return {};
   if (ChangedOnDisk()) return ChangedOnDiskOutcome();
   server_tables::FieldChange change;
   try {
-    change = server_tables::UndoLastChange(opened_->table.file);
+    change = server_tables::UndoLastChange(opened_->table.file, on_wait);
   } catch (const TableRefused& refused) {
     return Refused(refused.refusal());
   }

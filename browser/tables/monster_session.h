@@ -89,11 +89,14 @@ class MonsterSession {
   // The outcome that says so and offers to read the table again.
   MonsterOutcome ChangedOnDiskOutcome() const;
   // Writes the change when the table on disk is still the one read, then reads it again.
-  MonsterOutcome Apply(const CodeChangeProposal& proposal);
+  // `on_wait` is called before the write waits for another write to the same table (at most
+  // server_tables::kWaitForAnotherWrite), so that the window can say so before it blocks.
+  MonsterOutcome Apply(const CodeChangeProposal& proposal,
+                       const server_tables::WaitNotice& on_wait = {});
   // True when the table's journal holds a change to undo (or cannot be read, which the undo
   // then explains).
   bool CanUndo() const { return can_undo_; }
-  MonsterOutcome Undo();
+  MonsterOutcome Undo(const server_tables::WaitNotice& on_wait = {});
 
  private:
   struct ArchiveHandle {

@@ -70,6 +70,10 @@ std::string NoProposalText(NoProposal reason);
 
 // One Chinese sentence for every refusal of the monster table, naming the table's file once.
 std::string RefusalText(const server_tables::Refusal& refusal);
+// The status line while a write waits for another write to the same table (from another
+// window or the command line) to end: "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束
+// （最多 10 秒）…".
+std::string WaitingForAnotherWriteText(const std::filesystem::path& table);
 // The table on disk changed since the window read it; the window offers kReloadTableButton.
 std::string ChangedOnDiskText(const std::filesystem::path& table);
 

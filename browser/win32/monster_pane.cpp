@@ -336,13 +336,20 @@ void MonsterPane::SetCodeOfSelectedMonster() {
                          session_.Picture(proposal.new_picture, kConfirmPictureSide))) {
     return;
   }
-  ShowOutcome(session_.Apply(proposal));
+  ShowOutcome(session_.Apply(proposal, [this] { SayWaiting(); }));
   Refresh();
 }
 
 void MonsterPane::UndoLastChange() {
-  ShowOutcome(session_.Undo());
+  ShowOutcome(session_.Undo([this] { SayWaiting(); }));
   Refresh();
+}
+
+void MonsterPane::SayWaiting() {
+  status_(browser::texts::WaitingForAnotherWriteText(session_.file()));
+  // The write blocks this thread until the other one ends: the status line is painted now.
+  RedrawWindow(GetAncestor(pane_, GA_ROOT), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void MonsterPane::ShowOutcome(const browser::MonsterOutcome& outcome) {
