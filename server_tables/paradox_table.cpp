@@ -194,9 +194,10 @@ ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t>
     }
   }
   // A running server keeps the table open; a write refuses while it can be seen to, and warns
-  // where it cannot be seen.
+  // where it cannot be seen. While a write of ours holds the table's lock, the table is open in
+  // that write, which is no server (it looks again under the lock before it writes).
   const std::optional<bool> held = files.HeldOpenByAnother(file);
-  if (held == true) {
+  if (held == true && files.HeldOpenByAnother(LockPath(file)) != true) {
     table.warnings.push_back(
         "another program has the table open: stop it (a running server) "
         "before changing a code");

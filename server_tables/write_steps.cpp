@@ -189,11 +189,13 @@ JournalPlan JournalPlan::ForChange(const std::filesystem::path& table, const Jou
 }
 
 JournalPlan JournalPlan::ForUndo(const std::filesystem::path& table, const JournalContents& now,
-                                 std::size_t index) {
+                                 std::size_t index,
+                                 std::optional<std::optional<std::int64_t>> overwritten) {
   JournalPlan plan = ForChange(table, now);
   plan.undo_ = true;
   plan.index_ = index;
   plan.recorded_ = now.lines.at(index).change;
+  if (overwritten) plan.recorded_.new_code = *overwritten;
   return plan;
 }
 

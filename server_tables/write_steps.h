@@ -88,9 +88,13 @@ class JournalPlan {
  public:
   // A new change, added at the end.
   static JournalPlan ForChange(const std::filesystem::path& table, const JournalContents& now);
-  // The undoing of the change on line `index`.
+  // The undoing of the change on line `index`. When another program wrote the record since,
+  // `overwritten` is the code it holds: the line is marked with that code as the change's new
+  // one, so that a write stopped half-way is settled by the field like any other (the line
+  // then stays, unmarked, as "old -> overwritten", which is what the table holds).
   static JournalPlan ForUndo(const std::filesystem::path& table, const JournalContents& now,
-                             std::size_t index);
+                             std::size_t index,
+                             std::optional<std::optional<std::int64_t>> overwritten = {});
 
   // Records `change` (a new change) or the undoing as about to happen, flushed; refuses
   // (WriteFailed) when it cannot, leaving the journal as it was.

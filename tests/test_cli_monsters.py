@@ -333,7 +333,7 @@ class TakingTurns(MonsterTest):
         self.assertEqual(table.read_bytes(), (FIXTURES / "Monster.DB").read_bytes())
         self.assertOnlyFilesAre(*FIXTURE_FILES, "Monster.DB.pelorin-journal")
 
-    def test_undo_refuses_when_the_last_change_was_overwritten(self):
+    def test_undo_of_an_overwritten_change_says_so_and_restores_only_with_overwrite(self):
         table = self.folder / "Mir.DB"
         self.assertEqual(tool("set-appr", native(table), "1", "11").code, 0)
         self.assertEqual(tool("set-appr", native(table), "5", "300").code, 0)
@@ -342,11 +342,32 @@ class TakingTurns(MonsterTest):
         db.close()
         self.assertFailsWithOneLine(tool("undo", native(table)), 1,
                                     "record 5 牛魔王: 176 -> 300", "holds 99 now",
-                                    "nothing written")
+                                    "nothing written",
+                                    "undo --overwrite puts 176 back over 99 all the same")
         with sqlite3.connect(table) as db:
             self.assertEqual(db.execute("SELECT Appr FROM Monster ORDER BY rowid").fetchall(),
                              [(11,), (None,), (99,)])
         db.close()
+        backups_before = sorted(self.folder.glob("Mir.DB.*.bak"))
+
+        result = tool("undo", native(table), "--overwrite")
+        self.assertEqual((result.code, result.err), (0, ""))
+        self.assertEqual(result.lines[0], "5 牛魔王: 99 -> 176")
+        backup = self.folder / result.lines[1].rsplit("\\" if ARGS.wine else "/", 1)[1]
+        self.assertNotIn(backup, backups_before)
+        with sqlite3.connect(table) as db:
+            self.assertEqual(db.execute("SELECT Appr FROM Monster ORDER BY rowid").fetchall(),
+                             [(11,), (None,), (176,)])
+        db.close()
+        # The backup holds the table with the other program's code: nothing is lost.
+        with sqlite3.connect(backup) as db:
+            self.assertEqual(db.execute("SELECT Appr FROM Monster WHERE rowid = 5").fetchall(),
+                             [(99,)])
+        db.close()
+        # The change's line is out: the next undo takes back the first change.
+        self.assertEqual(tool("undo", native(table)).lines[0], "1 鸡: 11 -> 10")
+        self.assertFailsWithOneLine(tool("undo", native(table), "--overwrite"), 1,
+                                    "no change to undo")
 
     def test_a_link_to_the_table_stays_a_link(self):
         if ARGS.wine:
@@ -380,6 +401,7 @@ class Usage(MonsterTest):
             ["set-appr", table, "1", "2", "--data", "x"],
             ["undo"],
             ["undo", table, "--name", "x"],
+            ["undo", table, "--overwrite=yes"],
         ]
         for arguments in cases:
             with self.subTest(arguments=arguments):
