@@ -364,6 +364,52 @@ class BrowserQtMonstersTest : public QObject {
     QCOMPARE(Cell(3, MonsterListModel::kCode), QString("176"));
   }
 
+  // Undo of a change another program overwrote asks first, naming what the change wrote and what
+  // the record holds now: cancelled, nothing is written; agreed, the old code is put back after
+  // a backup that keeps the other program's code.
+  void anUndoOfAnOverwrittenChangeAsksFirst() {
+    ClickMonster("骷髅");
+    GoTo("#172");
+    Confirm();
+    Bytes overwritten = ReadBytes(Paradox());
+    const Bytes field = paradox_writer::FieldBytes(99, 2);
+    std::copy(field.begin(), field.end(), overwritten.begin() + testing::FixtureCodeOffset(4));
+    WriteBytes(Paradox(), overwritten);
+    pane()->ReloadTable();
+    QCOMPARE(Cell(3, MonsterListModel::kCode), QString("99"));
+    const QString question =
+        "怪物表 Monster.DB 中「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序"
+        "改为 99。\n仍要恢复为 176 吗？（会先备份整个怪物表，其中保留 99）";
+    const auto answer = [&](const QString& button) {
+      QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+      QMessageBox* box = pane()->messageBox();
+      QVERIFY(box != nullptr);
+      QCOMPARE(box->text(), question);
+      QAbstractButton* chosen = nullptr;
+      for (QAbstractButton* offered : box->buttons()) {
+        if (offered->text() == button) chosen = offered;
+      }
+      QVERIFY2(chosen != nullptr, qPrintable(button));
+      QTest::mouseClick(chosen, Qt::LeftButton);
+      QCoreApplication::processEvents();
+    };
+
+    answer("取消");
+    QCOMPARE(ReadBytes(Paradox()), overwritten);
+    QCOMPARE(server_tables::JournalChanges(Paradox()).size(), std::size_t(1));
+
+    answer("仍要恢复");
+    QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
+    QVERIFY(server_tables::JournalChanges(Paradox()).empty());
+    const QString status = pane()->lastMessage();
+    QVERIFY2(status.startsWith("已撤销：「骷髅」（第 4 条）的外观代码由 99 恢复为 176。备份："),
+             qPrintable(status));
+    const QString backup = status.section("备份：", 1).section("。", 0, 0);
+    QCOMPARE(ReadBytes(PathOf(backup)), overwritten);
+    QCOMPARE(Cell(3, MonsterListModel::kCode), QString("176"));
+    QVERIFY(!pane()->undoButton()->isEnabled());
+  }
+
   void aDroppedSqliteTableIsChangedToo() {
     Drop(Sqlite());
     QCOMPARE(pane()->tableLabel()->text(), QString("Monster.sqlite"));

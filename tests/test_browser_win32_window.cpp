@@ -304,5 +304,50 @@ TEST_F(BrowserWin32WindowTest, TheMonsterUndoSaysThatItWaitsForAnotherWrite) {
   EXPECT_FALSE(IsWindowEnabled(undo));
 }
 
+// Undo of a change another program overwrote asks first: no writes nothing, yes puts the old
+// code back over the other program's.
+TEST_F(BrowserWin32WindowTest, TheMonsterUndoOfAnOverwrittenChangeAsksFirst) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path server = root_ / "Server";
+  std::filesystem::create_directories(server);
+  const std::filesystem::path table = server / "Monster.DB";
+  const std::vector<std::uint8_t> before =
+      paradox_writer::WriteTable(browser::testing::FixtureParadoxTable());
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, before));
+  server_tables::SetFieldValue(table, {4, 172, std::nullopt});
+  // Another program writes 99 over the change.
+  std::vector<std::uint8_t> overwritten = before;
+  const std::vector<std::uint8_t> field = paradox_writer::FieldBytes(99, 2);
+  std::copy(field.begin(), field.end(),
+            overwritten.begin() +
+                static_cast<std::ptrdiff_t>(browser::testing::FixtureCodeOffset(4)));
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, overwritten));
+  PicturesWindow& window = Start(folder_);
+  ASSERT_TRUE(window.monsters().OpenTable(table));
+  const HWND pane = Control(kMonsterPane), undo = GetDlgItem(pane, kUndoButton);
+  const std::string question =
+      "怪物表 Monster.DB 中「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序"
+      "改为 99。\n仍要恢复为 176 吗？（会先备份整个怪物表，其中保留 99）";
+  const auto undo_answering = [&](int answer) {
+    std::future<std::string> box = AnswerMessageBox(GetCurrentThreadId(), answer);
+    SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kUndoButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(undo));
+    return box.get();
+  };
+
+  EXPECT_EQ(undo_answering(IDNO), question);
+  EXPECT_EQ(FileBytes(table), std::vector<char>(overwritten.begin(), overwritten.end()));
+  EXPECT_EQ(server_tables::JournalChanges(table).size(), 1u);
+
+  EXPECT_EQ(undo_answering(IDYES), question);
+  EXPECT_EQ(FileBytes(table), std::vector<char>(before.begin(), before.end()));
+  EXPECT_TRUE(server_tables::JournalChanges(table).empty());
+  EXPECT_EQ(Status().rfind("已撤销：「骷髅」（第 4 条）的外观代码由 99 恢复为 176。", 0), 0u)
+      << Status();
+  EXPECT_FALSE(IsWindowEnabled(undo));
+}
+
 }  // namespace
 }  // namespace pelorin::win32::pictures

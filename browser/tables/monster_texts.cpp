@@ -187,6 +187,14 @@ std::string ChangedOnDiskText(const std::filesystem::path& table) {
          "，请重新读取后再修改";
 }
 
+std::string RestoreOverwrittenQuestion(const server_tables::Refusal& r) {
+  const std::string old_code = MonsterCodeText(r.old_code);
+  return Table(r.file) + " 中" + Monster(r.expected_name, r.position) + "的外观代码上次由 " +
+         old_code + " 改为 " + std::to_string(r.code) + "，之后已被别的程序改为 " +
+         MonsterCodeText(r.code_now) + "。\n仍要恢复为 " + old_code +
+         " 吗？（会先备份整个怪物表，其中保留 " + MonsterCodeText(r.code_now) + "）";
+}
+
 std::string WaitingForAnotherWriteText(const std::filesystem::path& table) {
   return "另一个窗口或命令正在写入" + Table(table) + "，等待它结束（最多 " +
          std::to_string(server_tables::kWaitForAnotherWrite.count()) + " 秒）…";

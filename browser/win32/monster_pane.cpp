@@ -341,7 +341,18 @@ void MonsterPane::SetCodeOfSelectedMonster() {
 }
 
 void MonsterPane::UndoLastChange() {
-  ShowOutcome(session_.Undo([this] { SayWaiting(); }));
+  const browser::MonsterOutcome outcome = session_.Undo([this] { SayWaiting(); });
+  if (outcome.restore_offer) {
+    // Another program overwrote the change: restored over its code only on yes.
+    status_(outcome.text);
+    const std::wstring title = Wide(browser::texts::kUndoButton);
+    if (MessageBoxW(GetAncestor(pane_, GA_ROOT), Wide(outcome.text).c_str(), title.c_str(),
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+      ShowOutcome(session_.RestoreOverwritten(*outcome.restore_offer, [this] { SayWaiting(); }));
+    }
+  } else {
+    ShowOutcome(outcome);
+  }
   Refresh();
 }
 
