@@ -42,6 +42,9 @@ struct Moment {
 };
 Moment MomentOf(std::chrono::system_clock::time_point now);
 
+// The files in the folder of `table` (its own name among them); none when it cannot be read.
+std::vector<std::filesystem::path> FilesBeside(const std::filesystem::path& table);
+
 // The file a link names (a link to a link too); `file` itself when it is no link.
 std::filesystem::path RealTable(const std::filesystem::path& file);
 
