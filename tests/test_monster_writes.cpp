@@ -1096,6 +1096,40 @@ TEST_P(SqliteWrite, AStopAtEveryStepOfAChangeOrUndoLeavesTheOldOrTheNewTable) {
       });
 }
 
+// The restore over another program's code, stopped before each of its file operations: the
+// row holds that code or the old one, and what is left to undo ends at the original rows.
+TEST_P(SqliteWrite, AStopAtEveryStepOfARestoreOverAnotherCodeLeavesTheOldOrTheNewTable) {
+  std::vector<SqliteRow> changed = kRows;
+  changed[2].code = 4321;
+  std::vector<SqliteRow> overwritten = kRows;
+  overwritten[2].code = 99;
+  AtEveryStop(
+      [&] {
+        RemoveAllBut(folder_.path(), "");
+        MakeSqliteTable(table(), kRows, GetParam());
+        FailingFiles files;
+        SetFieldValue(table(), {7, 4321, std::nullopt}, files, kNoon);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(archive::PathText(table()).c_str(), &other), SQLITE_OK);
+        Exec(other, "UPDATE Monster SET Appr = 99 WHERE rowid = 7");
+        sqlite3_close(other);
+      },
+      [&](FailingFiles& files) { RestoreOverwrittenChange(table(), {7, 99}, files, kNoon); },
+      [&] {
+        const auto now = SqliteRows(table());
+        ASSERT_TRUE(now == kRows || now == overwritten);
+        FailingFiles next;
+        if (now == overwritten) {
+          EXPECT_EQ(RestoreOverwrittenChange(table(), {7, 99}, next, kNoon).old_code, 99);
+        }
+        EXPECT_EQ(KindOf([&] { UndoLastChange(table(), next, kNoon); }),
+                  RefusalKind::NothingToUndo);
+        EXPECT_EQ(SqliteRows(table()), kRows);
+        EXPECT_TRUE(JournalLines(table()).empty());
+        ExpectWholeBackups({kRows, changed, overwritten});
+      });
+}
+
 // A reader in the middle of a transaction keeps the commit from ending (in rollback-journal
 // mode): the write is refused, and nothing it made is left behind.
 TEST_P(SqliteWrite, AReaderHoldingATransactionLeavesNothingBehind) {
