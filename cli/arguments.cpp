@@ -76,7 +76,7 @@ std::string UsageText() {
          "       pelorin-archive pictures CODE [--table NAME|FILE]\n"
          "       pelorin-archive monsters TABLE [--data FOLDER [--table NAME|FILE]]\n"
          "       pelorin-archive set-appr TABLE POSITION CODE [--name NAME]\n"
-         "       pelorin-archive undo TABLE\n"
+         "       pelorin-archive undo TABLE [--overwrite]\n"
          "FILE is either file of a pair (MonN.wil/.wix, MonN.wzl/.wzx) or a .wis file.\n"
          "Tables: 720 (the calculator's rule, the default), 1000, classic, or a table file.\n"
          "TABLE is the server's monster table (Paradox .DB or SQLite).\n";

@@ -174,9 +174,27 @@ int SetAppr(const MonsterRequest& request, Console& console) {
   return kSuccess;
 }
 
+// Undoes the last change; when another program wrote its record since, says so, and with
+// --overwrite puts the change's old code back over what the record holds now.
 int Undo(const MonsterRequest& request, Console& console) {
   const std::filesystem::path file = PathFromUtf8(request.operands[0]);
-  console.Out(ChangeLines(server_tables::UndoLastChange(file, SayWaiting(file, console))));
+  try {
+    console.Out(ChangeLines(server_tables::UndoLastChange(file, SayWaiting(file, console))));
+  } catch (const server_tables::TableRefused& refused) {
+    const server_tables::Refusal& facts = refused.refusal();
+    const bool restorable = facts.kind == server_tables::RefusalKind::LastChangeOverwritten &&
+                            facts.actual_name == facts.expected_name;
+    if (!restorable) throw;
+    if (!request.overwrite) {
+      throw Failure{facts.Message() + " (undo --overwrite puts " +
+                    (facts.old_code ? std::to_string(*facts.old_code) : std::string("none")) +
+                    " back over " +
+                    (facts.code_now ? std::to_string(*facts.code_now) : std::string("none")) +
+                    " all the same, after a backup)"};
+    }
+    console.Out(ChangeLines(server_tables::RestoreOverwrittenChange(
+        file, {facts.position, facts.code_now}, SayWaiting(file, console))));
+  }
   return kSuccess;
 }
 
@@ -217,7 +235,7 @@ std::variant<MonsterRequest, std::string> ParseMonsterArguments(
       continue;
     }
     // The options each verb takes, as `--option VALUE` or `--option=VALUE`: --data and
-    // --table for monsters, --name for set-appr.
+    // --table for monsters, --name for set-appr; and the flag --overwrite for undo.
     auto matches = [&](const char* option_name) {
       const std::string flag = std::string("--") + option_name;
       return argument == flag || argument.starts_with(flag + "=");
@@ -237,6 +255,8 @@ std::variant<MonsterRequest, std::string> ParseMonsterArguments(
       if (!table || table->empty()) return "--table needs a table name or file";
       request.table = *table;
       table_given = true;
+    } else if (shape->command == MonsterCommand::Undo && argument == "--overwrite") {
+      request.overwrite = true;
     } else if (shape->command == MonsterCommand::SetAppr && matches("name")) {
       const auto monster = value("name");
       if (!monster || monster->empty()) return "--name needs the monster's name";

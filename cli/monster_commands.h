@@ -18,6 +18,7 @@ struct MonsterRequest {
   std::optional<std::string> data;    // monsters: --data FOLDER
   std::string table = "720";          // monsters: --table NAME|FILE (with --data)
   std::optional<std::string> name;    // set-appr: --name NAME
+  bool overwrite = false;             // undo: --overwrite, restore over another program's code
 };
 
 // Whether the first argument names one of these verbs.

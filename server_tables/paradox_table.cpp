@@ -36,16 +36,6 @@ TableRecord RecordAt(const paradox::Layout& layout, std::span<const std::uint8_t
   return record;
 }
 
-std::vector<fs::path> FolderFiles(const fs::path& table) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  const fs::path folder = table.parent_path().empty() ? fs::path(".") : table.parent_path();
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    files.push_back(it->path());
-  }
-  return files;
-}
-
 std::vector<fs::path> LockFilesAmong(const std::vector<fs::path>& beside) {
   std::vector<fs::path> found;
   for (const fs::path& file : beside) {
@@ -194,15 +184,16 @@ ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t>
     }
   }
   // A running server keeps the table open; a write refuses while it can be seen to, and warns
-  // where it cannot be seen.
+  // where it cannot be seen. While a write of ours holds the table's lock, the table is open in
+  // that write, which is no server (it looks again under the lock before it writes).
   const std::optional<bool> held = files.HeldOpenByAnother(file);
-  if (held == true) {
+  if (held == true && files.HeldOpenByAnother(LockPath(file)) != true) {
     table.warnings.push_back(
         "another program has the table open: stop it (a running server) "
         "before changing a code");
   }
   table.open_elsewhere_unseen = !held.has_value();
-  for (const fs::path& lock : LockFilesAmong(FolderFiles(file))) {
+  for (const fs::path& lock : LockFilesAmong(FilesBeside(file))) {
     const std::optional<bool> lock_held = files.HeldOpenByAnother(lock);
     if (lock_held == false) continue;  // left by a server that stopped
     if (!lock_held) table.open_elsewhere_unseen = true;
@@ -236,7 +227,7 @@ FieldChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> byt
   const paradox::Field& code = layout.fields[layout.code_field];
   CheckWrite(file, record, write, paradox::HighestValue(code.type));
   CheckWritable(file, files);
-  const std::vector<fs::path> beside = FolderFiles(file);
+  const std::vector<fs::path> beside = FilesBeside(file);
   CheckIndexes(file, beside, layout);
   CheckLocks(file, beside, files);
 

@@ -11,16 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FilesBeside(const fs::path& table) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  const fs::path folder = table.parent_path().empty() ? fs::path(".") : table.parent_path();
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    files.push_back(it->path());
-  }
-  return files;
-}
-
 std::string CodeText(const std::optional<std::int64_t>& code) {
   return code ? std::to_string(*code) : std::string("none");
 }

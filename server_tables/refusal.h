@@ -28,7 +28,10 @@ enum class RefusalKind {
   JournalDamaged,    // the journal cannot be read (detail: which line)
   Busy,              // another write of ours to the same table did not end in time (detail)
   LastChangeOverwritten,  // undo: the journal's last change is no longer in the table
-                          // (detail: the change and what the record holds now)
+                          // (detail: the change and what the record holds now; position,
+                          // expected_name: the change's record, actual_name: its name now,
+                          // empty when it is gone; code: what the change wrote, old_code:
+                          // what it replaced, code_now: what the record holds now)
   Interrupted,            // a write cut short left what only the user can mend (detail: what to do)
 };
 
@@ -42,6 +45,8 @@ struct Refusal {
   std::int64_t code = 0;
   std::int64_t low = 0;
   std::int64_t high = 0;
+  std::optional<std::int64_t> old_code;  // none: NULL
+  std::optional<std::int64_t> code_now;  // none: NULL, or no such record
 
   // One English line that names the file ("Monster.DB: record 7 is named ..., not ...").
   std::string Message() const;

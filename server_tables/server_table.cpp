@@ -42,6 +42,64 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char*
   return bytes.size() >= at + size && std::memcmp(bytes.data() + at, text, size) == 0;
 }
 
+// Undoes the journal's last change. Only the last change is undone, and only while the table
+// still holds it (or, `agreed` given, holds the code the user agreed to replace): undoing an
+// earlier one instead would take the table somewhere no one ever saw.
+FieldChange Undo(const fs::path& file, FileOperations& files,
+                 std::chrono::system_clock::time_point now, const WaitNotice& on_wait,
+                 const OverwrittenChange* agreed) {
+  const fs::path table = detail::RealTable(file);
+  const auto lock = detail::LockTable(table, files, on_wait);
+  detail::RecoverInterruptedWrite(table, files);
+  const detail::JournalContents journal = detail::ReadJournal(table, files);
+  if (journal.lines.empty()) Refuse(RefusalKind::NothingToUndo, table);
+  const std::size_t index = journal.lines.size() - 1;
+  const FieldChange& change = journal.lines[index].change;
+  const ServerTable now_table = detail::ReadTableWith(table, files);
+  const auto record =
+      std::find_if(now_table.records.begin(), now_table.records.end(),
+                   [&](const TableRecord& r) { return r.position == change.position; });
+  const bool gone = record == now_table.records.end();
+  if (agreed != nullptr) {
+    if (change.position != agreed->position || gone || record->name != change.name ||
+        record->code != agreed->code_now) {
+      Refuse(RefusalKind::ChangedMeanwhile, table,
+             "the journal's last change or its record is no longer what was shown: record " +
+                 std::to_string(change.position) + " " + change.name + " holds " +
+                 (gone ? std::string("nothing (it is gone)") : CodeText(record->code)) +
+                 ", not " + CodeText(agreed->code_now));
+    }
+  } else if (gone || record->name != change.name || record->code != change.new_code) {
+    Refusal refusal;
+    refusal.kind = RefusalKind::LastChangeOverwritten;
+    refusal.file = table;
+    refusal.position = change.position;
+    refusal.expected_name = change.name;
+    refusal.actual_name = gone ? std::string() : record->name;
+    refusal.code = change.new_code.value_or(0);
+    refusal.old_code = change.old_code;
+    refusal.code_now = gone ? std::nullopt : record->code;
+    refusal.detail = "record " + std::to_string(change.position) + " " + change.name + ": " +
+                     CodeText(change.old_code) + " -> " + CodeText(change.new_code) + " at " +
+                     change.time + "; it " +
+                     (gone                           ? std::string("is gone")
+                      : record->name != change.name ? "is named " + record->name + " now"
+                                                    : "holds " + CodeText(record->code) + " now");
+    throw TableRefused(refusal);
+  }
+  FieldWrite write;
+  write.position = change.position;
+  write.value = change.old_code;
+  write.expected_name = change.name;
+  write.restoring = true;
+  write.expected_current = record->code;
+  detail::JournalPlan plan = detail::JournalPlan::ForUndo(
+      table, journal, index,
+      record->code == change.new_code ? std::nullopt
+                                      : std::optional<std::optional<std::int64_t>>(record->code));
+  return Write(table, write, files, now, plan);
+}
+
 }  // namespace
 
 namespace detail {
@@ -95,6 +153,12 @@ FieldChange UndoLastChange(const fs::path& file, const WaitNotice& on_wait) {
   return UndoLastChange(file, SystemFileOperations(), std::chrono::system_clock::now(), on_wait);
 }
 
+FieldChange RestoreOverwrittenChange(const fs::path& file, const OverwrittenChange& agreed,
+                                     const WaitNotice& on_wait) {
+  return RestoreOverwrittenChange(file, agreed, SystemFileOperations(),
+                                  std::chrono::system_clock::now(), on_wait);
+}
+
 FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
                           FileOperations& files, std::chrono::system_clock::time_point now,
                           const WaitNotice& on_wait) {
@@ -113,42 +177,14 @@ FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
 
 FieldChange UndoLastChange(const fs::path& file, FileOperations& files,
                            std::chrono::system_clock::time_point now, const WaitNotice& on_wait) {
-  const fs::path table = detail::RealTable(file);
-  const auto lock = detail::LockTable(table, files, on_wait);
-  detail::RecoverInterruptedWrite(table, files);
-  const detail::JournalContents journal = detail::ReadJournal(table, files);
-  if (journal.lines.empty()) Refuse(RefusalKind::NothingToUndo, table);
-  const std::size_t index = journal.lines.size() - 1;
-  const FieldChange& change = journal.lines[index].change;
-  // Only the last change is undone, and only while the table still holds it: undoing an
-  // earlier one instead would take the table somewhere no one ever saw.
-  const ServerTable now_table = detail::ReadTableWith(table, files);
-  const auto record =
-      std::find_if(now_table.records.begin(), now_table.records.end(),
-                   [&](const TableRecord& r) { return r.position == change.position; });
-  if (record == now_table.records.end() || record->name != change.name ||
-      record->code != change.new_code) {
-    Refusal refusal;
-    refusal.kind = RefusalKind::LastChangeOverwritten;
-    refusal.file = table;
-    refusal.position = change.position;
-    refusal.expected_name = change.name;
-    refusal.detail = "record " + std::to_string(change.position) + " " + change.name + ": " +
-                     CodeText(change.old_code) + " -> " + CodeText(change.new_code) + " at " +
-                     change.time + "; it " +
-                     (record == now_table.records.end() ? std::string("is gone")
-                      : record->name != change.name     ? "is named " + record->name + " now"
-                                                    : "holds " + CodeText(record->code) + " now");
-    throw TableRefused(refusal);
-  }
-  FieldWrite write;
-  write.position = change.position;
-  write.value = change.old_code;
-  write.expected_name = change.name;
-  write.restoring = true;
-  write.expected_current = change.new_code;
-  detail::JournalPlan plan = detail::JournalPlan::ForUndo(table, journal, index);
-  return Write(table, write, files, now, plan);
+  return Undo(file, files, now, on_wait, nullptr);
+}
+
+FieldChange RestoreOverwrittenChange(const fs::path& file, const OverwrittenChange& agreed,
+                                     FileOperations& files,
+                                     std::chrono::system_clock::time_point now,
+                                     const WaitNotice& on_wait) {
+  return Undo(file, files, now, on_wait, &agreed);
 }
 
 }  // namespace pelorin::server_tables

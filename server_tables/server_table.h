@@ -82,6 +82,22 @@ FieldChange SetFieldValue(const std::filesystem::path& file, const SetValueReque
 // half-way left. A table reached through a symbolic link is written where the link leads.
 FieldChange UndoLastChange(const std::filesystem::path& file, const WaitNotice& on_wait = {});
 
+// The journal's last change that another program overwrote, as the user was shown it (from the
+// refusal LastChangeOverwritten): its record and what the record holds now.
+struct OverwrittenChange {
+  std::int64_t position = 0;
+  std::optional<std::int64_t> code_now;  // none: NULL
+};
+
+// Undoes the journal's last change although another program wrote its record since: puts the
+// change's old code back over what the record holds now, with a backup first like any write,
+// and takes the change out of the journal. Only while the last change is still on that record
+// and the record (of the same name) still holds `agreed.code_now`; otherwise refuses
+// ChangedMeanwhile. Throws TableRefused, like UndoLastChange.
+FieldChange RestoreOverwrittenChange(const std::filesystem::path& file,
+                                     const OverwrittenChange& agreed,
+                                     const WaitNotice& on_wait = {});
+
 // The same, over given file operations and clock (the tests' seam).
 FieldChange SetFieldValue(const std::filesystem::path& file, const SetValueRequest& request,
                           FileOperations& files, std::chrono::system_clock::time_point now,
@@ -89,6 +105,10 @@ FieldChange SetFieldValue(const std::filesystem::path& file, const SetValueReque
 FieldChange UndoLastChange(const std::filesystem::path& file, FileOperations& files,
                            std::chrono::system_clock::time_point now,
                            const WaitNotice& on_wait = {});
+FieldChange RestoreOverwrittenChange(const std::filesystem::path& file,
+                                     const OverwrittenChange& agreed, FileOperations& files,
+                                     std::chrono::system_clock::time_point now,
+                                     const WaitNotice& on_wait = {});
 
 // The changes the journal lists, oldest first (none when there is no journal). Throws
 // TableRefused (JournalDamaged).

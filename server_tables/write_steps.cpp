@@ -61,6 +61,18 @@ Moment MomentOf(std::chrono::system_clock::time_point now) {
   return moment;
 }
 
+std::vector<std::filesystem::path> FilesBeside(const std::filesystem::path& table) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  const std::filesystem::path folder =
+      table.parent_path().empty() ? std::filesystem::path(".") : table.parent_path();
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    files.push_back(it->path());
+  }
+  return files;
+}
+
 std::filesystem::path RealTable(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::is_symlink(file, error)) return file;
@@ -189,11 +201,13 @@ JournalPlan JournalPlan::ForChange(const std::filesystem::path& table, const Jou
 }
 
 JournalPlan JournalPlan::ForUndo(const std::filesystem::path& table, const JournalContents& now,
-                                 std::size_t index) {
+                                 std::size_t index,
+                                 std::optional<std::optional<std::int64_t>> overwritten) {
   JournalPlan plan = ForChange(table, now);
   plan.undo_ = true;
   plan.index_ = index;
   plan.recorded_ = now.lines.at(index).change;
+  if (overwritten) plan.recorded_.new_code = *overwritten;
   return plan;
 }
 

@@ -42,6 +42,9 @@ struct Moment {
 };
 Moment MomentOf(std::chrono::system_clock::time_point now);
 
+// The files in the folder of `table` (its own name among them); none when it cannot be read.
+std::vector<std::filesystem::path> FilesBeside(const std::filesystem::path& table);
+
 // The file a link names (a link to a link too); `file` itself when it is no link.
 std::filesystem::path RealTable(const std::filesystem::path& file);
 
@@ -88,9 +91,13 @@ class JournalPlan {
  public:
   // A new change, added at the end.
   static JournalPlan ForChange(const std::filesystem::path& table, const JournalContents& now);
-  // The undoing of the change on line `index`.
+  // The undoing of the change on line `index`. When another program wrote the record since,
+  // `overwritten` is the code it holds: the line is marked with that code as the change's new
+  // one, so that a write stopped half-way is settled by the field like any other (the line
+  // then stays, unmarked, as "old -> overwritten", which is what the table holds).
   static JournalPlan ForUndo(const std::filesystem::path& table, const JournalContents& now,
-                             std::size_t index);
+                             std::size_t index,
+                             std::optional<std::optional<std::int64_t>> overwritten = {});
 
   // Records `change` (a new change) or the undoing as about to happen, flushed; refuses
   // (WriteFailed) when it cannot, leaving the journal as it was.

@@ -15,6 +15,7 @@ set_tests_properties(test_browser_win32 PROPERTIES
 # The window itself with real controls, which need an X server under Wine.
 add_executable(test_browser_win32_window test_browser_win32_window.cpp)
 target_link_libraries(test_browser_win32_window PRIVATE pelorin_pictures_win32 pelorin_archive_writer
+                                                        pelorin_paradox_writer SQLite::SQLite3
                                                         comctl32 GTest::gtest_main)
 target_include_directories(test_browser_win32_window PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_options(test_browser_win32_window PRIVATE -static)

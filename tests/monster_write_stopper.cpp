@@ -3,11 +3,13 @@
 // from 0. The write-safety campaign runs it with STOP = 0, 1, 2, ... and checks the table after
 // each stop with pelorin-archive.
 //
-//   monster_write_stopper set TABLE POSITION CODE STOP
-//   monster_write_stopper undo TABLE STOP
+//   monster_write_stopper set TABLE POSITION CODE STOP [pause]
+//   monster_write_stopper undo TABLE STOP [pause]
 //
 // Exits 0 when the write ran to its end before operation STOP, 1 when it was refused (the
-// refusal on standard error); a stopped process ends with exit code 86.
+// refusal on standard error); a stopped process ends with exit code 86. With "pause" it does not
+// end at STOP but prints "paused" and waits for a line on standard input, then writes on: a
+// writer caught at that moment (holding the table's lock after STOP 1) for another to meet.
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -39,7 +41,7 @@ constexpr int kStoppedExitCode = 86;
 
 class StoppingFiles final : public FileOperations {
  public:
-  explicit StoppingFiles(long stop) : stop_(stop) {}
+  StoppingFiles(long stop, bool pause) : stop_(stop), pause_(pause) {}
 
   std::optional<std::vector<std::uint8_t>> Read(const fs::path& file, std::string& error) override {
     Step();
@@ -91,9 +93,15 @@ class StoppingFiles final : public FileOperations {
 
  private:
   void Step() {
-    if (count_++ == stop_) EndNow();
+    if (count_++ != stop_) return;
+    if (!pause_) EndNow();
+    std::printf("paused\n");
+    std::fflush(stdout);
+    char line[16];
+    (void)std::fgets(line, sizeof line, stdin);
   }
   long stop_;
+  bool pause_;
   long count_ = 0;
   FileOperations& system_ = SystemFileOperations();
 };
@@ -106,13 +114,15 @@ fs::path PathOf(const std::string& utf8) {
 
 int main(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";
+  const bool pause = argc > 1 && std::string(argv[argc - 1]) == "pause";
+  if (pause) --argc;
   if (!((verb == "set" && argc == 6) || (verb == "undo" && argc == 4))) {
     std::fprintf(stderr,
-                 "usage: monster_write_stopper set TABLE POSITION CODE STOP\n"
-                 "       monster_write_stopper undo TABLE STOP\n");
+                 "usage: monster_write_stopper set TABLE POSITION CODE STOP [pause]\n"
+                 "       monster_write_stopper undo TABLE STOP [pause]\n");
     return 2;
   }
-  StoppingFiles files(std::strtol(argv[argc - 1], nullptr, 10));
+  StoppingFiles files(std::strtol(argv[argc - 1], nullptr, 10), pause);
   try {
     if (verb == "set") {
       SetFieldValue(

@@ -27,7 +27,8 @@ target_link_libraries(monster_fixtures PRIVATE pelorin_paradox_writer pelorin_ar
                       SQLite::SQLite3)
 pelorin_warnings(monster_fixtures)
 set(monster_cli_command python3 ${CMAKE_CURRENT_SOURCE_DIR}/test_cli_monsters.py
-    --tool $<TARGET_FILE:pelorin-archive> --fixtures $<TARGET_FILE:monster_fixtures>)
+    --tool $<TARGET_FILE:pelorin-archive> --fixtures $<TARGET_FILE:monster_fixtures>
+    --stopper $<TARGET_FILE:monster_write_stopper>)
 if(CMAKE_CROSSCOMPILING AND WIN32)
   target_link_options(monster_fixtures PRIVATE -static)
   add_test(NAME test_cli_monsters COMMAND ${monster_cli_command} --wine)

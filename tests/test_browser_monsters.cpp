@@ -390,7 +390,7 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
       {RefusalKind::JournalFailed, {"修改已写入", "撤销"}},
       {RefusalKind::NothingToUndo, {"没有可以撤销的修改"}},
       {RefusalKind::JournalDamaged, {"修改记录已损坏", "未写入任何内容"}},
-      {RefusalKind::Busy, {"另一个窗口或命令", "未写入任何内容"}},
+      {RefusalKind::Busy, {"等了 10 秒", "另一个窗口或命令仍在写入", "未写入任何内容"}},
       {RefusalKind::LastChangeOverwritten, {"已被其他程序改写", "未写入任何内容"}},
       {RefusalKind::Interrupted, {"被中断", "PDOXUSRS.LCK"}},
   };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "monster_pane_fixture.h"
 #include "server_tables/server_table.h"
 #include "support/map_settings_store.h"
+#include "support/table_lock_holder.h"
 
 namespace pelorin::browser::qt {
 namespace {
@@ -306,6 +308,105 @@ class BrowserQtMonstersTest : public QObject {
     QCOMPARE(Cell(3, MonsterListModel::kCode), QString("176"));
     QVERIFY(pane()->lastMessage().startsWith(
         "已撤销：「骷髅」（第 4 条）的外观代码由 172 恢复为 176。备份："));
+    QVERIFY(!pane()->undoButton()->isEnabled());
+  }
+
+  // Another window or command holds the table's lock: the undo says on the status line that it
+  // waits, before it blocks, and undoes once the lock is let go; a change that waits in vain
+  // says so in Chinese and writes nothing.
+  void aWriteThatMustWaitSaysSoBeforeItWaits() {
+    ClickMonster("骷髅");
+    GoTo("#172");
+    Confirm();
+    const Bytes changed = ReadBytes(Paradox());
+    QVERIFY(changed != paradox_bytes_);
+    const QString waiting =
+        "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束（最多 10 秒）…";
+    QStringList said;
+    std::atomic<bool> waiting_said{false};
+    const auto listening = connect(pane(), &MonsterPane::statusMessage, [&](const QString& text) {
+      said << text;
+      if (text == waiting) waiting_said = true;
+    });
+
+    {
+      testing::TableLockHolder other(Paradox());
+      QVERIFY(other.taken());
+      other.ReleaseWhen([&] { return waiting_said.load(); }, std::chrono::seconds(5));
+      QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+    }
+    QVERIFY(waiting_said);
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0], waiting);
+    QVERIFY2(said[1].startsWith("已撤销：「骷髅」（第 4 条）的外观代码由 172 恢复为 176。"),
+             qPrintable(said[1]));
+    QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
+
+    said.clear();
+    waiting_said = false;
+    {
+      testing::TableLockHolder other(Paradox());
+      QVERIFY(other.taken());
+      // Held past the writer's patience.
+      other.ReleaseWhen([] { return false; },
+                        server_tables::kWaitForAnotherWrite + std::chrono::seconds(2));
+      Confirm();
+      QCOMPARE(said.size(), 2);
+      QCOMPARE(said[0], waiting);
+      QCOMPARE(said[1],
+               QString("等了 10 秒，另一个窗口或命令仍在写入怪物表 Monster.DB，未写入任何内容，"
+                       "请等它结束后再试"));
+      QCOMPARE(pane()->messageBox()->text(), said[1]);
+      CloseMessageBox();
+    }
+    disconnect(listening);
+    QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
+    QCOMPARE(Cell(3, MonsterListModel::kCode), QString("176"));
+  }
+
+  // Undo of a change another program overwrote asks first, naming what the change wrote and what
+  // the record holds now: cancelled, nothing is written; agreed, the old code is put back after
+  // a backup that keeps the other program's code.
+  void anUndoOfAnOverwrittenChangeAsksFirst() {
+    ClickMonster("骷髅");
+    GoTo("#172");
+    Confirm();
+    Bytes overwritten = ReadBytes(Paradox());
+    const Bytes field = paradox_writer::FieldBytes(99, 2);
+    std::copy(field.begin(), field.end(), overwritten.begin() + testing::FixtureCodeOffset(4));
+    WriteBytes(Paradox(), overwritten);
+    pane()->ReloadTable();
+    QCOMPARE(Cell(3, MonsterListModel::kCode), QString("99"));
+    const QString question =
+        "怪物表 Monster.DB 中「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序"
+        "改为 99。\n仍要恢复为 176 吗？（会先备份整个怪物表，其中保留 99）";
+    const auto answer = [&](const QString& button) {
+      QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+      QMessageBox* box = pane()->messageBox();
+      QVERIFY(box != nullptr);
+      QCOMPARE(box->text(), question);
+      QAbstractButton* chosen = nullptr;
+      for (QAbstractButton* offered : box->buttons()) {
+        if (offered->text() == button) chosen = offered;
+      }
+      QVERIFY2(chosen != nullptr, qPrintable(button));
+      QTest::mouseClick(chosen, Qt::LeftButton);
+      QCoreApplication::processEvents();
+    };
+
+    answer("取消");
+    QCOMPARE(ReadBytes(Paradox()), overwritten);
+    QCOMPARE(server_tables::JournalChanges(Paradox()).size(), std::size_t(1));
+
+    answer("仍要恢复");
+    QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
+    QVERIFY(server_tables::JournalChanges(Paradox()).empty());
+    const QString status = pane()->lastMessage();
+    QVERIFY2(status.startsWith("已撤销：「骷髅」（第 4 条）的外观代码由 99 恢复为 176。备份："),
+             qPrintable(status));
+    const QString backup = status.section("备份：", 1).section("。", 0, 0);
+    QCOMPARE(ReadBytes(PathOf(backup)), overwritten);
+    QCOMPARE(Cell(3, MonsterListModel::kCode), QString("176"));
     QVERIFY(!pane()->undoButton()->isEnabled());
   }
 

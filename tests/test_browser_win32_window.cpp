@@ -1,16 +1,21 @@
 // The Windows picture browser's window with real controls (under Wine inside Xvfb in the tests):
 // what its status line and archive list say after a refused archive, a go-to that cannot be
-// done, the client folder chosen instead of Data, and a table file remembered or gone; and how
-// its monster pane follows it to another DPI.
+// done, the client folder chosen instead of Data, and a table file remembered or gone; how
+// its monster pane follows it to another DPI, and how its undo says that it waits for another
+// write to the monster table.
 #include <gtest/gtest.h>
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
 // clang-format on
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <string>
 
 #include "browser/state/path_text.h"
@@ -20,7 +25,10 @@
 #include "browser/win32/utf8_text.h"
 #include "browser/win32/window_dpi.h"
 #include "browser_fixture.h"
+#include "monster_pane_fixture.h"
+#include "server_tables/server_table.h"
 #include "support/map_settings_store.h"
+#include "support/table_lock_holder.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -55,6 +63,47 @@ std::string ListItem(HWND list, int row) {
   std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
   SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
   return Utf8(text.c_str());
+}
+
+// The text of a window, read without sending it a message: for a thread other than the one
+// that owns the window, while that one is blocked.
+std::string TextWithoutMessage(HWND window) {
+  wchar_t text[512] = {};
+  InternalGetWindowText(window, text, 512);
+  return Utf8(text);
+}
+
+// Waits (at most 30 seconds) on another thread for a message box of `thread`, answers it with
+// `answer` (IDOK, IDYES, IDNO) and returns its text; "" when none came.
+std::future<std::string> AnswerMessageBox(DWORD thread, int answer) {
+  return std::async(std::launch::async, [thread, answer] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < give_up) {
+      HWND box = nullptr;
+      EnumThreadWindows(
+          thread,
+          [](HWND window, LPARAM found) {
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (std::wstring(kind) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&box));
+      if (box != nullptr) {
+        const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        return text;
+      }
+      Sleep(20);
+    }
+    return std::string();
+  });
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class BrowserWin32WindowTest : public ::testing::Test {
@@ -235,6 +284,121 @@ TEST_F(BrowserWin32WindowTest, TheMonsterPaneFollowsTheWindowToAnotherDpi) {
   }
   EXPECT_NEAR(width_of(undo), 2 * undo_width, 2);
   EXPECT_NEAR(width_of(open), 2 * open_width, 2);
+}
+
+// Another window or command holds the monster table's lock. An undo that waits for it in vain
+// says so in Chinese and writes nothing; one that finds it held says so on the status line
+// before it blocks, and undoes once the lock is let go.
+TEST_F(BrowserWin32WindowTest, TheMonsterUndoSaysThatItWaitsForAnotherWrite) {
+  // An earlier test's closed window may have left its WM_QUIT on this thread, which would end
+  // the message box's own loop at once.
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path server = root_ / "Server";
+  std::filesystem::create_directories(server);
+  const std::filesystem::path table = server / "Monster.DB";
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(
+      table, paradox_writer::WriteTable(browser::testing::FixtureParadoxTable())));
+  const std::vector<char> before = FileBytes(table);
+  // A change the command line made: the journal is shared.
+  server_tables::SetFieldValue(table, {4, 172, std::nullopt});
+  const std::vector<char> changed = FileBytes(table);
+  PicturesWindow& window = Start(folder_);
+  ASSERT_TRUE(window.monsters().OpenTable(table));
+  const HWND pane = Control(kMonsterPane), undo = GetDlgItem(pane, kUndoButton);
+  ASSERT_TRUE(IsWindowEnabled(undo));
+  const HWND status = Control(kStatusText);
+  const std::string waiting =
+      "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束（最多 10 秒）…";
+  const auto click_undo = [&] {
+    SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kUndoButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(undo));
+  };
+
+  {
+    browser::testing::TableLockHolder other(table);
+    ASSERT_TRUE(other.taken());
+    std::atomic<bool> waiting_shown{false};
+    other.ReleaseWhen(
+        [&] {
+          if (TextWithoutMessage(status) == waiting) waiting_shown = true;
+          return false;  // held past the writer's patience
+        },
+        server_tables::kWaitForAnotherWrite + std::chrono::seconds(3));
+    std::future<std::string> box = AnswerMessageBox(GetCurrentThreadId(), IDOK);
+    click_undo();
+    EXPECT_TRUE(waiting_shown);
+    EXPECT_EQ(box.get(),
+              "等了 10 秒，另一个窗口或命令仍在写入怪物表 Monster.DB，未写入任何内容，"
+              "请等它结束后再试");
+  }
+  EXPECT_EQ(FileBytes(table), changed);
+  EXPECT_EQ(server_tables::JournalChanges(table).size(), 1u);
+
+  {
+    browser::testing::TableLockHolder other(table);
+    ASSERT_TRUE(other.taken());
+    std::atomic<bool> waiting_shown{false};
+    other.ReleaseWhen(
+        [&] {
+          waiting_shown = TextWithoutMessage(status) == waiting;
+          return waiting_shown.load();
+        },
+        std::chrono::seconds(5));
+    click_undo();
+    other.Join();
+    EXPECT_TRUE(waiting_shown);
+  }
+  EXPECT_EQ(Status().rfind("已撤销：「骷髅」（第 4 条）的外观代码由 172 恢复为 176。", 0), 0u)
+      << Status();
+  EXPECT_EQ(FileBytes(table), before);
+  EXPECT_FALSE(IsWindowEnabled(undo));
+}
+
+// Undo of a change another program overwrote asks first: no writes nothing, yes puts the old
+// code back over the other program's.
+TEST_F(BrowserWin32WindowTest, TheMonsterUndoOfAnOverwrittenChangeAsksFirst) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path server = root_ / "Server";
+  std::filesystem::create_directories(server);
+  const std::filesystem::path table = server / "Monster.DB";
+  const std::vector<std::uint8_t> before =
+      paradox_writer::WriteTable(browser::testing::FixtureParadoxTable());
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, before));
+  server_tables::SetFieldValue(table, {4, 172, std::nullopt});
+  // Another program writes 99 over the change.
+  std::vector<std::uint8_t> overwritten = before;
+  const std::vector<std::uint8_t> field = paradox_writer::FieldBytes(99, 2);
+  std::copy(field.begin(), field.end(),
+            overwritten.begin() +
+                static_cast<std::ptrdiff_t>(browser::testing::FixtureCodeOffset(4)));
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, overwritten));
+  PicturesWindow& window = Start(folder_);
+  ASSERT_TRUE(window.monsters().OpenTable(table));
+  const HWND pane = Control(kMonsterPane), undo = GetDlgItem(pane, kUndoButton);
+  const std::string question =
+      "怪物表 Monster.DB 中「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序"
+      "改为 99。\n仍要恢复为 176 吗？（会先备份整个怪物表，其中保留 99）";
+  const auto undo_answering = [&](int answer) {
+    std::future<std::string> box = AnswerMessageBox(GetCurrentThreadId(), answer);
+    SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kUndoButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(undo));
+    return box.get();
+  };
+
+  EXPECT_EQ(undo_answering(IDNO), question);
+  EXPECT_EQ(FileBytes(table), std::vector<char>(overwritten.begin(), overwritten.end()));
+  EXPECT_EQ(server_tables::JournalChanges(table).size(), 1u);
+
+  EXPECT_EQ(undo_answering(IDYES), question);
+  EXPECT_EQ(FileBytes(table), std::vector<char>(before.begin(), before.end()));
+  EXPECT_TRUE(server_tables::JournalChanges(table).empty());
+  EXPECT_EQ(Status().rfind("已撤销：「骷髅」（第 4 条）的外观代码由 99 恢复为 176。", 0), 0u)
+      << Status();
+  EXPECT_FALSE(IsWindowEnabled(undo));
 }
 
 }  // namespace

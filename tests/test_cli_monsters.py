@@ -3,7 +3,8 @@
 written by monster_fixtures, the tool's output lines, exit codes and standard error, and the
 table's bytes before and after.
 
-    test_cli_monsters.py --tool pelorin-archive --fixtures monster_fixtures [--wine]
+    test_cli_monsters.py --tool pelorin-archive --fixtures monster_fixtures
+        --stopper monster_write_stopper [--wine]
 
 With --wine both programs are Windows programs run under Wine, and every path they see is a
 Windows path (Z:\\...)."""
@@ -294,24 +295,35 @@ class TakingTurns(MonsterTest):
         self.assertFalse(list(self.folder.glob("*.pelorin-new*")))
 
     def test_a_writer_that_must_wait_says_so_and_then_writes(self):
-        if ARGS.wine:
-            self.skipTest("the lock is held here with flock, which a Windows program does not see")
-        import fcntl
         table = self.folder / "Monster.DB"
         environment = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        with open(self.folder / "Monster.DB.pelorin-lock", "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            writer = subprocess.Popen([ARGS.tool, "set-appr", native(table), "1", "5"],
+        prefix = ["wine"] if ARGS.wine else []
+        # Another write, caught just after it took the table's lock (file operation 1).
+        other = subprocess.Popen(prefix + [ARGS.stopper, "set", native(table), "2", "7", "1",
+                                           "pause"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, env=environment)
+        try:
+            self.assertEqual(other.stdout.readline().decode("utf-8").strip(), "paused")
+            writer = subprocess.Popen(prefix + [ARGS.tool, "set-appr", native(table), "1", "5"],
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                       env=environment)
-            # The lock is let go only once the writer has said that it waits.
+            # The other write goes on only once the writer has said that it waits.
             said = writer.stderr.readline().decode("utf-8")
-            fcntl.flock(lock, fcntl.LOCK_UN)
+            other.stdin.write(b"\n")
+            other.stdin.flush()
+            other_out, other_err = other.communicate(timeout=300)
             out, err = writer.communicate(timeout=300)
-        self.assertEqual(said, "pelorin-archive: " + native(table) + ": " + WAITING +
-                         " (at most 10 seconds)\n")
+        finally:
+            if other.poll() is None:
+                other.kill()
+        self.assertEqual((other.returncode, other_err.decode("utf-8")), (0, ""))
+        self.assertEqual(said.rstrip("\r\n"), "pelorin-archive: " + native(table) + ": " +
+                         WAITING + " (at most 10 seconds)")
         self.assertEqual((writer.returncode, err.decode("utf-8")), (0, ""))
         self.assertEqual(out.decode("utf-8").splitlines()[0], "1 鸡: 10 -> 5")
+        listed = tool("monsters", native(table)).lines
+        self.assertEqual(listed[:2], ["1\t鸡\t5", "2\t半兽人战士之王\t7"])
 
     def test_a_damaged_journal_is_found_before_anything_is_written(self):
         table = self.folder / "Monster.DB"
@@ -321,7 +333,7 @@ class TakingTurns(MonsterTest):
         self.assertEqual(table.read_bytes(), (FIXTURES / "Monster.DB").read_bytes())
         self.assertOnlyFilesAre(*FIXTURE_FILES, "Monster.DB.pelorin-journal")
 
-    def test_undo_refuses_when_the_last_change_was_overwritten(self):
+    def test_undo_of_an_overwritten_change_says_so_and_restores_only_with_overwrite(self):
         table = self.folder / "Mir.DB"
         self.assertEqual(tool("set-appr", native(table), "1", "11").code, 0)
         self.assertEqual(tool("set-appr", native(table), "5", "300").code, 0)
@@ -330,11 +342,32 @@ class TakingTurns(MonsterTest):
         db.close()
         self.assertFailsWithOneLine(tool("undo", native(table)), 1,
                                     "record 5 牛魔王: 176 -> 300", "holds 99 now",
-                                    "nothing written")
+                                    "nothing written",
+                                    "undo --overwrite puts 176 back over 99 all the same")
         with sqlite3.connect(table) as db:
             self.assertEqual(db.execute("SELECT Appr FROM Monster ORDER BY rowid").fetchall(),
                              [(11,), (None,), (99,)])
         db.close()
+        backups_before = sorted(self.folder.glob("Mir.DB.*.bak"))
+
+        result = tool("undo", native(table), "--overwrite")
+        self.assertEqual((result.code, result.err), (0, ""))
+        self.assertEqual(result.lines[0], "5 牛魔王: 99 -> 176")
+        backup = self.folder / result.lines[1].rsplit("\\" if ARGS.wine else "/", 1)[1]
+        self.assertNotIn(backup, backups_before)
+        with sqlite3.connect(table) as db:
+            self.assertEqual(db.execute("SELECT Appr FROM Monster ORDER BY rowid").fetchall(),
+                             [(11,), (None,), (176,)])
+        db.close()
+        # The backup holds the table with the other program's code: nothing is lost.
+        with sqlite3.connect(backup) as db:
+            self.assertEqual(db.execute("SELECT Appr FROM Monster WHERE rowid = 5").fetchall(),
+                             [(99,)])
+        db.close()
+        # The change's line is out: the next undo takes back the first change.
+        self.assertEqual(tool("undo", native(table)).lines[0], "1 鸡: 11 -> 10")
+        self.assertFailsWithOneLine(tool("undo", native(table), "--overwrite"), 1,
+                                    "no change to undo")
 
     def test_a_link_to_the_table_stays_a_link(self):
         if ARGS.wine:
@@ -368,6 +401,7 @@ class Usage(MonsterTest):
             ["set-appr", table, "1", "2", "--data", "x"],
             ["undo"],
             ["undo", table, "--name", "x"],
+            ["undo", table, "--overwrite=yes"],
         ]
         for arguments in cases:
             with self.subTest(arguments=arguments):
@@ -384,6 +418,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--stopper", required=True)
     parser.add_argument("--wine", action="store_true")
     ARGS, rest = parser.parse_known_args()
     if ARGS.wine:

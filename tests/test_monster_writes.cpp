@@ -336,13 +336,14 @@ TEST_P(ParadoxWrite, TwoWritesInOneSecondKeepBothBackups) {
 
 // Another program puts a code of its own into the record of the last change: undo says so and
 // writes nothing, rather than undo the change before it.
-TEST_P(ParadoxWrite, UndoRefusesWhenTheLastChangeWasOverwritten) {
+// Undo of a change another program overwrote since says what the change wrote and what the
+// record holds now, and writes nothing; asked to restore all the same, it puts the old code
+// back over exactly what the user was shown, after a backup, and takes the change's line out.
+TEST_P(ParadoxWrite, AnOverwrittenChangeIsRestoredOnlyWhenAsked) {
   FailingFiles files;
   SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
   SetFieldValue(table(), {3, 12, std::nullopt}, files, kNoon);
-  Bytes changed = ReadBytes(table());
-  const Bytes other = pw::FieldBytes(99, CodeSize());
-  std::copy(other.begin(), other.end(), changed.begin() + static_cast<long>(CodeAt(2)));
+  const Bytes changed = With(OldWith(0, 11), 2, 99);
   WriteBytes(table(), changed);
   const auto names = FileNames(folder_.path());
   const Bytes journal = ReadBytes(JournalPath(table()));
@@ -351,16 +352,118 @@ TEST_P(ParadoxWrite, UndoRefusesWhenTheLastChangeWasOverwritten) {
     UndoLastChange(table(), files, kNoon);
     ADD_FAILURE() << "not refused";
   } catch (const TableRefused& refused) {
-    EXPECT_EQ(refused.refusal().kind, RefusalKind::LastChangeOverwritten);
+    const Refusal& facts = refused.refusal();
+    EXPECT_EQ(facts.kind, RefusalKind::LastChangeOverwritten);
+    EXPECT_EQ(facts.position, 3);
+    EXPECT_EQ(facts.actual_name, facts.expected_name);
+    EXPECT_EQ(facts.code, 12);
+    EXPECT_EQ(facts.old_code, 176);
+    EXPECT_EQ(facts.code_now, 99);
     const std::string message = refused.what();
     EXPECT_NE(message.find("record 3"), std::string::npos) << message;
     EXPECT_NE(message.find("176 -> 12"), std::string::npos) << message;
     EXPECT_NE(message.find("holds 99"), std::string::npos) << message;
     EXPECT_NE(message.find("nothing written"), std::string::npos) << message;
   }
+  // Agreed to replace another code, or on another record: the table moved on since it was shown.
+  for (const OverwrittenChange& stale : {OverwrittenChange{3, 98}, OverwrittenChange{3, {}},
+                                         OverwrittenChange{1, 99}}) {
+    EXPECT_EQ(KindOf([&] { RestoreOverwrittenChange(table(), stale, files, kNoon); }),
+              RefusalKind::ChangedMeanwhile);
+  }
   EXPECT_EQ(ReadBytes(table()), changed);
   EXPECT_EQ(ReadBytes(JournalPath(table())), journal);
   EXPECT_EQ(FileNames(folder_.path()), names);
+
+  const FieldChange restored = RestoreOverwrittenChange(table(), {3, 99}, files, kNoon);
+  EXPECT_EQ(restored.position, 3);
+  EXPECT_EQ(restored.old_code, 99);
+  EXPECT_EQ(restored.new_code, 176);
+  EXPECT_EQ(ReadBytes(restored.backup), changed);
+  EXPECT_EQ(ReadBytes(table()), OldWith(0, 11));
+  EXPECT_EQ(JournalLines(table()).size(), 1u);
+  EXPECT_EQ(UndoLastChange(table(), files, kNoon).position, 1);
+  EXPECT_EQ(ReadBytes(table()), old_);
+}
+
+// A kill before any file operation of a restore over another program's code leaves the table
+// with that code or with the old one; the journal follows, and what is left to undo still
+// undoes to the original table.
+TEST_P(ParadoxWrite, AStopAtEveryStepOfARestoreOverAnotherCodeLeavesTheOldOrTheNewTable) {
+  const Bytes overwritten = With(OldWith(0, 11), 2, 99);
+  AtEveryStop(
+      [&] {
+        RemoveAllBut(folder_.path(), "");
+        WriteBytes(table(), old_);
+        FailingFiles files;
+        SetFieldValue(table(), {1, 11, std::nullopt}, files, kNoon);
+        SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
+        WriteBytes(table(), overwritten);
+      },
+      [&](FailingFiles& files) { RestoreOverwrittenChange(table(), {3, 99}, files, kNoon); },
+      [&] {
+        const Bytes now = ReadBytes(table());
+        ASSERT_TRUE(now == overwritten || now == OldWith(0, 11));
+        FailingFiles next;
+        if (now == overwritten) {
+          EXPECT_EQ(JournalLines(table()).size(), 2u);
+          EXPECT_EQ(RestoreOverwrittenChange(table(), {3, 99}, next, kNoon).new_code, 176);
+        }
+        // The restore's line is gone (settled first, when the stop left it marked): the last
+        // change is the first one.
+        EXPECT_EQ(UndoLastChange(table(), next, kNoon).position, 1);
+        EXPECT_EQ(ReadBytes(table()), old_);
+        EXPECT_TRUE(JournalLines(table()).empty());
+        ExpectOnlyWholeBackups(folder_.path(),
+                               {old_, OldWith(0, 11), With(OldWith(2, 4321), 0, 11), overwritten});
+      });
+}
+
+// A second writer started before each file operation of a restore over another program's code:
+// it waits its turn or gives up saying why; when it went first, its change is the last one and
+// the restore refuses rather than undo it unasked.
+TEST_P(ParadoxWrite, ASecondWriterDuringARestoreOverAnotherCodeTakesItsTurn) {
+  const Bytes overwritten = OldWith(2, 99);
+  for (int at = 0;; ++at) {
+    SCOPED_TRACE("second writer before operation " + std::to_string(at));
+    RemoveAllBut(folder_.path(), "");
+    WriteBytes(table(), old_);
+    FailingFiles setup;
+    SetFieldValue(table(), {3, 4321, std::nullopt}, setup, kNoon);
+    WriteBytes(table(), overwritten);
+    FailingFiles first;
+    bool reached = false;
+    bool second_done = false;
+    first.before_operation = [&](int number) {
+      if (number != at) return;
+      reached = true;
+      FailingFiles second;
+      try {
+        SetFieldValue(table(), {1, 11, std::nullopt}, second, kNoon);
+        second_done = true;
+      } catch (const TableRefused& refused) {
+        EXPECT_EQ(refused.refusal().kind, RefusalKind::Busy) << refused.what();
+      }
+    };
+    std::optional<RefusalKind> refused;
+    try {
+      RestoreOverwrittenChange(table(), {3, 99}, first, kNoon);
+    } catch (const TableRefused& refusal) {
+      refused = refusal.refusal().kind;
+    }
+    if (!reached) break;
+    if (refused) {
+      // Only a second writer that went first can have moved the last change.
+      EXPECT_TRUE(second_done);
+      EXPECT_EQ(*refused, RefusalKind::ChangedMeanwhile);
+      EXPECT_EQ(ReadBytes(table()), With(overwritten, 0, 11));
+      EXPECT_EQ(JournalLines(table()).size(), 2u);
+      continue;
+    }
+    EXPECT_FALSE(second_done);
+    EXPECT_EQ(ReadBytes(table()), old_);
+    EXPECT_TRUE(JournalLines(table()).empty());
+  }
 }
 
 // A kill before any file operation of a change leaves the old table or the new one under its
@@ -990,6 +1093,40 @@ TEST_P(SqliteWrite, AStopAtEveryStepOfAChangeOrUndoLeavesTheOldOrTheNewTable) {
         EXPECT_EQ(SqliteRows(table()), kRows);
         EXPECT_TRUE(JournalLines(table()).empty());
         ExpectWholeBackups({kRows, changed});
+      });
+}
+
+// The restore over another program's code, stopped before each of its file operations: the
+// row holds that code or the old one, and what is left to undo ends at the original rows.
+TEST_P(SqliteWrite, AStopAtEveryStepOfARestoreOverAnotherCodeLeavesTheOldOrTheNewTable) {
+  std::vector<SqliteRow> changed = kRows;
+  changed[2].code = 4321;
+  std::vector<SqliteRow> overwritten = kRows;
+  overwritten[2].code = 99;
+  AtEveryStop(
+      [&] {
+        RemoveAllBut(folder_.path(), "");
+        MakeSqliteTable(table(), kRows, GetParam());
+        FailingFiles files;
+        SetFieldValue(table(), {7, 4321, std::nullopt}, files, kNoon);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(archive::PathText(table()).c_str(), &other), SQLITE_OK);
+        Exec(other, "UPDATE Monster SET Appr = 99 WHERE rowid = 7");
+        sqlite3_close(other);
+      },
+      [&](FailingFiles& files) { RestoreOverwrittenChange(table(), {7, 99}, files, kNoon); },
+      [&] {
+        const auto now = SqliteRows(table());
+        ASSERT_TRUE(now == kRows || now == overwritten);
+        FailingFiles next;
+        if (now == overwritten) {
+          EXPECT_EQ(RestoreOverwrittenChange(table(), {7, 99}, next, kNoon).old_code, 99);
+        }
+        EXPECT_EQ(KindOf([&] { UndoLastChange(table(), next, kNoon); }),
+                  RefusalKind::NothingToUndo);
+        EXPECT_EQ(SqliteRows(table()), kRows);
+        EXPECT_TRUE(JournalLines(table()).empty());
+        ExpectWholeBackups({kRows, changed, overwritten});
       });
 }
 

@@ -6,9 +6,9 @@ write (set-appr, undo), monster_write_stopper ends its own process just before f
 0, 1, 2, ... of the write, until the write runs to its end. After every stop the next run of
 pelorin-archive must find the table old or new under its own name, undo must revert exactly
 the change the table holds (or find none), no temporary file may be left, and every file named
-like a backup must be a whole table. Then the same writes are killed from outside
-(SIGKILL, or TerminateProcess under Wine) after a random delay, which also lands inside
-SQLite's own commit.
+like a backup must be a whole table. Then the same writes are killed from outside (SIGKILL
+of the process started, under Wine the one started with `wine`) after a random delay, which
+also lands inside SQLite's own commit. Under Wine one Wine server serves all the runs.
 
     write_safety_campaign.py --tool pelorin-archive --stopper monster_write_stopper \
         --fixtures monster_fixtures [--wine] [--random-kills N]
@@ -189,8 +189,6 @@ class Campaign:
                 process.kill()
                 kills += 1
             process.wait()
-            if self.args.wine:
-                subprocess.run(["wineserver", "-w"], timeout=60)
             label = f"{name} {verb}, killed at random (trial {trial})"
             outcomes[self.check_after(case, folder, table, label, whole)] += 1
             shutil.rmtree(folder)
@@ -205,6 +203,22 @@ def main():
     parser.add_argument("--wine", action="store_true")
     parser.add_argument("--random-kills", type=int, default=0)
     args = parser.parse_args()
+    if args.wine:
+        # One Wine server kept running for the campaign's many short runs: a run then starts in
+        # a fraction of a second instead of seconds. It ends with the campaign.
+        subprocess.run(["wineserver", "-p"], check=False, timeout=120)
+        # Wine's own services start with the first program and stay with the server: started
+        # here with no pipes of ours, so that no later run's output pipe is held open by them.
+        subprocess.run(["wine", args.tool, "--help"], stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        try:
+            return run_campaign(args)
+        finally:
+            subprocess.run(["wineserver", "-k"], check=False, timeout=120)
+    return run_campaign(args)
+
+
+def run_campaign(args):
     campaign = Campaign(args)
     platform = "Windows under Wine" if args.wine else "Linux"
     print(f"| Platform | Table | Write | Stops | Old after | New after | Neither |")

@@ -154,13 +154,40 @@ void MonsterPane::SetCodeOfSelectedMonster() {
   CodeChangeDialog confirm(proposal, old_picture, session_.Picture(proposal.new_picture, 0),
                            window());
   if (confirm.exec() != QDialog::Accepted) return;
-  ShowOutcome(session_.Apply(proposal));
+  ShowOutcome(session_.Apply(proposal, [this] { SayWaiting(); }));
   Refresh();
 }
 
 void MonsterPane::UndoLastChange() {
-  ShowOutcome(session_.Undo());
+  const MonsterOutcome outcome = session_.Undo([this] { SayWaiting(); });
+  if (outcome.restore_offer) {
+    AskToRestore(outcome);
+  } else {
+    ShowOutcome(outcome);
+  }
   Refresh();
+}
+
+void MonsterPane::AskToRestore(const MonsterOutcome& question) {
+  ShowMessage(Q(question.text));
+  auto* box = new QMessageBox(QMessageBox::Question, Q(texts::kUndoButton), Q(question.text),
+                              QMessageBox::NoButton, window());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton* restore = box->addButton(Q(texts::kRestoreAnywayButton), QMessageBox::AcceptRole);
+  box->setDefaultButton(box->addButton(Q(texts::kCancelButton), QMessageBox::RejectRole));
+  const server_tables::OverwrittenChange agreed = *question.restore_offer;
+  connect(restore, &QPushButton::clicked, this, [this, agreed] {
+    ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
+    Refresh();
+  });
+  message_box_ = box;
+  box->open();
+}
+
+void MonsterPane::SayWaiting() {
+  ShowMessage(Q(texts::WaitingForAnotherWriteText(session_.file())));
+  // The write blocks this thread until the other one ends: the status line is painted now.
+  window()->repaint();
 }
 
 void MonsterPane::ArchivesChanged() {

@@ -68,6 +68,11 @@ class MonsterPane : public QWidget {
  private:
   void OnRowChosen(const QModelIndex& current);
   void ShowOutcome(const MonsterOutcome& outcome);
+  // Asks whether to put back the old code of a change another program overwrote; restores on
+  // yes, writes nothing on no.
+  void AskToRestore(const MonsterOutcome& question);
+  // Says on the status line, painted at once, that a write waits for another one to end.
+  void SayWaiting();
   void ShowMessage(const QString& text);
   void ShowProblem(const QString& text, bool offer_reload);
   // The list drawn again from the session, with its selection, and the buttons.

@@ -29,12 +29,12 @@ MonsterOutcome MonsterSession::Open(const std::filesystem::path& file) {
   try {
     opened_ = OpenStampedTable(file);
   } catch (const TableRefused& refused) {
-    return {false, false, texts::RefusalText(refused.refusal())};
+    return {false, false, texts::RefusalText(refused.refusal()), {}};
   }
   selected_position_.reset();
   UpdateCanUndo();
   Rebuild();
-  return {true, false, texts::TableOpenedStatus(opened_->table)};
+  return {true, false, texts::TableOpenedStatus(opened_->table), {}};
 }
 
 MonsterOutcome MonsterSession::Reload() {
@@ -46,11 +46,11 @@ MonsterOutcome MonsterSession::ReadAgain(std::string done_text) {
   try {
     opened_ = OpenStampedTable(opened_->table.file);
   } catch (const TableRefused& refused) {
-    return {false, false, texts::RefusalText(refused.refusal())};
+    return {false, false, texts::RefusalText(refused.refusal()), {}};
   }
   UpdateCanUndo();
   Rebuild();
-  return {true, false, std::move(done_text)};
+  return {true, false, std::move(done_text), {}};
 }
 
 std::filesystem::path MonsterSession::file() const {
@@ -196,33 +196,52 @@ bool MonsterSession::ChangedOnDisk() const {
 }
 
 MonsterOutcome MonsterSession::ChangedOnDiskOutcome() const {
-  return {false, true, texts::ChangedOnDiskText(file())};
+  return {false, true, texts::ChangedOnDiskText(file()), {}};
 }
 
-MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal) {
+MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal,
+                                     const server_tables::WaitNotice& on_wait) {
   if (!opened_) return {};
   if (ChangedOnDisk()) return ChangedOnDiskOutcome();
   const std::filesystem::path file = opened_->table.file;
   server_tables::FieldChange change;
   try {
-    change = server_tables::SetFieldValue(file, RequestOf(proposal));
+    change = server_tables::SetFieldValue(file, RequestOf(proposal), on_wait);
   } catch (const TableRefused& refused) {
     // A change made whose journal line failed is on disk all the same: show it.
     if (refused.refusal().kind == RefusalKind::JournalFailed) {
       ReadAgain({});
-      return {false, false, texts::RefusalText(refused.refusal())};
+      return {false, false, texts::RefusalText(refused.refusal()), {}};
     }
     return Refused(refused.refusal());
   }
   return ReadAgain(texts::ChangedStatus(change));
 }
 
-MonsterOutcome MonsterSession::Undo() {
+MonsterOutcome MonsterSession::Undo(const server_tables::WaitNotice& on_wait) {
   if (!opened_) return {};
   if (ChangedOnDisk()) return ChangedOnDiskOutcome();
   server_tables::FieldChange change;
   try {
-    change = server_tables::UndoLastChange(opened_->table.file);
+    change = server_tables::UndoLastChange(opened_->table.file, on_wait);
+  } catch (const TableRefused& refused) {
+    const server_tables::Refusal& facts = refused.refusal();
+    if (facts.kind == RefusalKind::LastChangeOverwritten &&
+        facts.actual_name == facts.expected_name) {
+      return {false, false, texts::RestoreOverwrittenQuestion(facts),
+              server_tables::OverwrittenChange{facts.position, facts.code_now}};
+    }
+    return Refused(facts);
+  }
+  return ReadAgain(texts::UndoneStatus(change));
+}
+
+MonsterOutcome MonsterSession::RestoreOverwritten(const server_tables::OverwrittenChange& agreed,
+                                                  const server_tables::WaitNotice& on_wait) {
+  if (!opened_) return {};
+  server_tables::FieldChange change;
+  try {
+    change = server_tables::RestoreOverwrittenChange(opened_->table.file, agreed, on_wait);
   } catch (const TableRefused& refused) {
     return Refused(refused.refusal());
   }
@@ -230,7 +249,7 @@ MonsterOutcome MonsterSession::Undo() {
 }
 
 MonsterOutcome MonsterSession::Refused(const server_tables::Refusal& refusal) {
-  return {false, CallsForReload(refusal.kind), texts::RefusalText(refusal)};
+  return {false, CallsForReload(refusal.kind), texts::RefusalText(refusal), {}};
 }
 
 void MonsterSession::UpdateCanUndo() {

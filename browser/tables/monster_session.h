@@ -24,6 +24,7 @@
 #include "browser/tables/code_change.h"
 #include "browser/tables/monster_roster.h"
 #include "browser/tables/table_stamp.h"
+#include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 
@@ -33,10 +34,13 @@ inline constexpr int kMonsterIconSide = 40;
 // What came of opening, reading again, changing or undoing: `done` with the status line's
 // text, or not with one Chinese sentence saying why. `offer_reload` when the table on disk is no
 // longer the one shown, so that the window offers to read it again.
+// `restore_offer` when an undo found its change overwritten by another program: `text` is then
+// the question whether to put the old code back all the same (MonsterSession::RestoreOverwritten).
 struct MonsterOutcome {
   bool done = false;
   bool offer_reload = false;
   std::string text;
+  std::optional<server_tables::OverwrittenChange> restore_offer;
 };
 
 class MonsterSession {
@@ -89,11 +93,18 @@ class MonsterSession {
   // The outcome that says so and offers to read the table again.
   MonsterOutcome ChangedOnDiskOutcome() const;
   // Writes the change when the table on disk is still the one read, then reads it again.
-  MonsterOutcome Apply(const CodeChangeProposal& proposal);
+  // `on_wait` is called before the write waits for another write to the same table (at most
+  // server_tables::kWaitForAnotherWrite), so that the window can say so before it blocks.
+  MonsterOutcome Apply(const CodeChangeProposal& proposal,
+                       const server_tables::WaitNotice& on_wait = {});
   // True when the table's journal holds a change to undo (or cannot be read, which the undo
   // then explains).
   bool CanUndo() const { return can_undo_; }
-  MonsterOutcome Undo();
+  MonsterOutcome Undo(const server_tables::WaitNotice& on_wait = {});
+  // The answer yes to an undo's restore_offer: the change's old code put back over what the
+  // other program wrote, while the record still holds that.
+  MonsterOutcome RestoreOverwritten(const server_tables::OverwrittenChange& agreed,
+                                    const server_tables::WaitNotice& on_wait = {});
 
  private:
   struct ArchiveHandle {

@@ -171,8 +171,8 @@ std::string RefusalText(const server_tables::Refusal& r) {
     case RefusalKind::JournalDamaged:
       return table + " 的修改记录已损坏" + Detail(r.detail) + written;
     case RefusalKind::Busy:
-      return table + " 正由另一个窗口或命令写入" + Detail(r.detail) + written +
-             "，请等它结束后再试";
+      return "等了 " + std::to_string(server_tables::kWaitForAnotherWrite.count()) +
+             " 秒，另一个窗口或命令仍在写入" + table + written + "，请等它结束后再试";
     case RefusalKind::LastChangeOverwritten:
       return table + " 中最后一次修改已被其他程序改写" + Detail(r.detail) + written +
              "，请重新读取怪物表后再决定";
@@ -185,6 +185,19 @@ std::string RefusalText(const server_tables::Refusal& r) {
 std::string ChangedOnDiskText(const std::filesystem::path& table) {
   return Table(table) + " 在读取之后已被其他程序修改，" + std::string(kNothingWritten) +
          "，请重新读取后再修改";
+}
+
+std::string RestoreOverwrittenQuestion(const server_tables::Refusal& r) {
+  const std::string old_code = MonsterCodeText(r.old_code);
+  return Table(r.file) + " 中" + Monster(r.expected_name, r.position) + "的外观代码上次由 " +
+         old_code + " 改为 " + std::to_string(r.code) + "，之后已被别的程序改为 " +
+         MonsterCodeText(r.code_now) + "。\n仍要恢复为 " + old_code +
+         " 吗？（会先备份整个怪物表，其中保留 " + MonsterCodeText(r.code_now) + "）";
+}
+
+std::string WaitingForAnotherWriteText(const std::filesystem::path& table) {
+  return "另一个窗口或命令正在写入" + Table(table) + "，等待它结束（最多 " +
+         std::to_string(server_tables::kWaitForAnotherWrite.count()) + " 秒）…";
 }
 
 std::string ChangedStatus(const server_tables::FieldChange& change) {

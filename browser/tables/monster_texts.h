@@ -35,6 +35,7 @@ inline constexpr std::string_view kUsersOfPicturePrefix = "使用此外观的怪
 inline constexpr std::string_view kOkButton = "确定";
 inline constexpr std::string_view kCancelButton = "取消";
 inline constexpr std::string_view kReloadQuestion = "现在重新读取怪物表吗？";
+inline constexpr std::string_view kRestoreAnywayButton = "仍要恢复";
 inline constexpr std::string_view kNoMonsterTableHint =
     "打开服务器的怪物表（Paradox 或 SQLite），或将它拖到此窗口";
 inline constexpr std::string_view kMonstersOptionWithoutTable =
@@ -82,6 +83,14 @@ std::string NoProposalText(NoProposal reason);
 
 // One Chinese sentence for every refusal of the monster table, naming the table's file once.
 std::string RefusalText(const server_tables::Refusal& refusal);
+// The status line while a write waits for another write to the same table (from another
+// window or the command line) to end: "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束
+// （最多 10 秒）…".
+std::string WaitingForAnotherWriteText(const std::filesystem::path& table);
+// Undo found its change overwritten by another program (LastChangeOverwritten, same record):
+// "「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序改为 99。仍要恢复为 176
+// 吗？…".
+std::string RestoreOverwrittenQuestion(const server_tables::Refusal& refusal);
 // The table on disk changed since the window read it; the window offers kReloadTableButton.
 std::string ChangedOnDiskText(const std::filesystem::path& table);
 

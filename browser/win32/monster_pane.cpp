@@ -336,13 +336,31 @@ void MonsterPane::SetCodeOfSelectedMonster() {
                          session_.Picture(proposal.new_picture, kConfirmPictureSide))) {
     return;
   }
-  ShowOutcome(session_.Apply(proposal));
+  ShowOutcome(session_.Apply(proposal, [this] { SayWaiting(); }));
   Refresh();
 }
 
 void MonsterPane::UndoLastChange() {
-  ShowOutcome(session_.Undo());
+  const browser::MonsterOutcome outcome = session_.Undo([this] { SayWaiting(); });
+  if (outcome.restore_offer) {
+    // Another program overwrote the change: restored over its code only on yes.
+    status_(outcome.text);
+    const std::wstring title = Wide(browser::texts::kUndoButton);
+    if (MessageBoxW(GetAncestor(pane_, GA_ROOT), Wide(outcome.text).c_str(), title.c_str(),
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+      ShowOutcome(session_.RestoreOverwritten(*outcome.restore_offer, [this] { SayWaiting(); }));
+    }
+  } else {
+    ShowOutcome(outcome);
+  }
   Refresh();
+}
+
+void MonsterPane::SayWaiting() {
+  status_(browser::texts::WaitingForAnotherWriteText(session_.file()));
+  // The write blocks this thread until the other one ends: the status line is painted now.
+  RedrawWindow(GetAncestor(pane_, GA_ROOT), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void MonsterPane::ShowOutcome(const browser::MonsterOutcome& outcome) {

@@ -65,6 +65,8 @@ class MonsterPane {
   void UndoLastChange();
   void ReloadTable();
   void ShowOutcome(const browser::MonsterOutcome& outcome);
+  // Says on the status line, painted at once, that a write waits for another one to end.
+  void SayWaiting();
   void ShowProblem(std::string_view utf8, bool offer_reload);
   void Refresh();
   void UpdateButtons();
