@@ -1,5 +1,5 @@
-// Opening a monster table, setting a code and undoing the last change, whatever the kind of
-// table.
+// Opening a monster or item table, setting a value and undoing the last change, whatever the
+// kind of table.
 #include "server_tables/server_table.h"
 
 #include <algorithm>
@@ -46,10 +46,12 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char*
 
 namespace detail {
 
-ServerTable ReadTableWith(const fs::path& file, FileOperations& files) {
+ServerTable ReadTableWith(const fs::path& file, TableSubject subject, FileOperations& files) {
   const std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
-  if (RecogniseKind(file, bytes) == TableKind::Paradox) return ReadParadoxTable(file, bytes, files);
-  return ReadSqliteTable(file, files);
+  if (RecogniseKind(file, bytes) == TableKind::Paradox) {
+    return ReadParadoxTable(file, bytes, subject, files);
+  }
+  return ReadSqliteTable(file, subject, files);
 }
 
 TableKind RecogniseKind(const fs::path& file, std::span<const std::uint8_t> bytes) {
@@ -81,23 +83,34 @@ std::vector<FieldChange> JournalChanges(const fs::path& table) {
   return changes;
 }
 
-ServerTable OpenServerTable(const fs::path& file) {
-  return detail::ReadTableWith(file, SystemFileOperations());
+ServerTable OpenServerTable(const fs::path& file, TableSubject subject) {
+  return detail::ReadTableWith(file, subject, SystemFileOperations());
+}
+
+FieldChange SetFieldValue(const fs::path& file, TableSubject subject,
+                          const SetValueRequest& request, const WaitNotice& on_wait) {
+  return SetFieldValue(file, subject, request, SystemFileOperations(),
+                       std::chrono::system_clock::now(), on_wait);
 }
 
 FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
                           const WaitNotice& on_wait) {
-  return SetFieldValue(file, request, SystemFileOperations(), std::chrono::system_clock::now(),
-                       on_wait);
+  return SetFieldValue(file, TableSubject::Monsters, request, on_wait);
+}
+
+FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
+                          FileOperations& files, std::chrono::system_clock::time_point now,
+                          const WaitNotice& on_wait) {
+  return SetFieldValue(file, TableSubject::Monsters, request, files, now, on_wait);
 }
 
 FieldChange UndoLastChange(const fs::path& file, const WaitNotice& on_wait) {
   return UndoLastChange(file, SystemFileOperations(), std::chrono::system_clock::now(), on_wait);
 }
 
-FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
-                          FileOperations& files, std::chrono::system_clock::time_point now,
-                          const WaitNotice& on_wait) {
+FieldChange SetFieldValue(const fs::path& file, TableSubject subject,
+                          const SetValueRequest& request, FileOperations& files,
+                          std::chrono::system_clock::time_point now, const WaitNotice& on_wait) {
   const fs::path table = detail::RealTable(file);
   const auto lock = detail::LockTable(table, files, on_wait);
   detail::RecoverInterruptedWrite(table, files);
@@ -105,6 +118,7 @@ FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
   detail::JournalPlan journal =
       detail::JournalPlan::ForChange(table, detail::ReadJournal(table, files));
   FieldWrite write;
+  write.subject = subject;
   write.position = request.position;
   write.value = request.code;
   write.expected_name = request.expected_name;
@@ -122,7 +136,7 @@ FieldChange UndoLastChange(const fs::path& file, FileOperations& files,
   const FieldChange& change = journal.lines[index].change;
   // Only the last change is undone, and only while the table still holds it: undoing an
   // earlier one instead would take the table somewhere no one ever saw.
-  const ServerTable now_table = detail::ReadTableWith(table, files);
+  const ServerTable now_table = detail::ReadTableWith(table, change.subject, files);
   const auto record =
       std::find_if(now_table.records.begin(), now_table.records.end(),
                    [&](const TableRecord& r) { return r.position == change.position; });
@@ -142,6 +156,7 @@ FieldChange UndoLastChange(const fs::path& file, FileOperations& files,
     throw TableRefused(refusal);
   }
   FieldWrite write;
+  write.subject = change.subject;
   write.position = change.position;
   write.value = change.old_code;
   write.expected_name = change.name;
