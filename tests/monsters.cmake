@@ -36,3 +36,20 @@ else()
   add_test(NAME test_cli_monsters COMMAND ${monster_cli_command})
   set_tests_properties(test_cli_monsters PROPERTIES TIMEOUT 300)
 endif()
+
+# pelorin-archive's items, set-looks and undo on item tables the item fixture writer makes (under
+# Wine for the Windows build).
+add_executable(item_fixtures item_fixtures.cpp)
+target_link_libraries(item_fixtures PRIVATE pelorin_paradox_writer pelorin_archive_writer
+                      SQLite::SQLite3)
+pelorin_warnings(item_fixtures)
+set(item_cli_command python3 ${CMAKE_CURRENT_SOURCE_DIR}/test_cli_items.py
+    --tool $<TARGET_FILE:pelorin-archive> --fixtures $<TARGET_FILE:item_fixtures>)
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  target_link_options(item_fixtures PRIVATE -static)
+  add_test(NAME test_cli_items COMMAND ${item_cli_command} --wine)
+  set_tests_properties(test_cli_items PROPERTIES TIMEOUT 900)
+else()
+  add_test(NAME test_cli_items COMMAND ${item_cli_command})
+  set_tests_properties(test_cli_items PROPERTIES TIMEOUT 300)
+endif()
