@@ -112,8 +112,10 @@ std::string FormatLine(const FieldChange& change, Mark mark) {
                      CodeText(change.new_code) + "\t" +
                      Escape(archive::PathText(change.backup.filename()));
   if (change.subject != TableSubject::Monsters) {
-    line += "\t" + std::string(TableName(change.subject)) + "\t" +
-            std::string(ValueFieldName(change.subject));
+    line += '\t';
+    line += TableName(change.subject);
+    line += '\t';
+    line += ValueFieldName(change.subject);
   }
   switch (mark) {
     case Mark::None:
