@@ -1,4 +1,4 @@
-// Which of the server's tables a file (or a part of an SQLite file) is: the monster table with
+// Which of the server's tables a file (or one table of an SQLite file) is: the monster table with
 // its appearance code Appr, or the item table with its picture index Looks.
 #pragma once
 
