@@ -76,10 +76,13 @@ std::string UsageText() {
          "       pelorin-archive pictures CODE [--table NAME|FILE]\n"
          "       pelorin-archive monsters TABLE [--data FOLDER [--table NAME|FILE]]\n"
          "       pelorin-archive set-appr TABLE POSITION CODE [--name NAME]\n"
+         "       pelorin-archive items TABLE [--data FOLDER]\n"
+         "       pelorin-archive set-looks TABLE POSITION LOOKS [--name NAME]\n"
          "       pelorin-archive undo TABLE [--overwrite]\n"
          "FILE is either file of a pair (MonN.wil/.wix, MonN.wzl/.wzx) or a .wis file.\n"
          "Tables: 720 (the calculator's rule, the default), 1000, classic, or a table file.\n"
-         "TABLE is the server's monster table (Paradox .DB or SQLite).\n";
+         "TABLE is the server's monster table (monsters, set-appr) or item table (items,\n"
+         "set-looks): Paradox .DB or SQLite, which may hold both.\n";
 }
 
 std::optional<std::int64_t> ParseWholeNumber(const std::string& text, std::int64_t low,

@@ -1,5 +1,5 @@
-// The monster table verbs: each opens the table through the monster library, and prints a
-// line a record, the change made, or why nothing was written.
+// The server table verbs: each opens the monster or item table through the server_tables
+// library, and prints a line a record, the change made, or why nothing was written.
 #include "cli/monster_commands.h"
 
 #include <array>
@@ -13,6 +13,7 @@
 #include "archive/path_text.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/item_pictures.h"
 #include "server_tables/server_table.h"
 
 namespace pelorin::cli {
@@ -28,7 +29,11 @@ constexpr std::array kVerbs{
     VerbShape{"monsters", MonsterCommand::List, 1},
     VerbShape{"set-appr", MonsterCommand::SetAppr, 3},
     VerbShape{"undo", MonsterCommand::Undo, 1},
+    VerbShape{"items", MonsterCommand::ListItems, 1},
+    VerbShape{"set-looks", MonsterCommand::SetLooks, 3},
 };
+
+using server_tables::TableSubject;
 
 // A failure that ends the command with exit code 1; the message is one line.
 struct Failure {
@@ -139,6 +144,35 @@ int ListMonsters(const MonsterRequest& request, Console& console) {
   return kSuccess;
 }
 
+int ListItems(const MonsterRequest& request, Console& console) {
+  const server_tables::ServerTable table =
+      server_tables::OpenServerTable(PathFromUtf8(request.operands[0]), TableSubject::Items);
+  std::unique_ptr<ItemPictures> pictures;
+  if (request.data) {
+    const std::filesystem::path folder = PathFromUtf8(*request.data);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+      throw Failure{*request.data + ": no such folder"};
+    }
+    try {
+      pictures = std::make_unique<ItemPictures>(folder);
+    } catch (const std::runtime_error& error) {
+      throw Failure{error.what()};
+    }
+  }
+  PrintWarnings(table, console);
+  std::string out;
+  for (const server_tables::TableRecord& record : table.records) {
+    out += std::to_string(record.position) + "\t" + record.name + "\t" +
+           (record.unreadable_code ? *record.unreadable_code + " (no whole number)"
+                                   : CodeText(record.code));
+    if (pictures) out += pictures->Columns(record.code);
+    out += "\n";
+  }
+  console.Out(out);
+  return kSuccess;
+}
+
 std::string ChangeLines(const server_tables::FieldChange& change) {
   auto code = [](const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : std::string("none");
@@ -156,7 +190,8 @@ server_tables::WaitNotice SayWaiting(const std::filesystem::path& table, Console
   };
 }
 
-int SetAppr(const MonsterRequest& request, Console& console) {
+// set-appr and set-looks: the same write, to the monster or the item table.
+int SetValue(const MonsterRequest& request, TableSubject subject, Console& console) {
   const std::string& position_text = request.operands[1];
   const std::string& code_text = request.operands[2];
   const auto position = ParseWholeNumber(position_text, 1, INT64_MAX / 10);
@@ -165,13 +200,22 @@ int SetAppr(const MonsterRequest& request, Console& console) {
   }
   // The table says which codes fit its field; here only a whole number is required.
   const auto code = ParseWholeNumber(code_text, -(INT64_MAX / 10), INT64_MAX / 10);
-  if (!code) throw Failure{"the code must be a whole number, not \"" + code_text + "\""};
+  if (!code) {
+    throw Failure{std::string(subject == TableSubject::Items ? "the Looks value" : "the code") +
+                  " must be a whole number, not \"" + code_text + "\""};
+  }
   const std::filesystem::path file = PathFromUtf8(request.operands[0]);
-  PrintWarnings(server_tables::OpenServerTable(file), console);
+  PrintWarnings(server_tables::OpenServerTable(file, subject), console);
   const server_tables::FieldChange change = server_tables::SetFieldValue(
-      file, {*position, *code, request.name}, SayWaiting(file, console));
+      file, subject, {*position, *code, request.name}, SayWaiting(file, console));
   console.Out(ChangeLines(change));
   return kSuccess;
+}
+
+// The change undone, and which table and field it was: an SQLite file may hold both tables.
+std::string UndoneLines(const server_tables::FieldChange& change) {
+  return ChangeLines(change) + "undone: " + std::string(server_tables::TableName(change.subject)) +
+         "." + std::string(server_tables::ValueFieldName(change.subject)) + "\n";
 }
 
 // Undoes the last change; when another program wrote its record since, says so, and with
@@ -179,7 +223,7 @@ int SetAppr(const MonsterRequest& request, Console& console) {
 int Undo(const MonsterRequest& request, Console& console) {
   const std::filesystem::path file = PathFromUtf8(request.operands[0]);
   try {
-    console.Out(ChangeLines(server_tables::UndoLastChange(file, SayWaiting(file, console))));
+    console.Out(UndoneLines(server_tables::UndoLastChange(file, SayWaiting(file, console))));
   } catch (const server_tables::TableRefused& refused) {
     const server_tables::Refusal& facts = refused.refusal();
     const bool restorable = facts.kind == server_tables::RefusalKind::LastChangeOverwritten &&
@@ -192,7 +236,7 @@ int Undo(const MonsterRequest& request, Console& console) {
                     (facts.code_now ? std::to_string(*facts.code_now) : std::string("none")) +
                     " all the same, after a backup)"};
     }
-    console.Out(ChangeLines(server_tables::RestoreOverwrittenChange(
+    console.Out(UndoneLines(server_tables::RestoreOverwrittenChange(
         file, {facts.position, facts.code_now}, SayWaiting(file, console))));
   }
   return kSuccess;
@@ -246,7 +290,11 @@ std::variant<MonsterRequest, std::string> ParseMonsterArguments(
       if (++i == arguments.size()) return std::nullopt;
       return arguments[i];
     };
-    if (shape->command == MonsterCommand::List && matches("data")) {
+    const bool lists =
+        shape->command == MonsterCommand::List || shape->command == MonsterCommand::ListItems;
+    const bool sets =
+        shape->command == MonsterCommand::SetAppr || shape->command == MonsterCommand::SetLooks;
+    if (lists && matches("data")) {
       const auto folder = value("data");
       if (!folder || folder->empty()) return "--data needs a folder";
       request.data = *folder;
@@ -257,9 +305,12 @@ std::variant<MonsterRequest, std::string> ParseMonsterArguments(
       table_given = true;
     } else if (shape->command == MonsterCommand::Undo && argument == "--overwrite") {
       request.overwrite = true;
-    } else if (shape->command == MonsterCommand::SetAppr && matches("name")) {
+    } else if (sets && matches("name")) {
       const auto monster = value("name");
-      if (!monster || monster->empty()) return "--name needs the monster's name";
+      if (!monster || monster->empty()) {
+        return shape->command == MonsterCommand::SetLooks ? "--name needs the item's name"
+                                                          : "--name needs the monster's name";
+      }
       request.name = *monster;
     } else {
       return name + ": unknown option \"" + argument + "\"";
@@ -279,9 +330,13 @@ int RunMonsterCommand(const MonsterRequest& request, Console& console) {
       case MonsterCommand::List:
         return ListMonsters(request, console);
       case MonsterCommand::SetAppr:
-        return SetAppr(request, console);
+        return SetValue(request, TableSubject::Monsters, console);
       case MonsterCommand::Undo:
         return Undo(request, console);
+      case MonsterCommand::ListItems:
+        return ListItems(request, console);
+      case MonsterCommand::SetLooks:
+        return SetValue(request, TableSubject::Items, console);
     }
   } catch (const server_tables::TableRefused& refused) {
     console.Err("pelorin-archive: " + refused.refusal().Message() + "\n");

@@ -1,4 +1,5 @@
-// pelorin-archive's verbs for the server's monster table: monsters, set-appr and undo.
+// pelorin-archive's verbs for the server's tables: monsters and set-appr for the monster table,
+// items and set-looks for the item table, and undo for either.
 #pragma once
 
 #include <optional>
@@ -10,14 +11,14 @@
 
 namespace pelorin::cli {
 
-enum class MonsterCommand { List, SetAppr, Undo };
+enum class MonsterCommand { List, SetAppr, Undo, ListItems, SetLooks };
 
 struct MonsterRequest {
   MonsterCommand command = MonsterCommand::List;
   std::vector<std::string> operands;  // UTF-8, without the options
-  std::optional<std::string> data;    // monsters: --data FOLDER
+  std::optional<std::string> data;    // monsters, items: --data FOLDER
   std::string table = "720";          // monsters: --table NAME|FILE (with --data)
-  std::optional<std::string> name;    // set-appr: --name NAME
+  std::optional<std::string> name;    // set-appr, set-looks: --name NAME
   bool overwrite = false;             // undo: --overwrite, restore over another program's code
 };
 

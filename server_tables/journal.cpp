@@ -102,7 +102,8 @@ bool IsChangeLine(std::string_view line) { return !line.empty() && line[0] != '#
 
 std::string Heading(const std::filesystem::path& table) {
   return "# Changes Pelorin made to " + archive::PathText(table.filename()) +
-         ", oldest first: time (UTC), position, name, old code, new code, backup\n";
+         ", oldest first: time (UTC), position, name, old code, new code, backup, and the "
+         "table and field when they are not Monster and Appr\n";
 }
 
 std::string FormatLine(const FieldChange& change, Mark mark) {
@@ -110,6 +111,12 @@ std::string FormatLine(const FieldChange& change, Mark mark) {
                      Escape(change.name) + "\t" + CodeText(change.old_code) + "\t" +
                      CodeText(change.new_code) + "\t" +
                      Escape(archive::PathText(change.backup.filename()));
+  if (change.subject != TableSubject::Monsters) {
+    line += '\t';
+    line += TableName(change.subject);
+    line += '\t';
+    line += ValueFieldName(change.subject);
+  }
   switch (mark) {
     case Mark::None:
       break;
@@ -139,21 +146,31 @@ std::vector<Line> Parse(std::string_view text, const std::filesystem::path& fold
     const std::string_view line = WithoutCarriageReturn(raw);
     if (!IsChangeLine(line)) continue;
     const std::vector<std::string_view> parts = Split(line, '\t');
-    if (parts.size() != 6 && parts.size() != 7) {
+    if (parts.size() < 6 || parts.size() > 9) {
       throw JournalError("line " + std::to_string(number) + ": " + std::to_string(parts.size()) +
-                         " columns, not 6");
+                         " columns, not 6 to 9");
+    }
+    // 6 or 7 columns (with a mark): a monster change; 8 or 9: the table and field follow the
+    // backup.
+    FieldChange change;
+    const bool named = parts.size() >= 8;
+    if (named) {
+      const auto subject = SubjectNamed(parts[6], parts[7]);
+      if (!subject) {
+        throw JournalError("line " + std::to_string(number) + ": an unknown table and field");
+      }
+      change.subject = *subject;
     }
     Mark mark = Mark::None;
-    if (parts.size() == 7) {
-      if (parts[6] == "pending") {
+    if (parts.size() == (named ? 9u : 7u)) {
+      if (parts.back() == "pending") {
         mark = Mark::Pending;
-      } else if (parts[6] == "undoing") {
+      } else if (parts.back() == "undoing") {
         mark = Mark::Undoing;
       } else {
         throw JournalError("line " + std::to_string(number) + ": an unknown mark");
       }
     }
-    FieldChange change;
     change.time = std::string(parts[0]);
     change.position = *ParseNumber(parts[1], number, false, "the position");
     change.name = Unescape(parts[2], number);

@@ -1,13 +1,17 @@
 // The journal beside a table: a text file, a line per change made, so that the last change
 // can be undone after the program was closed. Lines are tab-separated:
-//   TIME  POSITION  NAME  OLD  NEW  BACKUP
+//   TIME  POSITION  NAME  OLD  NEW  BACKUP  [TABLE  FIELD]
 // (UTC time, the name in UTF-8 with tabs, line ends and backslashes escaped, an empty code for
-// NULL, and the backup's file name in the table's folder). Lines starting with '#' are notes.
+// NULL, and the backup's file name in the table's folder). TABLE and FIELD say what changed
+// ("StdItems", "Looks"); a line without them is a change of the monster table's Appr, which is
+// how such a change is written still, so that a journal of monster changes reads the same to an
+// earlier version of the program (which refuses a journal with item changes as damaged rather
+// than take one for a monster's). Lines starting with '#' are notes.
 // A change is appended as one line with its line end; text after the last line end is what an
 // append cut short left (a power cut, a full disk) and is no line: the change it began to
 // record is not trusted, and the next append replaces it.
 //
-// A line is written before the table changes, with a seventh column "pending"; once the table
+// A line is written before the table changes, with a last column "pending"; once the table
 // holds the change the line is written again without it. Undo marks the line "undoing" before
 // it restores the old code, and takes the line out after. A mark found later is what a write
 // cut short left: the table's field says whether the change (or its undoing) happened.

@@ -1,6 +1,9 @@
 #include "server_tables/paradox_format.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "archive/little_endian.h"
@@ -83,16 +86,32 @@ std::vector<Field> ReadFields(std::span<const std::uint8_t> bytes, const Layout&
   return fields;
 }
 
-std::size_t FindField(const std::vector<Field>& fields, const char* name) {
-  std::size_t found = fields.size();
+std::optional<std::size_t> FieldNamed(const std::vector<Field>& fields, std::string_view name) {
+  std::optional<std::size_t> found;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (archive::EqualsIgnoringCase(fields[i].name, name)) {
-      if (found != fields.size()) throw FormatError(std::string("two fields named ") + name);
+    if (archive::EqualsIgnoringCase(fields[i].name, std::string(name))) {
+      if (found) throw FormatError("two fields named " + std::string(name));
       found = i;
     }
   }
-  if (found == fields.size()) throw FormatError(std::string("no field named ") + name);
   return found;
+}
+
+std::size_t FindField(const std::vector<Field>& fields, std::string_view name) {
+  const auto found = FieldNamed(fields, name);
+  if (!found) throw FormatError("no field named " + std::string(name));
+  return *found;
+}
+
+bool IsWholeNumberType(std::uint8_t type, bool number_allowed) {
+  return type == kShort || type == kLong || (number_allowed && type == kNumber);
+}
+
+// Shortest text that reads back as the same double ("12.5", "1e+300").
+std::string NumberText(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
 }
 
 // Follows the data blocks from the first; every record they hold, in order.
@@ -163,7 +182,7 @@ bool LooksLikeParadox(std::span<const std::uint8_t> bytes) {
          KnownVersion(bytes[kVersion]) && ReadU16(&bytes[kFieldCount]) > 0;
 }
 
-Layout ReadLayout(std::span<const std::uint8_t> bytes) {
+Layout ReadLayout(std::span<const std::uint8_t> bytes, const ValueField& value) {
   if (!LooksLikeParadox(bytes)) throw FormatError("not a Paradox data table");
   Layout layout;
   layout.record_size = ReadU16(&bytes[kRecordSize]);
@@ -188,15 +207,21 @@ Layout ReadLayout(std::span<const std::uint8_t> bytes) {
                       std::to_string(field_count) + " fields");
   }
   layout.name_field = FindField(layout.fields, "Name");
-  layout.code_field = FindField(layout.fields, "Appr");
+  layout.code_field = FindField(layout.fields, value.name);
   if (layout.fields[layout.name_field].type != kAlpha) {
     throw FormatError("field \"Name\" is not text (type " +
                       std::to_string(layout.fields[layout.name_field].type) + ")");
   }
   const std::uint8_t code_type = layout.fields[layout.code_field].type;
-  if (code_type != kShort && code_type != kLong) {
-    throw FormatError("field \"Appr\" is not a short or long number (type " +
+  if (!IsWholeNumberType(code_type, value.number_allowed)) {
+    throw FormatError("field \"" + std::string(value.name) + "\" is not a short or long" +
+                      (value.number_allowed ? " number or a number field" : " number") + " (type " +
                       std::to_string(code_type) + ")");
+  }
+  layout.std_mode_field = FieldNamed(layout.fields, "StdMode");
+  if (layout.std_mode_field &&
+      !IsWholeNumberType(layout.fields[*layout.std_mode_field].type, true)) {
+    layout.std_mode_field.reset();  // shown only; a table that holds it otherwise shows none
   }
   layout.records = FollowBlocks(bytes, layout, ReadU16(&bytes[kFirstBlock]));
   return layout;
@@ -230,6 +255,55 @@ std::vector<std::uint8_t> EncodeInteger(std::optional<std::int64_t> value, std::
     raw >>= 8;
   }
   return bytes;
+}
+
+std::optional<double> DecodeNumber(std::span<const std::uint8_t> field) {
+  std::uint64_t raw = 0;
+  for (std::uint8_t b : field) raw = raw << 8 | b;
+  if (raw == 0) return std::nullopt;
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  // A set top bit marks a positive value (its sign bit flipped); a clear one a negative value
+  // (every bit inverted): the bytes sort as the values do.
+  raw = (raw & kSign) ? raw ^ kSign : ~raw;
+  return std::bit_cast<double>(raw);
+}
+
+std::vector<std::uint8_t> EncodeNumber(std::optional<double> value) {
+  std::vector<std::uint8_t> bytes(8, 0);
+  if (!value) return bytes;
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  std::uint64_t raw = std::bit_cast<std::uint64_t>(*value);
+  raw = (raw & kSign) ? ~raw : raw ^ kSign;
+  for (std::size_t i = 8; i-- > 0;) {
+    bytes[i] = static_cast<std::uint8_t>(raw & 0xFF);
+    raw >>= 8;
+  }
+  return bytes;
+}
+
+FieldValue DecodeValue(std::uint8_t type, std::span<const std::uint8_t> field) {
+  FieldValue value;
+  if (type != kNumber) {
+    value.whole = DecodeInteger(field);
+    return value;
+  }
+  const std::optional<double> number = DecodeNumber(field);
+  if (!number) return value;
+  // 2^63: the first whole number a 64-bit integer cannot hold.
+  constexpr double kBeyond = 9223372036854775808.0;
+  if (std::trunc(*number) == *number && *number > -kBeyond && *number < kBeyond) {
+    value.whole = static_cast<std::int64_t>(*number);
+  } else {
+    value.unreadable = NumberText(*number);
+  }
+  return value;
+}
+
+std::vector<std::uint8_t> EncodeValue(std::uint8_t type, std::size_t size,
+                                      std::optional<std::int64_t> value) {
+  if (type != kNumber) return EncodeInteger(value, size);
+  if (!value) return EncodeNumber(std::nullopt);
+  return EncodeNumber(static_cast<double>(*value));
 }
 
 std::int64_t HighestValue(std::uint8_t type) { return type == kShort ? 32767 : 2147483647; }

@@ -1,5 +1,6 @@
-// A Paradox monster table: its records read through the block chain, and the one write: the
-// new table beside the old one, read back and compared byte for byte, then put in its place.
+// A Paradox monster or item table: its records read through the block chain, and the one
+// write: the new table beside the old one, read back and compared byte for byte, then put in
+// its place.
 #include <algorithm>
 #include <cctype>
 
@@ -16,11 +17,49 @@ namespace fs = std::filesystem;
 // The database engine's lock files in a table's folder.
 constexpr const char* kLockFiles[] = {"PARADOX.LCK", "PDOXUSRS.LCK"};
 
-paradox::Layout LayoutOf(const fs::path& file, std::span<const std::uint8_t> bytes) {
+const paradox::ValueField& ValueFieldOf(TableSubject subject) {
+  return subject == TableSubject::Items ? paradox::kLooks : paradox::kAppr;
+}
+
+TableSubject OtherThan(TableSubject subject) {
+  return subject == TableSubject::Items ? TableSubject::Monsters : TableSubject::Items;
+}
+
+// The layout for `subject`: a table that lacks its fields but is sound as the other subject's
+// table is that one, refused as such.
+paradox::Layout LayoutOf(const fs::path& file, std::span<const std::uint8_t> bytes,
+                         TableSubject subject) {
   try {
-    return paradox::ReadLayout(bytes);
+    return paradox::ReadLayout(bytes, ValueFieldOf(subject));
   } catch (const paradox::FormatError& error) {
-    Refuse(RefusalKind::Damaged, file, error.what());
+    const std::string wrong = error.what();
+    try {
+      paradox::ReadLayout(bytes, ValueFieldOf(OtherThan(subject)));
+    } catch (const paradox::FormatError&) {
+      Refuse(RefusalKind::Damaged, file, wrong);
+    }
+    Refusal refusal;
+    refusal.kind = RefusalKind::OtherSubject;
+    refusal.file = file;
+    refusal.wanted = subject;
+    refusal.found = OtherThan(subject);
+    throw TableRefused(refusal);
+  }
+}
+
+// Record `index`'s value field and StdMode into `record`.
+void ReadValues(const paradox::Layout& layout, std::span<const std::uint8_t> bytes,
+                std::size_t index, TableRecord& record) {
+  const std::size_t start = layout.records[index];
+  const paradox::Field& code = layout.fields[layout.code_field];
+  paradox::FieldValue value =
+      paradox::DecodeValue(code.type, bytes.subspan(start + code.offset, code.size));
+  record.code = value.whole;
+  record.unreadable_code = std::move(value.unreadable);
+  if (layout.std_mode_field) {
+    const paradox::Field& mode = layout.fields[*layout.std_mode_field];
+    record.std_mode =
+        paradox::DecodeValue(mode.type, bytes.subspan(start + mode.offset, mode.size)).whole;
   }
 }
 
@@ -28,11 +67,10 @@ TableRecord RecordAt(const paradox::Layout& layout, std::span<const std::uint8_t
                      std::size_t index) {
   const std::size_t start = layout.records[index];
   const paradox::Field& name = layout.fields[layout.name_field];
-  const paradox::Field& code = layout.fields[layout.code_field];
   TableRecord record;
   record.position = static_cast<std::int64_t>(index) + 1;
   record.name = GbkToUtf8(paradox::AlphaText(bytes.subspan(start + name.offset, name.size)));
-  record.code = paradox::DecodeInteger(bytes.subspan(start + code.offset, code.size));
+  ReadValues(layout, bytes, index, record);
   return record;
 }
 
@@ -72,7 +110,8 @@ std::vector<fs::path> IndexFilesOn(const fs::path& table, const std::vector<fs::
 void CheckIndexes(const fs::path& table, const std::vector<fs::path>& beside,
                   const paradox::Layout& layout) {
   if (layout.code_field < layout.key_fields) {
-    Refuse(RefusalKind::IndexOnCode, table, "the primary key holds Appr");
+    Refuse(RefusalKind::IndexOnCode, table,
+           "the primary key holds " + layout.fields[layout.code_field].name);
   }
   const auto indexes = IndexFilesOn(table, beside, layout.code_field + 1);
   if (!indexes.empty()) {
@@ -154,14 +193,14 @@ void ReplaceChecked(const fs::path& table, std::span<const std::uint8_t> old,
 }  // namespace
 
 ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t> bytes,
-                             FileOperations& files) {
-  const paradox::Layout layout = LayoutOf(file, bytes);
+                             TableSubject subject, FileOperations& files) {
+  const paradox::Layout layout = LayoutOf(file, bytes, subject);
   ServerTable table;
   table.file = file;
   table.kind = TableKind::Paradox;
+  table.subject = subject;
   table.highest_code = paradox::HighestValue(layout.fields[layout.code_field].type);
   const paradox::Field& name = layout.fields[layout.name_field];
-  const paradox::Field& code = layout.fields[layout.code_field];
   // The names are converted a few hundred at a time (see GbkNamesToUtf8), into the records.
   constexpr std::size_t kPiece = 256;
   std::vector<std::string_view> names;
@@ -179,8 +218,7 @@ ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t>
       TableRecord& record = table.records.emplace_back();
       record.position = static_cast<std::int64_t>(i) + 1;
       record.name = std::move(utf8_names[i - first]);
-      record.code =
-          paradox::DecodeInteger(bytes.subspan(layout.records[i] + code.offset, code.size));
+      ReadValues(layout, bytes, i, record);
     }
   }
   // A running server keeps the table open; a write refuses while it can be seen to, and warns
@@ -213,7 +251,7 @@ ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t>
 FieldChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> bytes,
                              const FieldWrite& write, FileOperations& files, const Moment& moment,
                              JournalPlan& journal) {
-  const paradox::Layout layout = LayoutOf(file, bytes);
+  const paradox::Layout layout = LayoutOf(file, bytes, write.subject);
   if (write.position < 1 || static_cast<std::size_t>(write.position) > layout.records.size()) {
     Refusal refusal;
     refusal.kind = RefusalKind::NoSuchRecord;
@@ -233,6 +271,7 @@ FieldChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> byt
 
   FieldChange change;
   change.time = moment.utc;
+  change.subject = write.subject;
   change.position = write.position;
   change.name = record.name;
   change.old_code = record.code;
@@ -241,7 +280,7 @@ FieldChange WriteParadoxCode(const fs::path& file, std::vector<std::uint8_t> byt
   // The old table's bytes become the new table's: only the field changes.
   std::vector<std::uint8_t> changed = bytes;
   const std::size_t at = layout.records[index] + code.offset;
-  const std::vector<std::uint8_t> field = paradox::EncodeInteger(write.value, code.size);
+  const std::vector<std::uint8_t> field = paradox::EncodeValue(code.type, code.size, write.value);
   std::copy(field.begin(), field.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
   ReplaceChecked(file, bytes, changed, change, moment, journal, files);
   if (auto problem = journal.After(files)) {

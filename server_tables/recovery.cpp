@@ -60,7 +60,7 @@ void SettleJournal(const fs::path& table, const JournalContents& journal, FileOp
   if (journal.lines.empty() || journal.lines.back().mark == journal::Mark::None) return;
   const std::size_t last = journal.lines.size() - 1;
   const journal::Line& line = journal.lines[last];
-  const ServerTable now = ReadTableWith(table, files);
+  const ServerTable now = ReadTableWith(table, line.change.subject, files);
   const auto record =
       std::find_if(now.records.begin(), now.records.end(), [&](const TableRecord& r) {
         return r.position == line.change.position && r.name == line.change.name;

@@ -11,6 +11,10 @@ std::string WithDetail(const std::string& text, const std::string& detail) {
 
 std::string Record(const Refusal& r) { return "record " + std::to_string(r.position); }
 
+std::string SubjectText(TableSubject subject) {
+  return subject == TableSubject::Items ? "an item table" : "a monster table";
+}
+
 }  // namespace
 
 std::string Refusal::Message() const {
@@ -62,6 +66,13 @@ std::string Refusal::Message() const {
              "): another program changed the record since; nothing written";
     case RefusalKind::Interrupted:
       return where + "a write was cut short: " + detail;
+    case RefusalKind::OtherSubject:
+      return where + SubjectText(found) + " (" + std::string(TableName(found)) + ", field " +
+             std::string(ValueFieldName(found)) + "), not " + SubjectText(wanted) +
+             ": nothing written";
+    case RefusalKind::UnreadableValue:
+      return where + Record(*this) + " (" + actual_name + ") holds " + detail +
+             ", which is no whole number: it cannot be changed here, nothing written";
   }
   return where + detail;
 }

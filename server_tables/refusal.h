@@ -1,5 +1,5 @@
-// Why a monster table cannot be read or changed: a kind a window can put in its own words, the
-// facts that go with it, and the command line's English line built from them.
+// Why a monster or item table cannot be read or changed: a kind a window can put in its own words,
+// the facts that go with it, and the command line's English line built from them.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "server_tables/table_subject.h"
 
 namespace pelorin::server_tables {
 
@@ -33,6 +35,10 @@ enum class RefusalKind {
                           // empty when it is gone; code: what the change wrote, old_code:
                           // what it replaced, code_now: what the record holds now)
   Interrupted,            // a write cut short left what only the user can mend (detail: what to do)
+  OtherSubject,           // wanted, found: the table is of the other subject (an item table
+                          // opened as a monster table, or the other way round)
+  UnreadableValue,        // position, actual_name: the record's value is no whole number
+                          // (detail: the value as text), which a write would lose
 };
 
 struct Refusal {
@@ -45,8 +51,10 @@ struct Refusal {
   std::int64_t code = 0;
   std::int64_t low = 0;
   std::int64_t high = 0;
-  std::optional<std::int64_t> old_code;  // none: NULL
-  std::optional<std::int64_t> code_now;  // none: NULL, or no such record
+  std::optional<std::int64_t> old_code;          // none: NULL
+  std::optional<std::int64_t> code_now;          // none: NULL, or no such record
+  TableSubject wanted = TableSubject::Monsters;  // OtherSubject: what was asked for
+  TableSubject found = TableSubject::Monsters;   // OtherSubject: what the table is
 
   // One English line that names the file ("Monster.DB: record 7 is named ..., not ...").
   std::string Message() const;

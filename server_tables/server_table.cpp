@@ -1,5 +1,5 @@
-// Opening a monster table, setting a code and undoing the last change, whatever the kind of
-// table.
+// Opening a monster or item table, setting a value and undoing the last change, whatever the
+// kind of table.
 #include "server_tables/server_table.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ FieldChange Undo(const fs::path& file, FileOperations& files,
   if (journal.lines.empty()) Refuse(RefusalKind::NothingToUndo, table);
   const std::size_t index = journal.lines.size() - 1;
   const FieldChange& change = journal.lines[index].change;
-  const ServerTable now_table = detail::ReadTableWith(table, files);
+  const ServerTable now_table = detail::ReadTableWith(table, change.subject, files);
   const auto record =
       std::find_if(now_table.records.begin(), now_table.records.end(),
                    [&](const TableRecord& r) { return r.position == change.position; });
@@ -66,8 +66,8 @@ FieldChange Undo(const fs::path& file, FileOperations& files,
       Refuse(RefusalKind::ChangedMeanwhile, table,
              "the journal's last change or its record is no longer what was shown: record " +
                  std::to_string(change.position) + " " + change.name + " holds " +
-                 (gone ? std::string("nothing (it is gone)") : CodeText(record->code)) +
-                 ", not " + CodeText(agreed->code_now));
+                 (gone ? std::string("nothing (it is gone)") : CodeText(record->code)) + ", not " +
+                 CodeText(agreed->code_now));
     }
   } else if (gone || record->name != change.name || record->code != change.new_code) {
     Refusal refusal;
@@ -82,12 +82,13 @@ FieldChange Undo(const fs::path& file, FileOperations& files,
     refusal.detail = "record " + std::to_string(change.position) + " " + change.name + ": " +
                      CodeText(change.old_code) + " -> " + CodeText(change.new_code) + " at " +
                      change.time + "; it " +
-                     (gone                           ? std::string("is gone")
+                     (gone                          ? std::string("is gone")
                       : record->name != change.name ? "is named " + record->name + " now"
                                                     : "holds " + CodeText(record->code) + " now");
     throw TableRefused(refusal);
   }
   FieldWrite write;
+  write.subject = change.subject;
   write.position = change.position;
   write.value = change.old_code;
   write.expected_name = change.name;
@@ -104,10 +105,12 @@ FieldChange Undo(const fs::path& file, FileOperations& files,
 
 namespace detail {
 
-ServerTable ReadTableWith(const fs::path& file, FileOperations& files) {
+ServerTable ReadTableWith(const fs::path& file, TableSubject subject, FileOperations& files) {
   const std::vector<std::uint8_t> bytes = ReadTableBytes(file, files);
-  if (RecogniseKind(file, bytes) == TableKind::Paradox) return ReadParadoxTable(file, bytes, files);
-  return ReadSqliteTable(file, files);
+  if (RecogniseKind(file, bytes) == TableKind::Paradox) {
+    return ReadParadoxTable(file, bytes, subject, files);
+  }
+  return ReadSqliteTable(file, subject, files);
 }
 
 TableKind RecogniseKind(const fs::path& file, std::span<const std::uint8_t> bytes) {
@@ -139,14 +142,25 @@ std::vector<FieldChange> JournalChanges(const fs::path& table) {
   return changes;
 }
 
-ServerTable OpenServerTable(const fs::path& file) {
-  return detail::ReadTableWith(file, SystemFileOperations());
+ServerTable OpenServerTable(const fs::path& file, TableSubject subject) {
+  return detail::ReadTableWith(file, subject, SystemFileOperations());
+}
+
+FieldChange SetFieldValue(const fs::path& file, TableSubject subject,
+                          const SetValueRequest& request, const WaitNotice& on_wait) {
+  return SetFieldValue(file, subject, request, SystemFileOperations(),
+                       std::chrono::system_clock::now(), on_wait);
 }
 
 FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
                           const WaitNotice& on_wait) {
-  return SetFieldValue(file, request, SystemFileOperations(), std::chrono::system_clock::now(),
-                       on_wait);
+  return SetFieldValue(file, TableSubject::Monsters, request, on_wait);
+}
+
+FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
+                          FileOperations& files, std::chrono::system_clock::time_point now,
+                          const WaitNotice& on_wait) {
+  return SetFieldValue(file, TableSubject::Monsters, request, files, now, on_wait);
 }
 
 FieldChange UndoLastChange(const fs::path& file, const WaitNotice& on_wait) {
@@ -159,9 +173,9 @@ FieldChange RestoreOverwrittenChange(const fs::path& file, const OverwrittenChan
                                   std::chrono::system_clock::now(), on_wait);
 }
 
-FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
-                          FileOperations& files, std::chrono::system_clock::time_point now,
-                          const WaitNotice& on_wait) {
+FieldChange SetFieldValue(const fs::path& file, TableSubject subject,
+                          const SetValueRequest& request, FileOperations& files,
+                          std::chrono::system_clock::time_point now, const WaitNotice& on_wait) {
   const fs::path table = detail::RealTable(file);
   const auto lock = detail::LockTable(table, files, on_wait);
   detail::RecoverInterruptedWrite(table, files);
@@ -169,6 +183,7 @@ FieldChange SetFieldValue(const fs::path& file, const SetValueRequest& request,
   detail::JournalPlan journal =
       detail::JournalPlan::ForChange(table, detail::ReadJournal(table, files));
   FieldWrite write;
+  write.subject = subject;
   write.position = request.position;
   write.value = request.code;
   write.expected_name = request.expected_name;

@@ -1,9 +1,13 @@
-// An SQLite monster table: table Monster, its Name and Appr, the rowid as each record's
-// position. Values always travel as bound parameters; the journal mode is never touched.
+// An SQLite monster or item table: table Monster with its Name and Appr, or table StdItems with
+// its Name, Looks and StdMode (one file may hold both), the rowid as each record's position.
+// Values always travel as bound parameters (the table and field names are this program's own);
+// the journal mode is never touched.
 #include <sqlite3.h>
 
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "archive/path_text.h"
 #include "server_tables/table_kinds.h"
@@ -59,16 +63,65 @@ Database Open(const fs::path& file, int flags) {
   return db;
 }
 
-Statement Prepare(const fs::path& file, sqlite3* db, const char* sql) {
+TableSubject OtherThan(TableSubject subject) {
+  return subject == TableSubject::Items ? TableSubject::Monsters : TableSubject::Items;
+}
+
+// Whether the database has a table of that name (in any letter case, as SQLite finds it).
+bool HasTable(sqlite3* db, std::string_view name) {
   sqlite3_stmt* raw = nullptr;
-  const int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  if (sqlite3_prepare_v2(db,
+                         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                         "COLLATE NOCASE",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return false;
+  }
   Statement statement(raw);
+  sqlite3_bind_text(raw, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  return sqlite3_step(raw) == SQLITE_ROW;
+}
+
+Statement TryPrepare(sqlite3* db, const std::string& sql, int& code) {
+  sqlite3_stmt* raw = nullptr;
+  code = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+  return Statement(raw);
+}
+
+// A statement over the subject's table; a file without that table but with the other subject's
+// is refused as that one.
+Statement Prepare(const fs::path& file, sqlite3* db, TableSubject subject, const std::string& sql) {
+  int code = SQLITE_OK;
+  Statement statement = TryPrepare(db, sql, code);
   if (code != SQLITE_OK) {
     if (IsBusy(code) || code == SQLITE_READONLY_ROLLBACK) RefuseFor(file, db, code);
+    const std::string why = sqlite3_errmsg(db);
+    if (!HasTable(db, TableName(subject)) && HasTable(db, TableName(OtherThan(subject)))) {
+      Refusal refusal;
+      refusal.kind = RefusalKind::OtherSubject;
+      refusal.file = file;
+      refusal.wanted = subject;
+      refusal.found = OtherThan(subject);
+      throw TableRefused(refusal);
+    }
     Refuse(RefusalKind::Damaged, file,
-           std::string("no usable Monster table with Name and Appr (") + sqlite3_errmsg(db) + ")");
+           "no usable " + std::string(TableName(subject)) + " table with Name and " +
+               std::string(ValueFieldName(subject)) + " (" + why + ")");
   }
   return statement;
+}
+
+// `sql` with {T} standing for the subject's table and {F} for its value field.
+std::string Sql(TableSubject subject, std::string_view sql) {
+  std::string out(sql);
+  for (const auto& [mark, name] : {std::pair{std::string_view("{T}"), TableName(subject)},
+                                   std::pair{std::string_view("{F}"), ValueFieldName(subject)}}) {
+    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at)) {
+      out.replace(at, mark.size(), name);
+      at += name.size();
+    }
+  }
+  return out;
 }
 
 void Execute(const fs::path& file, sqlite3* db, const char* sql) {
@@ -76,9 +129,9 @@ void Execute(const fs::path& file, sqlite3* db, const char* sql) {
   if (code != SQLITE_OK) RefuseFor(file, db, code, RefusalKind::WriteFailed);
 }
 
-// A row's record; refuses an Appr that is not a whole number.
-TableRecord RowRecord(const fs::path& file, sqlite3_stmt* row, std::int64_t position,
-                      int name_column, int code_column) {
+// A row's record; refuses a value (Appr, Looks) that is not a whole number.
+TableRecord RowRecord(const fs::path& file, TableSubject subject, sqlite3_stmt* row,
+                      std::int64_t position, int name_column, int code_column) {
   TableRecord record;
   record.position = position;
   if (const unsigned char* text = sqlite3_column_text(row, name_column)) {
@@ -93,7 +146,8 @@ TableRecord RowRecord(const fs::path& file, sqlite3_stmt* row, std::int64_t posi
       break;
     default:
       Refuse(RefusalKind::Damaged, file,
-             "Appr of row " + std::to_string(position) + " is not a whole number");
+             std::string(ValueFieldName(subject)) + " of row " + std::to_string(position) +
+                 " is not a whole number");
   }
   return record;
 }
@@ -153,17 +207,34 @@ void CopyDatabase(const fs::path& table, const fs::path& backup, FileOperations&
 
 }  // namespace
 
-ServerTable ReadSqliteTable(const fs::path& file, FileOperations& files) {
+ServerTable ReadSqliteTable(const fs::path& file, TableSubject subject, FileOperations& files) {
   const bool writable = !files.ReadOnlyReason(file);
   Database db = Open(file, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
-  Statement rows = Prepare(file, db.get(), "SELECT rowid, Name, Appr FROM Monster ORDER BY rowid");
+  // Items: StdMode beside, when the table has it.
+  int with_mode = SQLITE_ERROR;
+  Statement rows;
+  if (subject == TableSubject::Items) {
+    rows = TryPrepare(db.get(),
+                      Sql(subject, "SELECT rowid, Name, {F}, StdMode FROM {T} ORDER BY rowid"),
+                      with_mode);
+    if (with_mode != SQLITE_OK && IsBusy(with_mode)) RefuseFor(file, db.get(), with_mode);
+  }
+  if (with_mode != SQLITE_OK) {
+    rows = Prepare(file, db.get(), subject,
+                   Sql(subject, "SELECT rowid, Name, {F} FROM {T} ORDER BY rowid"));
+  }
   ServerTable table;
   table.file = file;
   table.kind = TableKind::Sqlite;
+  table.subject = subject;
   table.highest_code = std::numeric_limits<std::int32_t>::max();
   int code = SQLITE_OK;
   while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    table.records.push_back(RowRecord(file, rows.get(), sqlite3_column_int64(rows.get(), 0), 1, 2));
+    TableRecord& record = table.records.emplace_back(
+        RowRecord(file, subject, rows.get(), sqlite3_column_int64(rows.get(), 0), 1, 2));
+    if (with_mode == SQLITE_OK && sqlite3_column_type(rows.get(), 3) == SQLITE_INTEGER) {
+      record.std_mode = sqlite3_column_int64(rows.get(), 3);
+    }
   }
   if (code != SQLITE_DONE) RefuseFor(file, db.get(), code);
   return table;
@@ -175,7 +246,8 @@ FieldChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileO
   Database db = Open(file, SQLITE_OPEN_READWRITE);
   Transaction transaction(file, db.get());
 
-  Statement select = Prepare(file, db.get(), "SELECT Name, Appr FROM Monster WHERE rowid = ?1");
+  Statement select = Prepare(file, db.get(), write.subject,
+                             Sql(write.subject, "SELECT Name, {F} FROM {T} WHERE rowid = ?1"));
   sqlite3_bind_int64(select.get(), 1, write.position);
   const int found = sqlite3_step(select.get());
   if (found == SQLITE_DONE) {
@@ -186,12 +258,13 @@ FieldChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileO
     throw TableRefused(refusal);
   }
   if (found != SQLITE_ROW) RefuseFor(file, db.get(), found);
-  const TableRecord record = RowRecord(file, select.get(), write.position, 0, 1);
+  const TableRecord record = RowRecord(file, write.subject, select.get(), write.position, 0, 1);
   select.reset();
   CheckWrite(file, record, write, std::numeric_limits<std::int32_t>::max());
 
   FieldChange change;
   change.time = moment.utc;
+  change.subject = write.subject;
   change.position = write.position;
   change.name = record.name;
   change.old_code = record.code;
@@ -208,7 +281,8 @@ FieldChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileO
     change.backup = PlaceBackup(file, backup_made, moment, files);
 
     Statement update =
-        Prepare(file, db.get(), "UPDATE Monster SET Appr = ?1 WHERE rowid = ?2 AND Appr IS ?3");
+        Prepare(file, db.get(), write.subject,
+                Sql(write.subject, "UPDATE {T} SET {F} = ?1 WHERE rowid = ?2 AND {F} IS ?3"));
     if (write.value) {
       sqlite3_bind_int64(update.get(), 1, *write.value);
     } else {

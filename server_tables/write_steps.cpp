@@ -24,6 +24,12 @@ void CheckWrite(const std::filesystem::path& table, const TableRecord& record,
     refusal.expected_name = *write.expected_name;
     throw TableRefused(refusal);
   }
+  if (record.unreadable_code) {
+    // The journal could not hold the old value, so an undo could not bring it back.
+    refusal.kind = RefusalKind::UnreadableValue;
+    refusal.detail = *record.unreadable_code;
+    throw TableRefused(refusal);
+  }
   if (write.restoring) {
     if (record.code != write.expected_current) Refuse(RefusalKind::ChangedMeanwhile, table);
     return;

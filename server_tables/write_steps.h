@@ -19,6 +19,7 @@ namespace pelorin::server_tables::detail {
 
 // One field to write: a new code from the caller, or an old one restored by undo.
 struct FieldWrite {
+  TableSubject subject = TableSubject::Monsters;  // which table's value field
   std::int64_t position = 0;
   std::optional<std::int64_t> value;
   std::optional<std::string> expected_name;
@@ -28,8 +29,8 @@ struct FieldWrite {
   std::optional<std::int64_t> expected_current;
 };
 
-// Refuses a write that breaks a rule: another name, a code out of range, the same code, or
-// (restoring) a field that no longer holds what is expected.
+// Refuses a write that breaks a rule: another name, a value that is no whole number now, a code
+// out of range, the same code, or (restoring) a field that no longer holds what is expected.
 void CheckWrite(const std::filesystem::path& table, const TableRecord& record,
                 const FieldWrite& write, std::int64_t highest_code);
 

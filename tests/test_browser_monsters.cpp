@@ -47,11 +47,24 @@ SlotFact SmallFolder(int archive, std::int64_t index) {
 }
 
 std::vector<TableRecord> SmallRecords() {
-  return {
+  struct Row {
+    std::int64_t position;
+    const char* name;
+    std::optional<std::int64_t> code;
+  };
+  const Row rows[] = {
       {1, "鸡", 20},    {2, "Deer", 20}, {3, "鹿王", std::nullopt}, {4, "Skeleton", 21},
       {5, "骷髅", 22},  {6, "Oma", 32},  {7, "OmaKing", 31},        {8, "Zombie", 40},
       {9, "Big", 1500}, {10, "Hen", 30}, {11, "Twin", 41},
   };
+  std::vector<TableRecord> records;
+  for (const Row& row : rows) {
+    TableRecord& record = records.emplace_back();
+    record.position = row.position;
+    record.name = row.name;
+    record.code = row.code;
+  }
+  return records;
 }
 
 std::vector<MonsterRow> SmallRoster() {

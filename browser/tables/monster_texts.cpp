@@ -178,6 +178,14 @@ std::string RefusalText(const server_tables::Refusal& r) {
              "，请重新读取怪物表后再决定";
     case RefusalKind::Interrupted:
       return table + " 的上一次写入被中断" + Detail(r.detail);
+    case RefusalKind::OtherSubject:
+      return FileName(r.file) +
+             (r.found == server_tables::TableSubject::Items ? " 是物品表，不是怪物表"
+                                                            : " 是怪物表，不是物品表") +
+             written;
+    case RefusalKind::UnreadableValue:
+      return table + " 第 " + std::to_string(r.position) + " 条记录的值 " + r.detail +
+             " 不是整数，不能在这里修改" + written;
   }
   return table + Detail(r.detail);
 }

@@ -1,6 +1,7 @@
 #include "support/paradox_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace pelorin::paradox_writer {
@@ -62,11 +63,15 @@ std::size_t BlockStart(const TableOptions& options, int number) {
 std::vector<std::uint8_t> OtherField(const TestField& field, std::size_t record,
                                      std::size_t index) {
   if (field.type == kAlpha) {
+    // Long text fields are filled to their end, so that a reader taking one for another shows.
     std::vector<std::uint8_t> bytes(field.size, 0);
-    bytes[0] = static_cast<std::uint8_t>('a' + (record + index) % 26);
+    const std::size_t filled = field.size > 40 ? field.size : 1;
+    for (std::size_t i = 0; i < filled; ++i) {
+      bytes[i] = static_cast<std::uint8_t>('a' + (record + index + i) % 26);
+    }
     return bytes;
   }
-  return FieldBytes(static_cast<std::int64_t>(1000 + record * 10 + index), field.size);
+  return ValueBytes(field.type, static_cast<std::int64_t>(1000 + record * 10 + index), field.size);
 }
 
 void WriteHeader(std::vector<std::uint8_t>& bytes, const TableOptions& options,
@@ -127,6 +132,83 @@ std::vector<TestField> MonsterFields(std::uint8_t code_type, bool extra) {
   return fields;
 }
 
+std::vector<TestField> ItemFields(ItemLayout layout, std::uint8_t looks_type) {
+  const std::uint8_t looks_size = looks_type == kNumber ? 8 : looks_type == kLong ? 4 : 2;
+  const TestField looks{"Looks", looks_type, looks_size};
+  switch (layout) {
+    case ItemLayout::NumberLooks: {
+      // 218 bytes with an N Looks: Idx N, Name A14, shorts, Looks, numbers, an A50
+      // description.
+      std::vector<TestField> fields{{"Idx", kNumber, 8}, {"Name", kAlpha, 14}};
+      fields.push_back({"Stdmode", kShort, 2});
+      for (const char* name :
+           {"Shape", "Weight", "AniCount", "Source", "Reserved", "Light", "Unique", "Bind"}) {
+        fields.push_back({name, kShort, 2});
+      }
+      fields.push_back(looks);
+      for (const char* name : {"DuraMax", "AC", "AC2", "MAC", "MAC2", "DC", "DC2", "MC", "MC2",
+                               "SC", "SC2", "Need", "NeedLevel", "Price", "Stock"}) {
+        fields.push_back({name, kNumber, 8});
+      }
+      fields.push_back({"Desc", kAlpha, 50});
+      return fields;
+    }
+    case ItemLayout::LongRecords: {
+      // 365 bytes: Idx S, Name A14, numbers, Looks, an A255 text, more numbers.
+      std::vector<TestField> fields{{"Idx", kShort, 2}, {"Name", kAlpha, 14}};
+      fields.push_back({"StdMode", kLong, 4});
+      for (const char* name : {"Shape", "Weight", "AniCount", "Source"}) {
+        fields.push_back({name, kLong, 4});
+      }
+      fields.push_back(looks);
+      fields.push_back({"Text", kAlpha, 255});
+      const std::size_t taken = 2 + 14 + 5 * 4 + looks_size + 255;
+      std::size_t i = 0;
+      for (; taken + 4 * (i + 1) <= 365; ++i) {
+        fields.push_back({"Extra" + std::to_string(i + 1), kLong, 4});
+      }
+      for (std::size_t left = 365 - taken - 4 * i; left >= 2; left -= 2) {
+        fields.push_back({"Short" + std::to_string(left), kShort, 2});
+      }
+      return fields;
+    }
+    case ItemLayout::LongNames: {
+      std::vector<TestField> fields{{"Idx", kLong, 4}, {"Name", kAlpha, 30}};
+      fields.push_back({"StdMode", kLong, 4});
+      fields.push_back({"Shape", kLong, 4});
+      fields.push_back(looks);
+      for (const char* name : {"DuraMax", "AC", "MAC", "DC", "MC", "SC", "Need", "Price"}) {
+        fields.push_back({name, kLong, 4});
+      }
+      return fields;
+    }
+  }
+  throw std::logic_error("item layout");
+}
+
+std::vector<std::uint8_t> NumberBytes(std::optional<double> value) {
+  std::vector<std::uint8_t> bytes(8, 0);
+  if (!value) return bytes;
+  std::uint64_t raw = 0;
+  std::memcpy(&raw, &*value, 8);
+  // Positive (and +0): only the sign bit flips. Negative: every bit inverts.
+  if (raw >> 63) {
+    raw = ~raw;
+  } else {
+    raw |= std::uint64_t{1} << 63;
+  }
+  for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(raw >> (56 - 8 * i));
+  return bytes;
+}
+
+std::vector<std::uint8_t> ValueBytes(std::uint8_t type, std::optional<std::int64_t> value,
+                                     std::size_t size) {
+  if (type == kNumber) {
+    return NumberBytes(value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt);
+  }
+  return FieldBytes(value, size);
+}
+
 std::vector<std::uint8_t> FieldBytes(std::optional<std::int64_t> value, std::size_t size) {
   std::vector<std::uint8_t> bytes(size, 0);
   if (!value) return bytes;
@@ -184,8 +266,11 @@ std::vector<std::uint8_t> WriteTable(const TableOptions& options) {
           if (record.name.size() > field.size) throw std::logic_error("name too long");
           value.assign(field.size, 0);
           std::copy(record.name.begin(), record.name.end(), value.begin());
-        } else if (SameName(field.name, "Appr")) {
-          value = FieldBytes(record.code, field.size);
+        } else if (SameName(field.name, options.value_field)) {
+          const auto stored = options.stored_numbers.find(first + r);
+          value = stored != options.stored_numbers.end()
+                      ? NumberBytes(stored->second)
+                      : ValueBytes(field.type, record.code, field.size);
         } else {
           value = OtherField(field, first + r, f);
         }
@@ -212,6 +297,16 @@ TableOptions NumberedTable(std::size_t count) {
     name += static_cast<char>(0xA1 + i % 0x5E);
     name += std::to_string(i);
     options.records.push_back({name, static_cast<std::int64_t>(i % 1000)});
+  }
+  return options;
+}
+
+TableOptions NumberedItemTable(std::size_t count, ItemLayout layout, std::uint8_t looks_type) {
+  TableOptions options = NumberedTable(count);
+  options.fields = ItemFields(layout, looks_type);
+  options.value_field = "Looks";
+  for (std::size_t i = 0; i < count; ++i) {
+    options.records[i].code = static_cast<std::int64_t>(i % 3500);
   }
   return options;
 }

@@ -1,11 +1,13 @@
-// A small writer of Paradox monster tables, for tests, benchmarks, fuzzers' seeds and fixtures.
-// It lays out what a real table holds and every quirk real ones have: GBK names under a header
-// that says code page 949, names filling all 14 bytes, duplicate names, data blocks chained out
-// of file order, a free block, a partly filled last block, a short or long Appr, extra fields, a
-// NULL code.
+// A small writer of Paradox monster and item tables, for tests, benchmarks, fuzzers' seeds and
+// fixtures. It lays out what a real table holds and every quirk real ones have: GBK names under
+// a header that says code page 949, names filling all 14 (or 30) bytes, duplicate names, data
+// blocks chained out of file order, a free block, a partly filled last block, a short or long
+// Appr, a short, long or number (N) Looks, long records with A255 fields, extra fields, a NULL
+// code.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace pelorin::paradox_writer {
 inline constexpr std::uint8_t kAlpha = 1;
 inline constexpr std::uint8_t kShort = 3;
 inline constexpr std::uint8_t kLong = 4;
+inline constexpr std::uint8_t kNumber = 6;
 
 struct TestField {
   std::string name;
@@ -24,7 +27,7 @@ struct TestField {
 
 struct TestRecord {
   std::string name;                  // the bytes stored (GBK), at most the Name field's size
-  std::optional<std::int64_t> code;  // none: NULL
+  std::optional<std::int64_t> code;  // the value field's (Appr, Looks); none: NULL
 };
 
 // A monster table's fields: Name A14, then the numbers real tables have, with Appr as a
@@ -32,9 +35,21 @@ struct TestRecord {
 // "WaLkWait" as some do), which also moves Appr.
 std::vector<TestField> MonsterFields(std::uint8_t code_type = kShort, bool extra = false);
 
+// The item table layouts real servers have (all with StdMode, spelled "Stdmode" in the first):
+// NumberLooks: Name A14, Looks N, an A50 description, 218-byte records; LongRecords: Name A14,
+// an A255 text, 365-byte records (five a block); LongNames: Name A30. `looks_type` is Looks'
+// type (kShort, kLong or kNumber).
+enum class ItemLayout { NumberLooks, LongRecords, LongNames };
+std::vector<TestField> ItemFields(ItemLayout layout, std::uint8_t looks_type);
+
 struct TableOptions {
   std::vector<TestField> fields = MonsterFields();
+  // The field each record's `code` goes into: "Appr", or "Looks" for an item table.
+  std::string value_field = "Appr";
   std::vector<TestRecord> records;
+  // For a number (N) value field: records (by index) whose field holds this double instead of
+  // their code, such as a value that is no whole number.
+  std::map<std::size_t, double> stored_numbers;
   std::uint16_t code_page = 949;
   int block_kib = 2;
   std::size_t header_size = 2048;
@@ -59,6 +74,14 @@ std::vector<std::uint8_t> WriteTable(const TableOptions& options);
 // of the reader.
 std::vector<std::uint8_t> FieldBytes(std::optional<std::int64_t> value, std::size_t size);
 
+// The 8 bytes a number (N) field holds for a value (none: NULL), written here independently of
+// the reader.
+std::vector<std::uint8_t> NumberBytes(std::optional<double> value);
+
+// The bytes a field of `type` holds for a whole value (none: NULL).
+std::vector<std::uint8_t> ValueBytes(std::uint8_t type, std::optional<std::int64_t> value,
+                                     std::size_t size);
+
 // Where record `index` (0-based, in chain order) lies in the file that WriteTable makes.
 std::size_t RecordOffset(const TableOptions& options, std::size_t index);
 // Where a named field lies inside a record.
@@ -66,5 +89,8 @@ std::size_t FieldOffset(const std::vector<TestField>& fields, const std::string&
 
 // A table of `count` records with names and codes of its own (for benchmarks).
 TableOptions NumberedTable(std::size_t count);
+
+// An item table of `count` records in `layout` with names and Looks of its own (for benchmarks).
+TableOptions NumberedItemTable(std::size_t count, ItemLayout layout, std::uint8_t looks_type);
 
 }  // namespace pelorin::paradox_writer
