@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browser/tables/item_roster.h"
+#include "browser/tables/item_texts.h"
 
 namespace pelorin::browser {
 namespace {
@@ -191,6 +192,32 @@ TEST(ItemRoster, TheItemArchivesAreKnownByTheirNamesInAnyCase) {
   for (const ItemArchive archive : kItemArchives) {
     EXPECT_EQ(ItemArchiveOfStem(ItemArchiveStem(archive)), archive);
   }
+}
+
+TEST(ItemTexts, TheListAndTheConfirmationSayWhatEachArchiveHolds) {
+  const std::vector<ItemRow> rows = Roster();
+  EXPECT_EQ(texts::ItemLooksText(rows[0]), "1");
+  EXPECT_EQ(texts::ItemLooksText(rows[3]), "NULL");
+  EXPECT_EQ(texts::ItemLooksText(rows[5]), "12.5（不是整数）");
+  EXPECT_EQ(texts::ItemPicturesLine(rows[1].pictures),
+            "背包：空位置　地面：有图片　身上：没有 StateItem 图库");
+  EXPECT_EQ(texts::ItemPicturesLine(rows[2].pictures),
+            "背包：超出图库范围　地面：超出图库范围　身上：没有 StateItem 图库");
+
+  const auto change = std::get<LooksChangeProposal>(ProposeLooks(&rows[1], 4, 32767, FakeLookup));
+  EXPECT_EQ(texts::ConfirmLooksText(change),
+            "物品：金创药（第 2 条）\n"
+            "外观（Looks）：3 → 4\n"
+            "原外观　背包：空位置　地面：有图片　身上：没有 StateItem 图库\n"
+            "新外观　背包：图片已损坏　地面：有图片　身上：没有 StateItem 图库");
+  // From NULL there is no old picture to show.
+  const auto first = std::get<LooksChangeProposal>(ProposeLooks(&rows[3], 0, 32767, FakeLookup));
+  EXPECT_EQ(texts::ConfirmLooksText(first),
+            "物品：布衣(男)（第 4 条）\n"
+            "外观（Looks）：NULL → 0\n"
+            "新外观　背包：有图片　地面：有图片　身上：没有 StateItem 图库");
+  EXPECT_EQ(texts::ItemsOfPictureText({"木剑", "dagger"}), "使用此图片的物品：木剑、dagger");
+  EXPECT_EQ(texts::ItemsOfPictureText({}), "没有物品使用此图片");
 }
 
 }  // namespace
