@@ -9,6 +9,8 @@
 
 #include "browser/tables/item_roster.h"
 #include "browser/tables/item_texts.h"
+#include "browser/tables/table_stamp.h"
+#include "item_fixture.h"
 
 namespace pelorin::browser {
 namespace {
@@ -218,6 +220,25 @@ TEST(ItemTexts, TheListAndTheConfirmationSayWhatEachArchiveHolds) {
             "新外观　背包：有图片　地面：有图片　身上：没有 StateItem 图库");
   EXPECT_EQ(texts::ItemsOfPictureText({"木剑", "dagger"}), "使用此图片的物品：木剑、dagger");
   EXPECT_EQ(texts::ItemsOfPictureText({}), "没有物品使用此图片");
+}
+
+// The list is built from the item table of a database that holds the monster table too.
+TEST(ItemRoster, TheItemTableOfADatabaseWithBothTablesMakesTheList) {
+  server_tables::testing::TempFolder folder("browser-items");
+  const std::filesystem::path file = folder / "Mir.DB";
+  server_tables::testing::MakeSqliteTable(file, {{1, "鸡", 20}});
+  server_tables::testing::AddSqliteItems(
+      file, {{7, "木剑", 5, 1}, {8, "金创药", 0, 3}, {9, "布衣(男)", 10, std::nullopt}});
+  const StampedTable items = OpenStampedTable(file, server_tables::TableSubject::Items);
+  EXPECT_EQ(items.table.subject, server_tables::TableSubject::Items);
+  const std::vector<ItemRow> rows = BuildItemRoster(items.table.records, FakeLookup);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].position, 7);
+  EXPECT_EQ(rows[1].name, "金创药");
+  EXPECT_EQ(rows[1].std_mode, std::optional<std::int64_t>(0));
+  EXPECT_EQ(rows[1].pictures[0], SlotFact::Empty);
+  EXPECT_EQ(rows[2].looks, std::nullopt);
+  EXPECT_EQ(OpenStampedTable(file).table.subject, server_tables::TableSubject::Monsters);
 }
 
 }  // namespace
