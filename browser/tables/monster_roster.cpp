@@ -134,13 +134,17 @@ MonsterFilter ParseMonsterFilter(std::string_view utf8_text) {
   return filter;
 }
 
+bool NameHasPart(std::string_view name, std::string_view lower_part) {
+  return AsciiLower(name).find(lower_part) != std::string::npos;
+}
+
 bool RowMatches(const MonsterRow& row, const MonsterFilter& filter, bool missing_only) {
   if (missing_only && !PictureMissing(row.look)) return false;
   switch (filter.kind) {
     case MonsterFilter::Kind::Everything:
       return true;
     case MonsterFilter::Kind::Name:
-      return AsciiLower(row.name).find(filter.name_part) != std::string::npos;
+      return NameHasPart(row.name, filter.name_part);
     case MonsterFilter::Kind::Code:
       return row.code == filter.code;
     case MonsterFilter::Kind::NoMatch:

@@ -85,6 +85,9 @@ struct MonsterFilter {
 };
 MonsterFilter ParseMonsterFilter(std::string_view utf8_text);
 
+// Whether `name` holds `lower_part` (a filter's name part), ignoring the case of ASCII letters.
+bool NameHasPart(std::string_view name, std::string_view lower_part);
+
 // Whether a row passes the filter (names compare ignoring the case of ASCII letters only), and
 // with `missing_only` only when its code shows no picture.
 bool RowMatches(const MonsterRow& row, const MonsterFilter& filter, bool missing_only);

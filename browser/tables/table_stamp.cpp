@@ -54,10 +54,11 @@ bool ChangedSince(const TableStamp& read, const TableStamp& now) {
   return !now.table || now != read;
 }
 
-StampedTable OpenStampedTable(const std::filesystem::path& file) {
+StampedTable OpenStampedTable(const std::filesystem::path& file,
+                              server_tables::TableSubject subject) {
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     const TableStamp before = StampTable(file);
-    server_tables::ServerTable table = server_tables::OpenServerTable(file);
+    server_tables::ServerTable table = server_tables::OpenServerTable(file, subject);
     const TableStamp after = StampTable(file);
     if (after == before && after.table) return {std::move(table), after};
   }

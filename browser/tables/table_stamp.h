@@ -1,4 +1,4 @@
-// Whether the monster table on disk is still the one the window shows: a stamp of its content
+// Whether the server's table on disk is still the one the window shows: a stamp of its content
 // taken when it was read, compared with a fresh one before every write. A server or another
 // editor that changed a record in place leaves the size (and, on coarse file systems, the time)
 // as it was, so the stamp holds a hash of the bytes. SQLite keeps recent changes in the
@@ -41,6 +41,8 @@ struct StampedTable {
 // Opens the table with the stamp of exactly the bytes read: a table that changes while it is
 // being read is read again (a few times at most). Throws server_tables::TableRefused like
 // OpenServerTable; ChangedMeanwhile when it never stood still.
-StampedTable OpenStampedTable(const std::filesystem::path& file);
+StampedTable OpenStampedTable(
+    const std::filesystem::path& file,
+    server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
 
 }  // namespace pelorin::browser

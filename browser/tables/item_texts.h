@@ -1,0 +1,51 @@
+// The texts of the item list and the Looks change, in Simplified Chinese, UTF-8, in the style of
+// the monster list's (monster_texts.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/tables/item_roster.h"
+
+namespace pelorin::browser::texts {
+
+inline constexpr std::string_view kMonstersSwitch = "怪物";
+inline constexpr std::string_view kItemsSwitch = "物品";
+inline constexpr std::string_view kOpenItemTableButton = "打开物品表…";
+inline constexpr std::string_view kChooseItemTableTitle = "选择服务器的物品表";
+inline constexpr std::string_view kStdModeColumn = "类型";
+inline constexpr std::string_view kLooksColumn = "外观";
+inline constexpr std::string_view kItemFilterPlaceholder = "名称的一部分，或 # 加外观";
+inline constexpr std::string_view kItemsMissingOnlyButton = "只看没有图片的物品";
+inline constexpr std::string_view kSetLooksButton = "设为此物品的外观";
+inline constexpr std::string_view kNoItemUsesPicture = "没有物品使用此图片";
+inline constexpr std::string_view kItemsOfPicturePrefix = "使用此图片的物品：";
+inline constexpr std::string_view kNoItemTableHint =
+    "打开服务器的物品表（Paradox 的 StdItems.DB，或 SQLite 数据库），或将它拖到此窗口";
+
+// "背包", "地面", "身上": the three item archives as the game shows them.
+std::string_view ItemArchiveLabel(ItemArchive archive);
+
+// What one archive holds at an item's Looks: "有图片", "没有 StateItem 图库", "超出图库范围"
+// (beyond its slots), "空位置", "图片已损坏".
+std::string ItemPictureText(ItemArchive archive, SlotFact fact);
+
+// The Looks column: "123", "NULL", or the unreadable value "12.5（不是整数）".
+std::string ItemLooksText(const ItemRow& row);
+
+// The line under a picture: "背包：有图片　地面：空位置　身上：没有 StateItem 图库".
+std::string ItemPicturesLine(const ItemPictures& pictures);
+
+// The list of items that use a picture, or that none does.
+std::string ItemsOfPictureText(const std::vector<std::string>& names);
+
+// The confirmation of a Looks change.
+std::string ConfirmLooksText(const LooksChangeProposal& proposal);
+
+// Why "设为此物品的外观" is not offered.
+std::string NoLooksProposalText(NoLooksProposal reason);
+
+}  // namespace pelorin::browser::texts
