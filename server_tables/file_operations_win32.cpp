@@ -76,6 +76,22 @@ HANDLE OpenForReading(const std::filesystem::path& file, DWORD flags) {
                      flags, nullptr);
 }
 
+// The same, waiting out a moment in which another writer of ours has the file open for itself
+// alone (to see whether a server holds it); the last error is the open's.
+HANDLE OpenForReadingPatiently(const std::filesystem::path& file, DWORD flags) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    const HANDLE handle = OpenForReading(file, flags);
+    if (handle != INVALID_HANDLE_VALUE) return handle;
+    const DWORD code = GetLastError();
+    if (code != ERROR_SHARING_VIOLATION || std::chrono::steady_clock::now() >= until) {
+      SetLastError(code);
+      return handle;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // The lock file, open for this process alone; the system deletes it when the handle closes,
 // also when the process is ended.
 class ExclusiveFile final : public HeldLock {
@@ -115,7 +131,7 @@ class Win32FileOperations final : public FileOperations {
  public:
   std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
                                                 std::string& error) override {
-    Handle handle(OpenForReading(file, FILE_ATTRIBUTE_NORMAL));
+    Handle handle(OpenForReadingPatiently(file, FILE_ATTRIBUTE_NORMAL));
     if (!handle.valid()) {
       error = WindowsError();
       return std::nullopt;

@@ -120,11 +120,11 @@ void CheckIndexes(const fs::path& table, const std::vector<fs::path>& beside,
 }
 
 void CheckLocks(const fs::path& table, const std::vector<fs::path>& beside, FileOperations& files) {
-  if (files.HeldOpenByAnother(table) == true) {
+  if (KeptOpenByAnother(table, files) == true) {
     Refuse(RefusalKind::Locked, table, "another program has the table open");
   }
   for (const fs::path& lock : LockFilesAmong(beside)) {
-    if (files.HeldOpenByAnother(lock) == true) {
+    if (KeptOpenByAnother(lock, files) == true) {
       Refuse(RefusalKind::Locked, table,
              archive::PathText(lock.filename()) + " is held open: stop the server first");
     }

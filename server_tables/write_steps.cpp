@@ -7,6 +7,7 @@
 #endif
 
 #include <ctime>
+#include <thread>
 
 #include "archive/path_text.h"
 #include "server_tables/journal.h"
@@ -271,6 +272,15 @@ void JournalPlan::TakeBack(FileOperations& files) {
     // When even this fails, the next write finds the marked line and the table's field says
     // that the change did not happen.
     (void)WriteJournal(table_, old_text_, files);
+  }
+}
+
+std::optional<bool> KeptOpenByAnother(const std::filesystem::path& file, FileOperations& files) {
+  const auto until = std::chrono::steady_clock::now() + kKeptOpen;
+  for (;;) {
+    const std::optional<bool> held = files.HeldOpenByAnother(file);
+    if (held != true || std::chrono::steady_clock::now() >= until) return held;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 

@@ -46,6 +46,15 @@ Moment MomentOf(std::chrono::system_clock::time_point now);
 // The files in the folder of `table` (its own name among them); none when it cannot be read.
 std::vector<std::filesystem::path> FilesBeside(const std::filesystem::path& table);
 
+// How long a file must stay open elsewhere to count as kept open (by a server), rather than
+// glimpsed by a program or a window that merely reads it.
+inline constexpr std::chrono::milliseconds kKeptOpen{500};
+
+// Whether another process keeps `file` open: asked again until kKeptOpen has passed while it
+// is, so that a passing read (another writer's look at the table before it waits for the
+// lock, say) is not taken for a server. None where it cannot be seen.
+std::optional<bool> KeptOpenByAnother(const std::filesystem::path& file, FileOperations& files);
+
 // The file a link names (a link to a link too); `file` itself when it is no link.
 std::filesystem::path RealTable(const std::filesystem::path& file);
 

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <thread>
 #include <utility>
 
 #include "archive/path_text.h"
@@ -165,8 +167,8 @@ TEST_P(ParadoxWrite, AnOverwrittenChangeIsRestoredOnlyWhenAsked) {
     EXPECT_NE(message.find("nothing written"), std::string::npos) << message;
   }
   // Agreed to replace another code, or on another record: the table moved on since it was shown.
-  for (const OverwrittenChange& stale : {OverwrittenChange{3, 98}, OverwrittenChange{3, {}},
-                                         OverwrittenChange{1, 99}}) {
+  for (const OverwrittenChange& stale :
+       {OverwrittenChange{3, 98}, OverwrittenChange{3, {}}, OverwrittenChange{1, 99}}) {
     EXPECT_EQ(KindOf([&] { RestoreOverwrittenChange(table(), stale, files, kNoon); }),
               RefusalKind::ChangedMeanwhile);
   }
@@ -199,7 +201,9 @@ TEST_P(ParadoxWrite, AStopAtEveryStepOfARestoreOverAnotherCodeLeavesTheOldOrTheN
         SetFieldValue(table(), {3, 4321, std::nullopt}, files, kNoon);
         WriteBytes(table(), overwritten);
       },
-      [&](FailingFiles& files) { RestoreOverwrittenChange(table(), {3, 99}, files, kNoon); },
+      [&](FailingFiles& files) {
+        RestoreOverwrittenChange(table(), {3, 99}, files, kNoon);
+      },
       [&] {
         const Bytes now = ReadBytes(table());
         ASSERT_TRUE(now == overwritten || now == OldWith(0, 11));
@@ -708,6 +712,28 @@ TEST_P(ParadoxWrite, HeldOpenByAnotherProgramRefused) {
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
 }
 
+// A program that only glances at the table (another writer's read before it waits for the
+// lock, a window reading it) is no server: the write goes ahead.
+TEST_P(ParadoxWrite, AGlanceAtTheTableIsNoServer) {
+  FailingFiles files;
+  std::promise<void> opened;
+  std::thread glance([&] {
+    std::ifstream reading(table(), std::ios::binary);
+    opened.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  opened.get_future().wait();
+  std::optional<RefusalKind> refused;
+  try {
+    SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
+  } catch (const TableRefused& refusal) {
+    refused = refusal.refusal().kind;
+  }
+  glance.join();
+  EXPECT_EQ(refused, std::nullopt);
+  EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
+}
+
 INSTANTIATE_TEST_SUITE_P(CodeTypes, ParadoxWrite, ::testing::Values(pw::kShort, pw::kLong),
                          [](const auto& info) {
                            return std::string(info.param == pw::kShort ? "Short" : "Long");
@@ -913,7 +939,9 @@ TEST_P(SqliteWrite, AStopAtEveryStepOfARestoreOverAnotherCodeLeavesTheOldOrTheNe
         Exec(other, "UPDATE Monster SET Appr = 99 WHERE rowid = 7");
         sqlite3_close(other);
       },
-      [&](FailingFiles& files) { RestoreOverwrittenChange(table(), {7, 99}, files, kNoon); },
+      [&](FailingFiles& files) {
+        RestoreOverwrittenChange(table(), {7, 99}, files, kNoon);
+      },
       [&] {
         const auto now = SqliteRows(table());
         ASSERT_TRUE(now == kRows || now == overwritten);
