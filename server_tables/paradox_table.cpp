@@ -222,9 +222,10 @@ ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t>
     }
   }
   // A running server keeps the table open; a write refuses while it can be seen to, and warns
-  // where it cannot be seen. While a write of ours holds the table's lock, the table is open in
-  // that write, which is no server (it looks again under the lock before it writes).
-  const std::optional<bool> held = files.HeldOpenByAnother(file);
+  // where it cannot be seen. A table only glanced at (another writer's read before it waits for
+  // the lock, a window) is no server. While a write of ours holds the table's lock, the table
+  // is open in that write, which is no server either (it looks again under the lock).
+  const std::optional<bool> held = KeptOpenByAnother(file, files);
   if (held == true && files.HeldOpenByAnother(LockPath(file)) != true) {
     table.warnings.push_back(
         "another program has the table open: stop it (a running server) "
@@ -232,7 +233,7 @@ ServerTable ReadParadoxTable(const fs::path& file, std::span<const std::uint8_t>
   }
   table.open_elsewhere_unseen = !held.has_value();
   for (const fs::path& lock : LockFilesAmong(FilesBeside(file))) {
-    const std::optional<bool> lock_held = files.HeldOpenByAnother(lock);
+    const std::optional<bool> lock_held = KeptOpenByAnother(lock, files);
     if (lock_held == false) continue;  // left by a server that stopped
     if (!lock_held) table.open_elsewhere_unseen = true;
     table.warnings.push_back(archive::PathText(lock.filename()) +

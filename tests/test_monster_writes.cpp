@@ -723,6 +723,7 @@ TEST_P(ParadoxWrite, AGlanceAtTheTableIsNoServer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   });
   opened.get_future().wait();
+  const std::vector<std::string> warnings = OpenServerTable(table()).warnings;
   std::optional<RefusalKind> refused;
   try {
     SetFieldValue(table(), {1, 5, std::nullopt}, files, kNoon);
@@ -730,6 +731,7 @@ TEST_P(ParadoxWrite, AGlanceAtTheTableIsNoServer) {
     refused = refusal.refusal().kind;
   }
   glance.join();
+  EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(refused, std::nullopt);
   EXPECT_EQ(ReadBytes(table()), OldWith(0, 5));
 }
