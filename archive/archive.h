@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/failure.h"
+#include "archive/item_archives.h"
 
 namespace pelorin::archive {
 
@@ -110,9 +111,10 @@ enum class PageResidency { KeepRead, Bounded };
 std::unique_ptr<Archive> OpenArchive(const std::filesystem::path& either_file,
                                      PageResidency residency = PageResidency::KeepRead);
 
-// One numbered monster archive found in a folder.
+// One archive found in a folder: a numbered monster archive, or one of the item archives.
 struct FolderEntry {
-  int number = 0;                                    // N of MonN
+  int number = 0;                                    // N of MonN; 0 for an item archive
+  std::optional<ItemArchive> item;                   // which item archive, for one
   std::vector<std::filesystem::path> picture_files;  // every pair found, preferred first
                                                      // (.wzl, then .wil, then .wis)
   std::optional<ArchiveInfo> info;                   // of the preferred pair, when it opened
@@ -123,5 +125,9 @@ struct FolderEntry {
 // The MonN archives of a folder in numeric order, each opened far enough to know its format
 // and picture count; no picture is decoded.
 std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder);
+
+// The item archives of a folder that it has (Items, DnItems, StateItem, in that order), opened
+// as far as ScanFolder opens its archives.
+std::vector<FolderEntry> ScanItemArchives(const std::filesystem::path& folder);
 
 }  // namespace pelorin::archive

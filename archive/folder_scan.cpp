@@ -1,4 +1,4 @@
-// The numbered MonN archives of a client's Data folder.
+// The archives of a client's Data folder: the numbered MonN archives and the item archives.
 #include <algorithm>
 #include <map>
 #include <system_error>
@@ -34,11 +34,10 @@ int MonsterArchiveNumber(const std::filesystem::path& path, int& preference) {
   return number;
 }
 
-}  // namespace
-
-std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
+// The files of a folder; throws ArchiveError when it cannot be listed.
+std::vector<ListedFile> FilesOf(const std::filesystem::path& folder) {
   std::error_code error;
-  const std::vector<ListedFile> files = ListFolder(folder, error);
+  std::vector<ListedFile> files = ListFolder(folder, error);
   if (error) {
     Failure failure;
     failure.kind = FailureKind::CannotListFolder;
@@ -47,6 +46,23 @@ std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
     failure.cause = error;
     throw ArchiveError(std::move(failure));
   }
+  return files;
+}
+
+// Opens the entry's preferred pair far enough to know its format and picture count.
+void ReadInfo(FolderEntry& entry) {
+  try {
+    entry.info = OpenArchive(entry.picture_files.front())->Info();
+  } catch (const ArchiveError& e) {
+    entry.error = e.what();
+    entry.failure = e.failure();
+  }
+}
+
+}  // namespace
+
+std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
+  const std::vector<ListedFile> files = FilesOf(folder);
   // Preferred first: the WZL pair (the newer packing), then the WIL pair, then .wis.
   std::map<int, std::vector<std::pair<int, std::filesystem::path>>> found;
   for (const ListedFile& file : files) {
@@ -60,12 +76,24 @@ std::vector<FolderEntry> ScanFolder(const std::filesystem::path& folder) {
     FolderEntry entry;
     entry.number = number;
     for (const auto& file : files) entry.picture_files.push_back(file.second);
-    try {
-      entry.info = OpenArchive(entry.picture_files.front())->Info();
-    } catch (const ArchiveError& e) {
-      entry.error = e.what();
-      entry.failure = e.failure();
-    }
+    ReadInfo(entry);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<FolderEntry> ScanItemArchives(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> regular;
+  for (const ListedFile& file : FilesOf(folder)) {
+    if (file.regular) regular.push_back(file.path);
+  }
+  std::vector<FolderEntry> entries;
+  for (const ItemArchive archive : kItemArchives) {
+    FolderEntry entry;
+    entry.item = archive;
+    entry.picture_files = ItemArchiveFiles(regular, archive);
+    if (entry.picture_files.empty()) continue;
+    ReadInfo(entry);
     entries.push_back(std::move(entry));
   }
   return entries;

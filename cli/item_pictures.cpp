@@ -8,22 +8,6 @@
 
 namespace pelorin::cli {
 
-std::optional<std::filesystem::path> ItemArchiveFile(
-    const std::vector<std::filesystem::path>& files, std::string_view stem) {
-  std::optional<std::filesystem::path> best;
-  int best_rank = 3;
-  for (const std::filesystem::path& file : files) {
-    if (!archive::EqualsIgnoringCase(archive::PathText(file.stem()), std::string(stem))) continue;
-    const std::string extension = archive::LowerExtension(file);
-    const int rank = extension == "wzl" ? 0 : extension == "wil" ? 1 : extension == "wis" ? 2 : 3;
-    if (rank < best_rank) {
-      best_rank = rank;
-      best = file;
-    }
-  }
-  return best;
-}
-
 bool HasPictureAt(const archive::Archive& archive, std::int64_t index) {
   return index >= 0 && index < archive.SlotCount() &&
          archive.Header(index).state == archive::SlotState::Picture;
@@ -36,11 +20,13 @@ ItemPictures::ItemPictures(const std::filesystem::path& folder) {
     if (listed.regular) files.push_back(listed.path);
   }
   if (error) throw std::runtime_error(archive::PathText(folder) + ": no such folder");
-  for (std::string_view stem : kItemArchiveStems) {
+  // One column an archive, in the order of archive::kItemArchives: bag, ground, worn.
+  for (const archive::ItemArchive item : archive::kItemArchives) {
     Found& found = archives_.emplace_back();
-    found.stem = stem;
-    found.file = ItemArchiveFile(files, stem);
-    if (!found.file) continue;
+    found.stem = archive::ItemArchiveStem(item);
+    const std::vector<std::filesystem::path> pairs = archive::ItemArchiveFiles(files, item);
+    if (pairs.empty()) continue;
+    found.file = pairs.front();
     try {
       found.archive = archive::OpenArchive(*found.file);
     } catch (const archive::ArchiveError&) {

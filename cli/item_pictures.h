@@ -12,18 +12,9 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/item_archives.h"
 
 namespace pelorin::cli {
-
-// The item archives, in the order their columns are printed: the picture in the bag (Items),
-// on the ground (DnItems) and worn (StateItem).
-inline constexpr std::array<std::string_view, 3> kItemArchiveStems{"Items", "DnItems", "StateItem"};
-
-// The picture file of the archive named `stem` among a folder's files, its name's letter case
-// ignored: a .wzl file first, then .wil, then .wis (as for the monster archives); none when there
-// is none.
-std::optional<std::filesystem::path> ItemArchiveFile(
-    const std::vector<std::filesystem::path>& files, std::string_view stem);
 
 // Whether `archive` holds a picture at `index`: a slot it has that is neither empty nor damaged.
 // An index beyond its slots has none.

@@ -9,3 +9,6 @@ target_link_libraries(test_browser_monster_session PRIVATE pelorin_browser_monst
                       pelorin_archive_writer pelorin_paradox_writer SQLite::SQLite3)
 pelorin_add_gtest(test_browser_items test_browser_items.cpp)
 target_link_libraries(test_browser_items PRIVATE pelorin_browser_monsters SQLite::SQLite3)
+pelorin_add_gtest(test_browser_item_session test_browser_item_session.cpp)
+target_link_libraries(test_browser_item_session PRIVATE pelorin_browser_monsters
+                      pelorin_archive_writer pelorin_paradox_writer SQLite::SQLite3)

@@ -132,7 +132,8 @@ TEST_F(FirstScreenTest, APathReadOnAnotherThreadOpensAsTheModelWouldOpenIt) {
   std::filesystem::create_directories(folder_ / "empty");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
-    std::future<PathRead> reading = std::async(std::launch::async, ReadPath, c.path);
+    std::future<PathRead> reading =
+        std::async(std::launch::async, ReadPath, c.path, ArchiveSet::Monsters);
     BrowserModel direct(view_, tasks_.Poster(), BrowserOptions{});
     BrowserModel read_first(view_, tasks_.Poster(), BrowserOptions{});
     const std::optional<std::string> direct_problem = direct.Open(c.path);
@@ -147,7 +148,9 @@ TEST_F(FirstScreenTest, APathReadOnAnotherThreadOpensAsTheModelWouldOpenIt) {
   EXPECT_EQ(ReadPath(folder_ / "nothing-here").problem,
             "无法打开 " + PathToUtf8(folder_ / "nothing-here") + "：没有这个文件或文件夹");
   // The unreadable Mon3 stays in the folder's list, marked so.
-  ASSERT_EQ(model_->Open(std::async(std::launch::async, ReadPath, folder_).get()), std::nullopt);
+  ASSERT_EQ(
+      model_->Open(std::async(std::launch::async, ReadPath, folder_, ArchiveSet::Monsters).get()),
+      std::nullopt);
   EXPECT_EQ(model_->current_row(), 0u);
   EXPECT_FALSE(model_->archives()[2].readable());
   EXPECT_NE(model_->archives()[2].failure.kind, archive::FailureKind::None);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 
 #include "browser/texts/texts.h"
 
@@ -28,7 +29,17 @@ BrowserModel::BrowserModel(BrowserView& view, PostToModelThread post, BrowserOpt
 BrowserModel::~BrowserModel() = default;
 
 std::optional<std::string> BrowserModel::Open(const std::filesystem::path& path) {
-  return Open(ReadPath(path));
+  return Open(ReadPath(path, archive_set_));
+}
+
+std::optional<std::string> BrowserModel::SetArchiveSet(ArchiveSet set) {
+  if (set == archive_set_) return std::nullopt;
+  archive_set_ = set;
+  std::error_code error;
+  if (opened_path_.empty() || !std::filesystem::is_directory(opened_path_, error)) {
+    return std::nullopt;
+  }
+  return Open(ReadPath(opened_path_, set));
 }
 
 std::optional<std::string> BrowserModel::Open(PathRead read) {

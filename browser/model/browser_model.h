@@ -69,8 +69,8 @@ class BrowserModel {
   BrowserModel(const BrowserModel&) = delete;
   BrowserModel& operator=(const BrowserModel&) = delete;
 
-  // Opens a folder of MonN archives (showing the first readable one) or one archive file; a
-  // folder without archives that holds a Data folder opens that one (opened_path() tells).
+  // Opens a folder's archives of archive_set() (showing the first readable one) or one archive
+  // file; a folder without them that holds a Data folder opens that one (opened_path() tells).
   // Returns the problem text when the path is neither. The archives' slots are counted
   // afterwards on a thread of their own.
   std::optional<std::string> Open(const std::filesystem::path& path);
@@ -80,6 +80,11 @@ class BrowserModel {
 
   // The left-hand list.
   const std::vector<ArchiveListEntry>& archives() const { return archives_; }
+  // The monsters' archives or the item archives; a folder open is listed again with the other
+  // set (an archive file opened on its own stays). Returns the problem text when the folder
+  // cannot be listed any more.
+  ArchiveSet archive_set() const { return archive_set_; }
+  std::optional<std::string> SetArchiveSet(ArchiveSet set);
   std::optional<std::size_t> current_row() const { return current_row_; }
   // Shows the archive of that row, from its `file_choice`-th pair when both pairs exist.
   // Returns the problem text when it cannot be opened (the row is then marked unreadable).
@@ -156,6 +161,7 @@ class BrowserModel {
   std::shared_ptr<char> alive_;  // tasks posted by the workers check it before running
 
   std::filesystem::path opened_path_;
+  ArchiveSet archive_set_ = ArchiveSet::Monsters;
   std::vector<ArchiveListEntry> archives_;
   std::optional<std::size_t> current_row_;
   std::shared_ptr<const archive::Archive> archive_;

@@ -10,14 +10,18 @@
 namespace pelorin::browser {
 namespace {
 
-PathRead ReadFolder(PathRead read) {
+std::vector<archive::FolderEntry> Scan(const std::filesystem::path& folder, ArchiveSet set) {
+  return set == ArchiveSet::Items ? archive::ScanItemArchives(folder) : archive::ScanFolder(folder);
+}
+
+PathRead ReadFolder(PathRead read, ArchiveSet set) {
   std::vector<archive::FolderEntry> folder;
   read.opened = read.path;
   try {
-    folder = archive::ScanFolder(read.path);
+    folder = Scan(read.path, set);
     if (folder.empty()) {
       if (const std::optional<std::filesystem::path> data = DataFolderBelow(read.path)) {
-        folder = archive::ScanFolder(*data);
+        folder = Scan(*data, set);
         read.opened = *data;
       }
     }
@@ -45,11 +49,11 @@ PathRead ReadFolder(PathRead read) {
 
 }  // namespace
 
-PathRead ReadPath(const std::filesystem::path& path) {
+PathRead ReadPath(const std::filesystem::path& path, ArchiveSet set) {
   PathRead read;
   read.path = path;
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return ReadFolder(std::move(read));
+  if (std::filesystem::is_directory(path, error)) return ReadFolder(std::move(read), set);
   if (!std::filesystem::exists(path, error)) {
     read.problem = texts::OpenFailedText(PathToUtf8(path), "没有这个文件或文件夹");
     return read;

@@ -28,8 +28,9 @@ struct PathRead {
   std::vector<std::pair<std::size_t, archive::Failure>> refused;
 };
 
-// Lists a folder of MonN archives (or the Data folder below one without them) and opens its
-// first readable archive, or opens one archive file. Touches no model; safe on any thread.
-PathRead ReadPath(const std::filesystem::path& path);
+// Lists a folder's archives of the set (or those of the Data folder below one without them)
+// and opens the first readable one, or opens one archive file. Touches no model; safe on any
+// thread.
+PathRead ReadPath(const std::filesystem::path& path, ArchiveSet set = ArchiveSet::Monsters);
 
 }  // namespace pelorin::browser

@@ -11,7 +11,9 @@ std::vector<ArchiveListEntry> MakeArchiveList(const std::vector<archive::FolderE
   for (const archive::FolderEntry& entry : folder) {
     ArchiveListEntry item;
     item.number = entry.number;
-    item.name = "Mon" + std::to_string(entry.number);
+    item.item = entry.item;
+    item.name = entry.item ? std::string(archive::ItemArchiveStem(*entry.item))
+                           : "Mon" + std::to_string(entry.number);
     item.picture_files = entry.picture_files;
     item.info = entry.info;
     if (!entry.info) item.failure = entry.failure;
@@ -25,6 +27,7 @@ ArchiveListEntry MakeSingleArchiveEntry(const std::filesystem::path& file,
                                         const archive::Failure& failure) {
   ArchiveListEntry item;
   item.number = ArchiveNumberOfFile(file).value_or(0);
+  item.item = archive::ItemArchiveOfStem(file.stem().string());
   item.name = item.number > 0 ? "Mon" + std::to_string(item.number) : file.filename().string();
   item.picture_files = {file};
   item.info = info;
@@ -50,6 +53,14 @@ std::optional<int> ArchiveNumberOfFile(const std::filesystem::path& file) {
 std::optional<std::size_t> FindArchive(const std::vector<ArchiveListEntry>& list, int number) {
   const auto found = std::find_if(
       list.begin(), list.end(), [number](const ArchiveListEntry& e) { return e.number == number; });
+  if (found == list.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - list.begin());
+}
+
+std::optional<std::size_t> FindItemArchive(const std::vector<ArchiveListEntry>& list,
+                                           archive::ItemArchive archive) {
+  const auto found = std::find_if(
+      list.begin(), list.end(), [archive](const ArchiveListEntry& e) { return e.item == archive; });
   if (found == list.end()) return std::nullopt;
   return static_cast<std::size_t>(found - list.begin());
 }

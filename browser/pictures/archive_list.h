@@ -12,9 +12,14 @@
 
 namespace pelorin::browser {
 
+// Which archives of a client's Data folder the list shows: the monsters' MonN, or the three
+// item archives.
+enum class ArchiveSet { Monsters, Items };
+
 struct ArchiveListEntry {
-  int number = 0;    // N of MonN; 0 for a single archive file not named MonN
-  std::string name;  // "Mon3", or the file name for a single file
+  int number = 0;  // N of MonN; 0 for an item archive or a single archive file not named MonN
+  std::optional<archive::ItemArchive> item;  // which item archive, for one
+  std::string name;                          // "Mon3", "Items", or the file name for a single file
   std::vector<std::filesystem::path> picture_files;  // every pair found, preferred first
   std::optional<archive::ArchiveInfo> info;          // set when the archive could be read
   archive::Failure failure{};                        // why it could not be read
@@ -23,7 +28,7 @@ struct ArchiveListEntry {
   bool readable() const { return info.has_value(); }
 };
 
-// One list entry per folder entry, in the scan's (numeric) order.
+// One list entry per folder entry, in the scan's order.
 std::vector<ArchiveListEntry> MakeArchiveList(const std::vector<archive::FolderEntry>& folder);
 
 // The list for one archive file opened on its own (or that failed to open, with the reason).
@@ -36,5 +41,8 @@ std::optional<int> ArchiveNumberOfFile(const std::filesystem::path& file);
 
 // The row of archive MonN; none when the list has no such archive.
 std::optional<std::size_t> FindArchive(const std::vector<ArchiveListEntry>& list, int number);
+// The row of an item archive; none when the list has no such archive.
+std::optional<std::size_t> FindItemArchive(const std::vector<ArchiveListEntry>& list,
+                                           archive::ItemArchive archive);
 
 }  // namespace pelorin::browser

@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
   pelorin::browser::qt::PicturesWindow window(settings);
   window.Start(command_line.pictures);
   window.monsters()->Start(command_line.monster_table);
+  window.items()->Start();
   if (command_line.problem) window.monsters()->ShowCommandLineProblem(*command_line.problem);
   return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 
 #include "browser/qt/clear_button_on_use.h"
 #include "browser/qt/code_change_dialog.h"
+#include "browser/qt/outcome_boxes.h"
 #include "browser/qt/plain_header_view.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/tables/monster_table_source.h"
@@ -170,18 +171,11 @@ void MonsterPane::UndoLastChange() {
 
 void MonsterPane::AskToRestore(const MonsterOutcome& question) {
   ShowMessage(Q(question.text));
-  auto* box = new QMessageBox(QMessageBox::Question, Q(texts::kUndoButton), Q(question.text),
-                              QMessageBox::NoButton, window());
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  QPushButton* restore = box->addButton(Q(texts::kRestoreAnywayButton), QMessageBox::AcceptRole);
-  box->setDefaultButton(box->addButton(Q(texts::kCancelButton), QMessageBox::RejectRole));
   const server_tables::OverwrittenChange agreed = *question.restore_offer;
-  connect(restore, &QPushButton::clicked, this, [this, agreed] {
+  message_box_ = OpenRestoreQuestion(window(), Q(question.text), [this, agreed] {
     ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
     Refresh();
   });
-  message_box_ = box;
-  box->open();
 }
 
 void MonsterPane::SayWaiting() {
@@ -239,20 +233,9 @@ void MonsterPane::ShowMessage(const QString& text) {
 
 void MonsterPane::ShowProblem(const QString& text, bool offer_reload) {
   ShowMessage(text);
-  auto* box = new QMessageBox(QMessageBox::Warning, Q(texts::kProblemTitle), text,
-                              QMessageBox::NoButton, window());
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  if (offer_reload) {
-    box->setText(text + "\n\n" + Q(texts::kReloadQuestion));
-    QPushButton* reload = box->addButton(Q(texts::kReloadTableButton), QMessageBox::AcceptRole);
-    box->addButton(Q(texts::kCancelButton), QMessageBox::RejectRole);
-    box->setDefaultButton(reload);
-    connect(reload, &QPushButton::clicked, this, &MonsterPane::ReloadTable);
-  } else {
-    box->addButton(Q(texts::kOkButton), QMessageBox::AcceptRole);
-  }
-  message_box_ = box;
-  box->open();
+  message_box_ = OpenProblemBox(
+      window(), text, Q(texts::kReloadQuestion),
+      offer_reload ? std::function<void()>([this] { ReloadTable(); }) : std::function<void()>());
 }
 
 void MonsterPane::Refresh() {

@@ -21,10 +21,13 @@
 #include "browser/model/file_replace.h"
 #include "browser/pictures/picture_background.h"
 #include "browser/pictures/picture_zoom.h"
+#include "browser/qt/item_pane.h"
 #include "browser/qt/monster_pane.h"
 #include "browser/qt/picture_painting.h"
 #include "browser/qt/qt_convert.h"
 #include "browser/qt/window_placing.h"
+#include "browser/tables/item_session.h"
+#include "browser/tables/item_texts.h"
 #include "browser/tables/monster_table_source.h"
 #include "browser/texts/texts.h"
 #include "browser/texts/view_texts.h"
@@ -58,6 +61,10 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   monsters_ = new MonsterPane(*model_, settings_);
   connect(monsters_, &MonsterPane::statusMessage, this,
           [this](const QString& text) { statusBar()->showMessage(text); });
+  items_ = new ItemPane(*model_, settings_);
+  connect(items_, &ItemPane::statusMessage, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
+  items_->picturesStrip()->hide();
 
   auto* middle = new QWidget;
   auto* middle_layout = new QVBoxLayout(middle);
@@ -65,6 +72,7 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   middle_layout->addWidget(grid_, 1);
   middle_layout->addWidget(slot_count_);
   middle_layout->addWidget(monsters_->wearersLabel());
+  middle_layout->addWidget(items_->picturesStrip());
 
   splitter_ = new QSplitter(Qt::Horizontal);
   auto* splitter = splitter_;
@@ -74,7 +82,10 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   splitter->setChildrenCollapsible(false);
   left->setChildrenCollapsible(false);
   left->addWidget(BuildArchiveColumn());
-  left->addWidget(monsters_);
+  tables_ = new QStackedWidget;
+  tables_->addWidget(monsters_);
+  tables_->addWidget(items_);
+  left->addWidget(tables_);
   left->setSizes({200, 440});
   splitter->addWidget(left);
   splitter->addWidget(middle);
@@ -84,8 +95,16 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   splitter->setStretchFactor(2, 0);
   splitter->setSizes({300, 500, 300});
 
+  // 怪物 | 物品: which archives the list shows and which table sits beside them.
+  subject_tabs_ = new QTabBar;
+  subject_tabs_->addTab(Q(texts::kMonstersSwitch));
+  subject_tabs_->addTab(Q(texts::kItemsSwitch));
+  subject_tabs_->setExpanding(false);
+  connect(subject_tabs_, &QTabBar::currentChanged, this, [this](int tab) { ShowItems(tab == 1); });
+
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
+  layout->addWidget(subject_tabs_);
   layout->addWidget(BuildTopBar());
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
@@ -235,7 +254,7 @@ void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   // Read on another thread while the window is placed and shown, so that the workers decode
   // the first screen's thumbnails before the first frame is drawn.
   std::future<PathRead> reading;
-  if (path) reading = std::async(std::launch::async, ReadPath, *path);
+  if (path) reading = std::async(std::launch::async, ReadPath, *path, model_->archive_set());
   if (remembered.table) model_->ChooseBuiltinTable(*remembered.table);
   if (remembered.table_file) {
     if (const std::optional<TableFileError> error = model_->LoadTable(*remembered.table_file)) {
@@ -258,7 +277,7 @@ void PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
 }
 
 bool PicturesWindow::OpenPath(const std::filesystem::path& path) {
-  return OpenRead(ReadPath(path));
+  return OpenRead(ReadPath(path, model_->archive_set()));
 }
 
 bool PicturesWindow::OpenRead(PathRead read) {
@@ -337,10 +356,36 @@ void PicturesWindow::AskForExportFile() {
   if (!file.isEmpty()) ExportShownPicture(PathOf(file));
 }
 
+void PicturesWindow::ShowItems(bool items) {
+  if (subject_tabs_->currentIndex() != (items ? 1 : 0)) {
+    subject_tabs_->setCurrentIndex(items ? 1 : 0);  // comes back here through the signal
+    return;
+  }
+  if (showingItems() == items) return;
+  animation_.stop();
+  pane_->SetPlaying(false);
+  if (const std::optional<std::string> problem =
+          model_->SetArchiveSet(items ? ArchiveSet::Items : ArchiveSet::Monsters)) {
+    ShowProblem(Q(*problem));
+  }
+  tables_->setCurrentWidget(items ? static_cast<QWidget*>(items_) : monsters_);
+  monsters_->wearersLabel()->setVisible(!items);
+  items_->picturesStrip()->setVisible(items);
+  ShowSelectedCode();
+  items_->PictureSelectionChanged();
+}
+
 void PicturesWindow::CopyCode() {
+  std::string text;
+  const std::optional<std::int64_t> looks = SelectedLooks(*model_);
   const std::optional<SelectionCode> code = model_->selected_code();
-  if (!code) return;
-  const std::string text = CodeText(code->code);
+  if (showingItems() && looks) {
+    text = std::to_string(*looks);
+  } else if (!showingItems() && code) {
+    text = CodeText(code->code);
+  } else {
+    return;
+  }
   QGuiApplication::clipboard()->setText(Q(text));
   statusBar()->showMessage(Q(std::string(texts::kCopiedStatus) + text), kStatusMilliseconds);
 }
@@ -424,6 +469,7 @@ void PicturesWindow::ArchiveListChanged() {
   }
   SelectListRow(model_->current_row());
   if (monsters_) monsters_->ArchivesChanged();
+  if (items_) items_->ArchivesChanged();
 }
 
 void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
@@ -479,10 +525,18 @@ void PicturesWindow::SelectionChanged() {
   pane_->EnablePlaying(model_->AnimationFrames().size() > 1);
   grid_->viewport()->update();
   if (monsters_) monsters_->PictureSelectionChanged();
+  if (items_) items_->PictureSelectionChanged();
 }
 
 void PicturesWindow::ShowSelectedCode() {
   const std::optional<std::int64_t> selection = model_->selection();
+  if (showingItems()) {
+    // An item's Looks is the picture's index in the item archives.
+    const std::optional<std::int64_t> looks = SelectedLooks(*model_);
+    pane_->ShowCode(looks ? QString::number(*looks) : QString(), Q(texts::kLooksCaption),
+                    looks || !selection ? QString() : Q(texts::kNoLooksReason));
+    return;
+  }
   const std::optional<SelectionCode> code = model_->selected_code();
   const QString caption = Q(texts::CodeCaption(model_->table()));
   if (code) {
@@ -606,7 +660,11 @@ void PicturesWindow::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   const std::filesystem::path dropped = PathOf(urls.front().toLocalFile());
   if (IsMonsterTableDrop(dropped)) {
-    monsters_->OpenTable(dropped);
+    if (showingItems()) {
+      items_->OpenTable(dropped);
+    } else {
+      monsters_->OpenTable(dropped);
+    }
     return;
   }
   OpenPath(dropped);

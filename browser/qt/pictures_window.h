@@ -8,12 +8,15 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "browser/model/browser_model.h"
+#include "browser/qt/item_pane.h"
 #include "browser/qt/picture_pane.h"
 #include "browser/qt/thumbnail_grid.h"
 #include "browser/state/remembered_state.h"
@@ -53,6 +56,11 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QLineEdit* goToBox() const { return go_to_; }
   QLabel* slotCountLabel() const { return slot_count_; }
   MonsterPane* monsters() const { return monsters_; }
+  ItemPane* items() const { return items_; }
+  // The switch between the monsters (their archives and table) and the items.
+  QTabBar* subjectTabs() const { return subject_tabs_; }
+  bool showingItems() const { return model_->archive_set() == ArchiveSet::Items; }
+  void ShowItems(bool items);
   const QString& lastProblem() const { return last_problem_; }
 
   // BrowserView
@@ -107,6 +115,9 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QLineEdit* go_to_ = nullptr;
   QLabel* slot_count_ = nullptr;
   MonsterPane* monsters_ = nullptr;
+  ItemPane* items_ = nullptr;
+  QTabBar* subject_tabs_ = nullptr;
+  QStackedWidget* tables_ = nullptr;
   QTimer animation_;
   std::optional<std::int64_t> shown_frame_;  // a frame of the run other than the selection
   QString last_problem_;

@@ -24,27 +24,6 @@ std::optional<std::int64_t> NumberOf(const ItemRow& row, ItemColumn column) {
 
 }  // namespace
 
-std::string_view ItemArchiveStem(ItemArchive archive) {
-  switch (archive) {
-    case ItemArchive::Bag:
-      return "Items";
-    case ItemArchive::Ground:
-      return "DnItems";
-    case ItemArchive::Worn:
-      return "StateItem";
-  }
-  return "Items";
-}
-
-std::optional<ItemArchive> ItemArchiveOfStem(std::string_view stem) {
-  for (const ItemArchive archive : kItemArchives) {
-    if (archive::EqualsIgnoringCase(std::string(stem), std::string(ItemArchiveStem(archive)))) {
-      return archive;
-    }
-  }
-  return std::nullopt;
-}
-
 ItemPictures PicturesAt(std::int64_t looks, const ItemSlotLookup& lookup) {
   ItemPictures pictures{};
   for (std::size_t i = 0; i < kItemArchives.size(); ++i) {

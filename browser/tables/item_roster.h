@@ -14,20 +14,17 @@
 #include <variant>
 #include <vector>
 
+#include "archive/item_archives.h"
 #include "browser/tables/monster_roster.h"
 #include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 
-// The client's item archives, which share one index: the picture in the bag (Items), on the
-// ground (DnItems) and worn on the character panel (StateItem).
-enum class ItemArchive { Bag, Ground, Worn };
-inline constexpr std::array<ItemArchive, 3> kItemArchives{ItemArchive::Bag, ItemArchive::Ground,
-                                                          ItemArchive::Worn};
-// The archive's file name without extension: "Items", "DnItems", "StateItem".
-std::string_view ItemArchiveStem(ItemArchive archive);
-// The item archive a picture file is, by its name (letter case ignored); none for any other.
-std::optional<ItemArchive> ItemArchiveOfStem(std::string_view stem);
+// The client's item archives, which share one index.
+using archive::ItemArchive;
+using archive::ItemArchiveOfStem;
+using archive::ItemArchiveStem;
+using archive::kItemArchives;
 
 // Answers "what is at index I of that item archive" for the open Data folder.
 using ItemSlotLookup = std::function<SlotFact(ItemArchive archive, std::int64_t index)>;

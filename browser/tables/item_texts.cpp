@@ -47,6 +47,11 @@ std::string ItemPicturesLine(const ItemPictures& pictures) {
   return line;
 }
 
+std::string ChosenItemStatus(const ItemRow& row) {
+  if (!row.looks) return "「" + row.name + "」的外观为 " + ItemLooksText(row);
+  return "外观 " + std::to_string(*row.looks) + "　" + ItemPicturesLine(row.pictures);
+}
+
 std::string ItemsOfPictureText(const std::vector<std::string>& names) {
   if (names.empty()) return std::string(kNoItemUsesPicture);
   return std::string(kItemsOfPicturePrefix) + JoinNames(names);

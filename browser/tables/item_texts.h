@@ -23,6 +23,11 @@ inline constexpr std::string_view kItemsMissingOnlyButton = "只看没有图片�
 inline constexpr std::string_view kSetLooksButton = "设为此物品的外观";
 inline constexpr std::string_view kNoItemUsesPicture = "没有物品使用此图片";
 inline constexpr std::string_view kItemsOfPicturePrefix = "使用此图片的物品：";
+// Over the picture's index in the item view, and why a picture of another archive has none.
+inline constexpr std::string_view kLooksCaption = "物品外观（Looks）";
+inline constexpr std::string_view kNoLooksReason = "这不是物品图库中的图片";
+inline constexpr std::string_view kItemTableFileKind = "物品表";  // in the file dialog's list
+inline constexpr std::string_view kItemReloadQuestion = "现在重新读取物品表吗？";
 inline constexpr std::string_view kNoItemTableHint =
     "打开服务器的物品表（Paradox 的 StdItems.DB，或 SQLite 数据库），或将它拖到此窗口";
 
@@ -38,6 +43,10 @@ std::string ItemLooksText(const ItemRow& row);
 
 // The line under a picture: "背包：有图片　地面：空位置　身上：没有 StateItem 图库".
 std::string ItemPicturesLine(const ItemPictures& pictures);
+
+// The status line when an item is chosen: its Looks and what the three archives hold there
+// ("外观 25　背包：有图片　地面：空位置　身上：超出图库范围"), or that its Looks is NULL.
+std::string ChosenItemStatus(const ItemRow& row);
 
 // The list of items that use a picture, or that none does.
 std::string ItemsOfPictureText(const std::vector<std::string>& names);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kMonstersOption = "--monsters";
 constexpr std::string_view kMonsterTableKey = "monster_table";
+constexpr std::string_view kItemTableKey = "item_table";
 
 // Enough of the start of a file to tell the kinds of table apart (a Paradox header's sizes and
 // versions lie in its first 0x60 bytes).
@@ -104,13 +105,30 @@ bool IsMonsterTableDrop(const std::filesystem::path& path) {
          NamedLikeDatabase(path);
 }
 
-std::optional<std::filesystem::path> RememberedMonsterTable(const SettingsStore& store) {
-  const std::optional<std::string> text = store.Read(kMonsterTableKey);
+namespace {
+
+std::optional<std::filesystem::path> RememberedTable(const SettingsStore& store,
+                                                     std::string_view key) {
+  const std::optional<std::string> text = store.Read(key);
   if (!text || text->empty()) return std::nullopt;
   const std::filesystem::path table = PathFromUtf8(*text);
   std::error_code error;
   if (!std::filesystem::is_regular_file(table, error)) return std::nullopt;
   return table;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> RememberedMonsterTable(const SettingsStore& store) {
+  return RememberedTable(store, kMonsterTableKey);
+}
+
+std::optional<std::filesystem::path> RememberedItemTable(const SettingsStore& store) {
+  return RememberedTable(store, kItemTableKey);
+}
+
+void RememberItemTable(SettingsStore& store, const std::filesystem::path& table) {
+  store.Write(kItemTableKey, PathToUtf8(table));
 }
 
 void RememberMonsterTable(SettingsStore& store, const std::filesystem::path& table) {

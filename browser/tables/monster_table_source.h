@@ -35,6 +35,10 @@ bool IsMonsterTableDrop(const std::filesystem::path& path);
 std::optional<std::filesystem::path> RememberedMonsterTable(const SettingsStore& store);
 void RememberMonsterTable(SettingsStore& store, const std::filesystem::path& table);
 
+// The item table remembered from the last run, while its file still exists.
+std::optional<std::filesystem::path> RememberedItemTable(const SettingsStore& store);
+void RememberItemTable(SettingsStore& store, const std::filesystem::path& table);
+
 // The table opened at the start: the command line's, else the remembered one.
 std::optional<std::filesystem::path> StartMonsterTable(
     const std::optional<std::filesystem::path>& command_line, const SettingsStore& store);

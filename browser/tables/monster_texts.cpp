@@ -7,7 +7,6 @@ namespace {
 
 using server_tables::RefusalKind;
 
-constexpr std::string_view kReloadInServer = "请在服务器中重新加载怪物表";
 constexpr std::string_view kNothingWritten = "未写入任何内容";
 
 // "（detail）" after a sentence, or nothing for an empty detail.
@@ -22,7 +21,28 @@ std::string Monster(std::string_view name, std::int64_t position) {
   return "「" + std::string(name) + "」（第 " + std::to_string(position) + " 条）";
 }
 
-std::string Table(const std::filesystem::path& file) { return "怪物表 " + FileName(file); }
+using server_tables::TableSubject;
+
+// The words that differ between the monster table and the item table.
+struct SubjectWords {
+  std::string_view table;  // "怪物表"
+  std::string_view value;  // "外观代码"
+};
+
+SubjectWords WordsOf(TableSubject subject) {
+  if (subject == TableSubject::Items) return {"物品表", "外观"};
+  return {"怪物表", "外观代码"};
+}
+
+std::string Table(const std::filesystem::path& file,
+                  TableSubject subject = TableSubject::Monsters) {
+  return std::string(WordsOf(subject).table) + " " + FileName(file);
+}
+
+// A value of the table's field: a whole number, or "NULL".
+std::string ValueText(std::optional<std::int64_t> value) {
+  return value ? std::to_string(*value) : std::string(kNullCode);
+}
 
 }  // namespace
 
@@ -131,26 +151,29 @@ std::string NoProposalText(NoProposal reason) {
   return "";
 }
 
-std::string RefusalText(const server_tables::Refusal& r) {
-  const std::string table = Table(r.file);
+std::string RefusalText(const server_tables::Refusal& r, TableSubject subject) {
+  const SubjectWords words = WordsOf(subject);
+  const std::string table = Table(r.file, subject);
+  const std::string value(words.value);
+  const std::string noun(words.table);
   const std::string written = std::string("，") + std::string(kNothingWritten);
   switch (r.kind) {
     case RefusalKind::CannotRead:
       return "无法读取" + table + Detail(r.detail);
     case RefusalKind::UnsupportedKind:
-      return FileName(r.file) + " 不是 Paradox 或 SQLite 怪物表" + Detail(r.detail);
+      return FileName(r.file) + " 不是 Paradox 或 SQLite " + noun + Detail(r.detail);
     case RefusalKind::Damaged:
       return table + " 已损坏" + Detail(r.detail);
     case RefusalKind::NoSuchRecord:
       return table + " 中没有第 " + std::to_string(r.position) + " 条记录" + written;
     case RefusalKind::NameDiffers:
       return table + " 第 " + std::to_string(r.position) + " 条记录现在名为「" + r.actual_name +
-             "」而不是「" + r.expected_name + "」" + written + "，请重新读取怪物表";
+             "」而不是「" + r.expected_name + "」" + written + "，请重新读取" + noun;
     case RefusalKind::CodeOutOfRange:
-      return "外观代码 " + std::to_string(r.code) + " 不在" + table + " 的代码字段范围（" +
+      return value + " " + std::to_string(r.code) + " 不在" + table + " 的" + value + "字段范围（" +
              std::to_string(r.low) + " 到 " + std::to_string(r.high) + "）内" + written;
     case RefusalKind::SameCode:
-      return table + " 中" + Monster(r.actual_name, r.position) + "的外观代码已经是 " +
+      return table + " 中" + Monster(r.actual_name, r.position) + "的" + value + "已经是 " +
              std::to_string(r.code) + written;
     case RefusalKind::ReadOnly:
       return table + " 或其所在文件夹是只读的" + written;
@@ -158,11 +181,12 @@ std::string RefusalText(const server_tables::Refusal& r) {
       return table + " 正被其他程序（例如正在运行的服务器）占用" + Detail(r.detail) + written +
              "，请先停止服务器";
     case RefusalKind::IndexOnCode:
-      return table + " 在外观代码字段上有索引" + Detail(r.detail) + "，修改会使索引出错" + written;
+      return table + " 在" + value + "字段上有索引" + Detail(r.detail) + "，修改会使索引出错" +
+             written;
     case RefusalKind::ChangedMeanwhile:
       return table + " 在写入时被其他程序修改" + written + "，请重新读取后再试";
     case RefusalKind::WriteFailed:
-      return "写入" + table + " 时出错" + Detail(r.detail) + "，怪物表保持原样";
+      return "写入" + table + " 时出错" + Detail(r.detail) + "，" + noun + "保持原样";
     case RefusalKind::JournalFailed:
       return "修改已写入" + table + "，但未能记入修改记录" + Detail(r.detail) +
              "，无法用“撤销”恢复这次修改";
@@ -175,7 +199,7 @@ std::string RefusalText(const server_tables::Refusal& r) {
              " 秒，另一个窗口或命令仍在写入" + table + written + "，请等它结束后再试";
     case RefusalKind::LastChangeOverwritten:
       return table + " 中最后一次修改已被其他程序改写" + Detail(r.detail) + written +
-             "，请重新读取怪物表后再决定";
+             "，请重新读取" + noun + "后再决定";
     case RefusalKind::Interrupted:
       return table + " 的上一次写入被中断" + Detail(r.detail);
     case RefusalKind::OtherSubject:
@@ -190,38 +214,44 @@ std::string RefusalText(const server_tables::Refusal& r) {
   return table + Detail(r.detail);
 }
 
-std::string ChangedOnDiskText(const std::filesystem::path& table) {
-  return Table(table) + " 在读取之后已被其他程序修改，" + std::string(kNothingWritten) +
+std::string ChangedOnDiskText(const std::filesystem::path& table, TableSubject subject) {
+  return Table(table, subject) + " 在读取之后已被其他程序修改，" + std::string(kNothingWritten) +
          "，请重新读取后再修改";
 }
 
-std::string RestoreOverwrittenQuestion(const server_tables::Refusal& r) {
-  const std::string old_code = MonsterCodeText(r.old_code);
-  return Table(r.file) + " 中" + Monster(r.expected_name, r.position) + "的外观代码上次由 " +
-         old_code + " 改为 " + std::to_string(r.code) + "，之后已被别的程序改为 " +
-         MonsterCodeText(r.code_now) + "。\n仍要恢复为 " + old_code +
-         " 吗？（会先备份整个怪物表，其中保留 " + MonsterCodeText(r.code_now) + "）";
+std::string RestoreOverwrittenQuestion(const server_tables::Refusal& r, TableSubject subject) {
+  const SubjectWords words = WordsOf(subject);
+  const std::string old_value = ValueText(r.old_code);
+  return Table(r.file, subject) + " 中" + Monster(r.expected_name, r.position) + "的" +
+         std::string(words.value) + "上次由 " + old_value + " 改为 " + std::to_string(r.code) +
+         "，之后已被别的程序改为 " + ValueText(r.code_now) + "。\n仍要恢复为 " + old_value +
+         " 吗？（会先备份整个" + std::string(words.table) + "，其中保留 " + ValueText(r.code_now) +
+         "）";
 }
 
-std::string WaitingForAnotherWriteText(const std::filesystem::path& table) {
-  return "另一个窗口或命令正在写入" + Table(table) + "，等待它结束（最多 " +
+std::string WaitingForAnotherWriteText(const std::filesystem::path& table, TableSubject subject) {
+  return "另一个窗口或命令正在写入" + Table(table, subject) + "，等待它结束（最多 " +
          std::to_string(server_tables::kWaitForAnotherWrite.count()) + " 秒）…";
 }
 
 std::string ChangedStatus(const server_tables::FieldChange& change) {
-  return "已将" + Monster(change.name, change.position) + "的外观代码由 " +
-         MonsterCodeText(change.old_code) + " 改为 " + MonsterCodeText(change.new_code) +
-         "。备份：" + PathToUtf8(change.backup) + "。" + std::string(kReloadInServer);
+  const SubjectWords words = WordsOf(change.subject);
+  return "已将" + Monster(change.name, change.position) + "的" + std::string(words.value) + "由 " +
+         ValueText(change.old_code) + " 改为 " + ValueText(change.new_code) + "。备份：" +
+         PathToUtf8(change.backup) + "。请在服务器中重新加载" + std::string(words.table);
 }
 
 std::string UndoneStatus(const server_tables::FieldChange& change) {
-  return "已撤销：" + Monster(change.name, change.position) + "的外观代码由 " +
-         MonsterCodeText(change.old_code) + " 恢复为 " + MonsterCodeText(change.new_code) +
-         "。备份：" + PathToUtf8(change.backup) + "。" + std::string(kReloadInServer);
+  const SubjectWords words = WordsOf(change.subject);
+  return "已撤销：" + Monster(change.name, change.position) + "的" + std::string(words.value) +
+         "由 " + ValueText(change.old_code) + " 恢复为 " + ValueText(change.new_code) + "。备份：" +
+         PathToUtf8(change.backup) + "。请在服务器中重新加载" + std::string(words.table);
 }
 
 std::string TableOpenedStatus(const server_tables::ServerTable& table) {
-  std::string status = Table(table.file) + "：" + std::to_string(table.records.size()) + " 个怪物";
+  const bool items = table.subject == TableSubject::Items;
+  std::string status = Table(table.file, table.subject) + "：" +
+                       std::to_string(table.records.size()) + (items ? " 个物品" : " 个怪物");
   for (const std::string& warning : table.warnings) status += "\n注意：" + warning;
   return status;
 }

@@ -81,24 +81,34 @@ std::string NewPictureCaption(const CodeChangeProposal& proposal);
 // Why "设为此怪物的外观" is not offered (the button's tooltip while it is disabled).
 std::string NoProposalText(NoProposal reason);
 
-// One Chinese sentence for every refusal of the monster table, naming the table's file once.
-std::string RefusalText(const server_tables::Refusal& refusal);
+// One Chinese sentence for every refusal of the monster table (or the item table), naming the
+// table's file once.
+std::string RefusalText(
+    const server_tables::Refusal& refusal,
+    server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
 // The status line while a write waits for another write to the same table (from another
 // window or the command line) to end: "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束
 // （最多 10 秒）…".
-std::string WaitingForAnotherWriteText(const std::filesystem::path& table);
+std::string WaitingForAnotherWriteText(
+    const std::filesystem::path& table,
+    server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
 // Undo found its change overwritten by another program (LastChangeOverwritten, same record):
 // "「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序改为 99。仍要恢复为 176
 // 吗？…".
-std::string RestoreOverwrittenQuestion(const server_tables::Refusal& refusal);
+std::string RestoreOverwrittenQuestion(
+    const server_tables::Refusal& refusal,
+    server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
 // The table on disk changed since the window read it; the window offers kReloadTableButton.
-std::string ChangedOnDiskText(const std::filesystem::path& table);
+std::string ChangedOnDiskText(
+    const std::filesystem::path& table,
+    server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
 
 // The status line after a change and after an undo: what changed, where the backup is, and
-// that the server must reload its monster table.
+// that the server must reload its table (of the change's subject).
 std::string ChangedStatus(const server_tables::FieldChange& change);
 std::string UndoneStatus(const server_tables::FieldChange& change);
-// The status line after opening a table: "怪物表 Monster.DB：312 个怪物", with its warnings.
+// The status line after opening a table: "怪物表 Monster.DB：312 个怪物" (or "物品表 StdItems.DB：
+// 900 个物品"), with its warnings.
 std::string TableOpenedStatus(const server_tables::ServerTable& table);
 
 }  // namespace pelorin::browser::texts

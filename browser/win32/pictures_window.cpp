@@ -92,7 +92,8 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   // workers decode the first screen's thumbnails before the grid is first painted.
   const std::optional<std::filesystem::path> start = browser::StartPath(command_line, remembered_);
   std::future<browser::PathRead> reading;
-  if (start) reading = std::async(std::launch::async, browser::ReadPath, *start);
+  if (start)
+    reading = std::async(std::launch::async, browser::ReadPath, *start, model_->archive_set());
   WNDCLASSEXW type =
       WindowClass(instance_, RoutedWindowProcedure<PicturesWindow, &PicturesWindow::window_>,
                   kPicturesWindowClass);
@@ -488,7 +489,7 @@ void PicturesWindow::RunShortcut(Shortcut shortcut) {
 }
 
 void PicturesWindow::OpenPath(const std::filesystem::path& path) {
-  OpenRead(browser::ReadPath(path));
+  OpenRead(browser::ReadPath(path, model_->archive_set()));
 }
 
 void PicturesWindow::OpenRead(browser::PathRead read) {

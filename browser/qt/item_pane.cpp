@@ -1,0 +1,270 @@
+#include "browser/qt/item_pane.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QVBoxLayout>
+#include <variant>
+
+#include "browser/qt/clear_button_on_use.h"
+#include "browser/qt/looks_change_dialog.h"
+#include "browser/qt/outcome_boxes.h"
+#include "browser/qt/plain_header_view.h"
+#include "browser/qt/qt_convert.h"
+#include "browser/tables/item_texts.h"
+#include "browser/tables/monster_table_source.h"
+#include "browser/tables/monster_texts.h"
+#include "browser/texts/texts.h"
+
+namespace pelorin::browser::qt {
+namespace {
+
+constexpr int kRowHeight = kMonsterIconSide + 6;
+
+}  // namespace
+
+ItemPane::ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      settings_(settings),
+      list_model_(new ItemListModel(session_, this)),
+      table_label_(new QLabel),
+      hint_(new QLabel(Q(texts::kNoItemTableHint))),
+      open_(new QPushButton(Q(texts::kOpenItemTableButton))),
+      filter_(new QLineEdit),
+      missing_only_(new QPushButton(Q(texts::kItemsMissingOnlyButton))),
+      list_(new QTableView),
+      set_looks_(new QPushButton(Q(texts::kSetLooksButton))),
+      undo_(new QPushButton(Q(texts::kUndoButton))),
+      strip_(new ItemPicturesStrip) {
+  auto* heading = new QHBoxLayout;
+  heading->addWidget(new QLabel(Q(texts::kItemsSwitch)));
+  heading->addWidget(table_label_, 1);
+  heading->addWidget(open_, 2);
+  filter_->setPlaceholderText(Q(texts::kItemFilterPlaceholder));
+  EnableClearButtonOnFirstUse(filter_);
+  missing_only_->setCheckable(true);
+  hint_->setWordWrap(true);
+
+  list_->setHorizontalHeader(new PlainHeaderView(Qt::Horizontal, list_));
+  list_->setModel(list_model_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setIconSize(QSize(kMonsterIconSide, kMonsterIconSide));
+  list_->setWordWrap(false);
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  QHeaderView* columns = list_->horizontalHeader();
+  columns->setSectionResizeMode(ItemListModel::kName, QHeaderView::Stretch);
+  columns->resizeSection(ItemListModel::kPosition, 44);
+  columns->resizeSection(ItemListModel::kStdMode, 40);
+  columns->resizeSection(ItemListModel::kLooks, 52);
+  columns->resizeSection(ItemListModel::kPicture, 72);
+  // A click on a header sorts by that column; the picture column keeps the order.
+  columns->setSectionsClickable(true);
+  columns->setSortIndicatorShown(true);
+  columns->setSortIndicator(ItemListModel::kPosition, Qt::AscendingOrder);
+  connect(columns, &QHeaderView::sortIndicatorChanged, this,
+          [this](int column, Qt::SortOrder order) {
+            refreshing_ = true;
+            list_model_->sort(column, order);
+            SelectListRow();
+            refreshing_ = false;
+          });
+
+  for (QWidget* yielding : std::initializer_list<QWidget*>{table_label_, open_, missing_only_,
+                                                           set_looks_, undo_, hint_}) {
+    yielding->setSizePolicy(QSizePolicy::Ignored, yielding->sizePolicy().verticalPolicy());
+  }
+  filter_->setMinimumWidth(40);
+  list_->setMinimumWidth(60);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(set_looks_, 3);
+  buttons->addWidget(undo_, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(heading);
+  layout->addWidget(filter_);
+  layout->addWidget(missing_only_);
+  layout->addWidget(hint_);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
+
+  connect(open_, &QPushButton::clicked, this, &ItemPane::AskForTable);
+  connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    session_.SetFilter(Utf8(text));
+    Refresh();
+  });
+  connect(missing_only_, &QPushButton::toggled, this, [this](bool only) {
+    session_.SetMissingOnly(only);
+    Refresh();
+  });
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { OnRowChosen(current); });
+  connect(set_looks_, &QPushButton::clicked, this, &ItemPane::SetLooksOfSelectedItem);
+  connect(undo_, &QPushButton::clicked, this, &ItemPane::UndoLastChange);
+
+  ArchivesChanged();
+  Refresh();
+}
+
+void ItemPane::Start() {
+  if (const auto table = RememberedItemTable(settings_)) OpenTable(*table);
+}
+
+bool ItemPane::OpenTable(const std::filesystem::path& file) {
+  const ItemOutcome outcome = session_.Open(file);
+  if (outcome.done) {
+    RememberItemTable(settings_, file);
+    filter_->clear();
+    table_label_->setText(QPath(file.filename()));
+    table_label_->setToolTip(QPath(file));
+  }
+  ShowOutcome(outcome);
+  Refresh();
+  return outcome.done;
+}
+
+void ItemPane::AskForTable() {
+  const std::filesystem::path open = session_.file();
+  const QString file = QFileDialog::getOpenFileName(
+      this, Q(texts::kChooseItemTableTitle), open.empty() ? QString() : QPath(open.parent_path()),
+      Q(texts::kItemTableFileKind) + " (*.DB *.db *.sqlite *.sqlite3);;" + Q(texts::kAllFilesKind) +
+          " (*)");
+  if (!file.isEmpty()) OpenTable(PathOf(file));
+}
+
+void ItemPane::ReloadTable() {
+  ShowOutcome(session_.Reload());
+  Refresh();
+}
+
+void ItemPane::SetLooksOfSelectedItem() {
+  const auto proposed = session_.Propose(SelectedLooks(model_));
+  if (const NoLooksProposal* reason = std::get_if<NoLooksProposal>(&proposed)) {
+    ShowMessage(Q(texts::NoLooksProposalText(*reason)));
+    return;
+  }
+  if (session_.ChangedOnDisk()) {
+    ShowOutcome(session_.ChangedOnDiskOutcome());
+    return;
+  }
+  const LooksChangeProposal& proposal = std::get<LooksChangeProposal>(proposed);
+  LooksPictures old_pictures;
+  LooksPictures new_pictures;
+  for (std::size_t i = 0; i < kItemArchives.size(); ++i) {
+    if (proposal.old_looks && proposal.old_pictures[i] == SlotFact::Picture) {
+      old_pictures[i] = session_.Picture(kItemArchives[i], *proposal.old_looks, 0);
+    }
+    if (proposal.new_pictures[i] == SlotFact::Picture) {
+      new_pictures[i] = session_.Picture(kItemArchives[i], proposal.new_looks, 0);
+    }
+  }
+  LooksChangeDialog confirm(proposal, old_pictures, new_pictures, window());
+  if (confirm.exec() != QDialog::Accepted) return;
+  ShowOutcome(session_.Apply(proposal, [this] { SayWaiting(); }));
+  Refresh();
+}
+
+void ItemPane::UndoLastChange() {
+  const ItemOutcome outcome = session_.Undo([this] { SayWaiting(); });
+  if (outcome.restore_offer) {
+    AskToRestore(outcome);
+  } else {
+    ShowOutcome(outcome);
+  }
+  Refresh();
+}
+
+void ItemPane::AskToRestore(const ItemOutcome& question) {
+  ShowMessage(Q(question.text));
+  const server_tables::OverwrittenChange agreed = *question.restore_offer;
+  message_box_ = OpenRestoreQuestion(window(), Q(question.text), [this, agreed] {
+    ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
+    Refresh();
+  });
+}
+
+void ItemPane::SayWaiting() {
+  ShowMessage(
+      Q(texts::WaitingForAnotherWriteText(session_.file(), server_tables::TableSubject::Items)));
+  window()->repaint();
+}
+
+void ItemPane::ArchivesChanged() {
+  const std::vector<ItemRow> before = session_.rows();
+  session_.SetArchives(model_.archives());
+  if (session_.rows() != before) Refresh();
+}
+
+void ItemPane::PictureSelectionChanged() {
+  strip_->Show(session_, SelectedLooks(model_));
+  UpdateButtons();
+}
+
+void ItemPane::OnRowChosen(const QModelIndex& current) {
+  if (refreshing_) return;
+  const ItemRow* row = list_model_->RowAt(current.row());
+  session_.Select(row ? std::optional<std::int64_t>(row->position) : std::nullopt);
+  if (row != nullptr) {
+    if (row->looks) ShowLooks(model_, *row->looks);
+    ShowMessage(Q(texts::ChosenItemStatus(*row)));
+  }
+  UpdateButtons();
+}
+
+void ItemPane::ShowOutcome(const ItemOutcome& outcome) {
+  if (outcome.text.empty()) return;
+  if (outcome.done) {
+    ShowMessage(Q(outcome.text));
+  } else {
+    ShowProblem(Q(outcome.text), outcome.offer_reload);
+  }
+}
+
+void ItemPane::ShowMessage(const QString& text) {
+  last_message_ = text;
+  emit statusMessage(text);
+}
+
+void ItemPane::ShowProblem(const QString& text, bool offer_reload) {
+  ShowMessage(text);
+  message_box_ = OpenProblemBox(
+      window(), text, Q(texts::kItemReloadQuestion),
+      offer_reload ? std::function<void()>([this] { ReloadTable(); }) : std::function<void()>());
+}
+
+void ItemPane::Refresh() {
+  refreshing_ = true;
+  list_model_->Reset();
+  SelectListRow();
+  refreshing_ = false;
+  hint_->setVisible(!session_.is_open());
+  PictureSelectionChanged();
+}
+
+void ItemPane::SelectListRow() {
+  const std::optional<std::size_t> row = session_.selected_shown_row();
+  if (!row) {
+    list_->clearSelection();
+    return;
+  }
+  const QModelIndex index = list_model_->index(static_cast<int>(*row), 0);
+  list_->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list_->scrollTo(index);
+}
+
+void ItemPane::UpdateButtons() {
+  const auto proposed = session_.Propose(SelectedLooks(model_));
+  const NoLooksProposal* reason = std::get_if<NoLooksProposal>(&proposed);
+  set_looks_->setEnabled(reason == nullptr);
+  set_looks_->setToolTip(reason ? Q(texts::NoLooksProposalText(*reason)) : QString());
+  undo_->setEnabled(session_.CanUndo());
+}
+
+}  // namespace pelorin::browser::qt

@@ -1,0 +1,23 @@
+// The message boxes the table panes open: a refusal (which may offer to read the table again)
+// and the question whether to undo a change another program overwrote. Each box is open
+// without blocking the window and deletes itself when closed.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace pelorin::browser::qt {
+
+// A warning with the refusal's text. With `on_reload`, the text ends with `reload_question` and
+// the box's default button reads the table again.
+QMessageBox* OpenProblemBox(QWidget* window, const QString& text, const QString& reload_question,
+                            std::function<void()> on_reload);
+
+// The question of an undo whose change was overwritten: "仍要恢复" calls `on_restore`; cancel,
+// the default, writes nothing.
+QMessageBox* OpenRestoreQuestion(QWidget* window, const QString& text,
+                                 std::function<void()> on_restore);
+
+}  // namespace pelorin::browser::qt
