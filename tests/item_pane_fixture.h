@@ -93,11 +93,11 @@ inline bool WriteFixtureItemSqlite(const std::filesystem::path& file) {
 // The first `pictures` of `slot_count` slots hold sprites, the rest are empty.
 inline std::vector<archive_writer::Slot> LeadingSprites(int slot_count, int pictures,
                                                         std::uint32_t seed) {
-  std::vector<archive_writer::Slot> slots(static_cast<std::size_t>(slot_count));
+  std::vector<archive_writer::Slot> sprites(static_cast<std::size_t>(slot_count));
   for (int index = 0; index < pictures; ++index) {
-    slots[static_cast<std::size_t>(index)] = archive_writer::SyntheticSprite(index, seed);
+    sprites[static_cast<std::size_t>(index)] = archive_writer::SyntheticSprite(index, seed);
   }
-  return slots;
+  return sprites;
 }
 
 // Writes the Data folder and the item tables under `folder`; false when a file could not be

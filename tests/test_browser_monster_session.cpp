@@ -59,6 +59,22 @@ TEST(PicturesCommandLine, TheFolderAndTheMonsterTableInAnyOrder) {
             "一次只能打开一个文件夹或图库：已打开 Data，未打开 Other");
   EXPECT_EQ(ParsePicturesCommandLine({"--verbose"}).problem,
             "命令行中的 --verbose 不是本程序的选项，已忽略");
+  // The item table beside the monster table, in either spelling.
+  const PicturesCommandLine both =
+      ParsePicturesCommandLine({"--items", "物品.DB", "Data", "--monsters=Monster.DB"});
+  EXPECT_EQ(both.item_table, PathFromUtf8("物品.DB"));
+  EXPECT_EQ(both.monster_table, PathFromUtf8("Monster.DB"));
+  EXPECT_EQ(both.pictures, PathFromUtf8("Data"));
+  EXPECT_EQ(both.problem, std::nullopt);
+  EXPECT_EQ(ParsePicturesCommandLine({"Data", "--items=StdItems.DB"}).item_table,
+            PathFromUtf8("StdItems.DB"));
+  for (const auto& arguments : {std::vector<std::string>{"Data", "--items"},
+                                std::vector<std::string>{"--items=", "Data"}}) {
+    const PicturesCommandLine parsed = ParsePicturesCommandLine(arguments);
+    EXPECT_EQ(parsed.problem, "命令行中 --items 后面缺少物品表文件");
+    EXPECT_EQ(parsed.item_table, std::nullopt);
+    EXPECT_EQ(parsed.pictures, PathFromUtf8("Data"));
+  }
   for (const char* help : {"--help", "-h"})
     EXPECT_TRUE(ParsePicturesCommandLine({help}).wants_help);
   EXPECT_TRUE(ParsePicturesCommandLine({"Data", "--version"}).wants_version);

@@ -36,7 +36,9 @@ const ItemRow* ItemListModel::RowAt(int row) const {
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   const ItemRow* row = RowAt(index.row());
   if (row == nullptr) return {};
-  const bool missing = row->BagPictureMissing();
+  const std::shared_ptr<const Thumbnail> icon =
+      index.column() == kPicture && !row->BagPictureMissing() ? session_.Icon(*row) : nullptr;
+  const bool missing = index.column() == kPicture && icon == nullptr;
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   switch (index.column()) {
     case kPosition:
@@ -61,9 +63,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
       }
       break;
     case kPicture:
-      if (role == Qt::DecorationRole && !missing) {
-        return ImageOf(session_.Icon(*row));
-      }
+      if (role == Qt::DecorationRole && !missing) return ImageOf(icon);
       if (role == Qt::DisplayRole && missing) return Q(texts::kPictureMissing);
       if (role == Qt::ForegroundRole && missing) return QBrush(kMissingText);
       if (role == Qt::ToolTipRole && row->looks) return Q(texts::ItemPicturesLine(row->pictures));

@@ -112,8 +112,10 @@ ItemPane::ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent
   Refresh();
 }
 
-void ItemPane::Start() {
-  if (const auto table = RememberedItemTable(settings_)) OpenTable(*table);
+void ItemPane::Start(const std::optional<std::filesystem::path>& command_line) {
+  if (const auto table = command_line ? command_line : RememberedItemTable(settings_)) {
+    OpenTable(*table);
+  }
 }
 
 bool ItemPane::OpenTable(const std::filesystem::path& file) {

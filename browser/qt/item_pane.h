@@ -28,8 +28,8 @@ class ItemPane : public QWidget {
  public:
   ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent = nullptr);
 
-  // Opens the item table remembered from the last run.
-  void Start();
+  // Opens the command line's item table, else the one remembered from the last run.
+  void Start(const std::optional<std::filesystem::path>& command_line = std::nullopt);
   // Opens a table and remembers it; a refusal is shown. False when it did not open.
   bool OpenTable(const std::filesystem::path& file);
   void AskForTable();

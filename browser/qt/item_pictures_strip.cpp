@@ -29,6 +29,7 @@ ItemPicturesStrip::ItemPicturesStrip(QWidget* parent) : QWidget(parent), users_(
     centred->addWidget(canvases_[i], 0, Qt::AlignCenter);
     captions_[i] = new QLabel;
     captions_[i]->setWordWrap(true);
+    captions_[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     captions_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(frame, 0, Qt::AlignHCenter);
     column->addWidget(captions_[i]);

@@ -1,5 +1,6 @@
 // pelorin-pictures: the picture browser on Linux.
-// Usage: pelorin-pictures [FOLDER | ARCHIVE] [--monsters TABLE] | --help | --version
+// Usage: pelorin-pictures [FOLDER | ARCHIVE] [--monsters TABLE] [--items TABLE] | --help |
+//        --version
 #include <QApplication>
 #include <cstdio>
 #include <optional>
@@ -51,7 +52,8 @@ int main(int argc, char* argv[]) {
   pelorin::browser::qt::PicturesWindow window(settings);
   window.Start(command_line.pictures);
   window.monsters()->Start(command_line.monster_table);
-  window.items()->Start();
+  window.items()->Start(command_line.item_table);
+  if (command_line.item_table) window.ShowItems(true);
   if (command_line.problem) window.monsters()->ShowCommandLineProblem(*command_line.problem);
   return QApplication::exec();
 }

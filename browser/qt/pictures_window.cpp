@@ -95,16 +95,8 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
   splitter->setStretchFactor(2, 0);
   splitter->setSizes({300, 500, 300});
 
-  // 怪物 | 物品: which archives the list shows and which table sits beside them.
-  subject_tabs_ = new QTabBar;
-  subject_tabs_->addTab(Q(texts::kMonstersSwitch));
-  subject_tabs_->addTab(Q(texts::kItemsSwitch));
-  subject_tabs_->setExpanding(false);
-  connect(subject_tabs_, &QTabBar::currentChanged, this, [this](int tab) { ShowItems(tab == 1); });
-
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
-  layout->addWidget(subject_tabs_);
   layout->addWidget(BuildTopBar());
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
@@ -197,7 +189,22 @@ QWidget* PicturesWindow::BuildArchiveColumn() {
   auto* column = new QWidget;
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(Q(texts::kArchivesHeading)));
+  // 怪物 | 物品 over the archive list: which archives it shows and which table sits below.
+  subject_tabs_ = new QTabBar;
+  subject_tabs_->addTab(Q(texts::kMonstersSwitch));
+  subject_tabs_->addTab(Q(texts::kItemsSwitch));
+  subject_tabs_->setExpanding(false);
+  subject_tabs_->setDrawBase(false);
+  subject_tabs_->setToolTip(Q(texts::kSubjectSwitchTip));
+  connect(subject_tabs_, &QTabBar::currentChanged, this, [this](int tab) { ShowItems(tab == 1); });
+  // The switch gives way (its tabs scroll) rather than widen the window's narrowest size.
+  subject_tabs_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* heading = new QHBoxLayout;
+  archives_heading_ = new QLabel(Q(texts::kArchivesHeading));
+  heading->addWidget(archives_heading_);
+  heading->addSpacing(12);
+  heading->addWidget(subject_tabs_, 1);
+  layout->addLayout(heading);
   archive_list_ = new QListWidget;
   archive_list_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(archive_list_, 1);
@@ -369,6 +376,9 @@ void PicturesWindow::ShowItems(bool items) {
     ShowProblem(Q(*problem));
   }
   tables_->setCurrentWidget(items ? static_cast<QWidget*>(items_) : monsters_);
+  archives_heading_->setText(Q(items ? texts::kItemArchivesHeading : texts::kArchivesHeading));
+  // The code table reads monster codes only; an item's Looks is the picture's index.
+  table_chooser_->setEnabled(!items);
   monsters_->wearersLabel()->setVisible(!items);
   items_->picturesStrip()->setVisible(items);
   ShowSelectedCode();

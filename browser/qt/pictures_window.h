@@ -117,6 +117,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   MonsterPane* monsters_ = nullptr;
   ItemPane* items_ = nullptr;
   QTabBar* subject_tabs_ = nullptr;
+  QLabel* archives_heading_ = nullptr;
   QStackedWidget* tables_ = nullptr;
   QTimer animation_;
   std::optional<std::int64_t> shown_frame_;  // a frame of the run other than the selection

@@ -93,18 +93,9 @@ const archive::Archive* ItemSession::ArchiveOf(ItemArchive which) {
 }
 
 SlotFact ItemSession::Look(ItemArchive which, std::int64_t index) {
-  const SlotFact fact = SlotFactOf(ArchiveOf(which), index);
-  if (fact != SlotFact::Picture || which != ItemArchive::Bag) return fact;
-  // The header can look sound over pixels that do not decode; the small picture tells.
-  auto found = icons_.find(index);
-  if (found == icons_.end()) {
-    found = icons_
-                .emplace(index, std::make_shared<const Thumbnail>(
-                                    MakeThumbnail(ArchiveOf(which)->Decode(index), kItemIconSide)))
-                .first;
-  }
-  return found->second->state == archive::SlotState::Picture ? SlotFact::Picture
-                                                             : SlotFact::Damaged;
+  // The slots' headers only: the small bag pictures are decoded when a row is drawn (Icon), so
+  // that a table of thousands of Looks opens at once.
+  return SlotFactOf(ArchiveOf(which), index);
 }
 
 void ItemSession::Rebuild() {
@@ -160,8 +151,17 @@ std::optional<std::size_t> ItemSession::selected_shown_row() const {
 
 std::shared_ptr<const Thumbnail> ItemSession::Icon(const ItemRow& row) {
   if (!row.looks || row.pictures[0] != SlotFact::Picture) return nullptr;
-  const auto found = icons_.find(*row.looks);
-  return found == icons_.end() ? nullptr : found->second;
+  auto found = icons_.find(*row.looks);
+  if (found == icons_.end()) {
+    const archive::Archive* bag = ArchiveOf(ItemArchive::Bag);
+    if (bag == nullptr) return nullptr;
+    found = icons_
+                .emplace(*row.looks, std::make_shared<const Thumbnail>(
+                                         MakeThumbnail(bag->Decode(*row.looks), kItemIconSide)))
+                .first;
+  }
+  // A slot whose header looks sound over pixels that do not decode shows no picture.
+  return found->second->state == archive::SlotState::Picture ? found->second : nullptr;
 }
 
 std::shared_ptr<const Thumbnail> ItemSession::Picture(ItemArchive which, std::int64_t index,

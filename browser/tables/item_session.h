@@ -60,7 +60,8 @@ class ItemSession {
   const ItemRow* selected() const;
   std::optional<std::size_t> selected_shown_row() const;
 
-  // A row's small bag picture; null when its Looks shows none.
+  // A row's small bag picture, decoded when first asked; null when its Looks shows none or its
+  // pixels do not decode.
   std::shared_ptr<const Thumbnail> Icon(const ItemRow& row);
   // The picture at `index` of an item archive, at most `max_side` pixels on its longer side
   // (0: full size); null when the archive is missing or the index lies past its end.

@@ -14,6 +14,9 @@ namespace pelorin::browser::texts {
 
 inline constexpr std::string_view kMonstersSwitch = "怪物";
 inline constexpr std::string_view kItemsSwitch = "物品";
+inline constexpr std::string_view kItemArchivesHeading = "物品图库";
+inline constexpr std::string_view kSubjectSwitchTip =
+    "怪物：怪物图库与怪物表；物品：物品图库（背包、地面、身上）与物品表";
 inline constexpr std::string_view kOpenItemTableButton = "打开物品表…";
 inline constexpr std::string_view kChooseItemTableTitle = "选择服务器的物品表";
 inline constexpr std::string_view kStdModeColumn = "类型";

@@ -15,6 +15,7 @@ namespace pelorin::browser {
 namespace {
 
 constexpr std::string_view kMonstersOption = "--monsters";
+constexpr std::string_view kItemsOption = "--items";
 constexpr std::string_view kMonsterTableKey = "monster_table";
 constexpr std::string_view kItemTableKey = "item_table";
 
@@ -63,20 +64,31 @@ PicturesCommandLine ParsePicturesCommandLine(const std::vector<std::string>& arg
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == kMonstersOption) {
-      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        problem(std::string(texts::kMonstersOptionWithoutTable));
+    // "--monsters TABLE" or "--monsters=TABLE", and the same for --items: true when the
+    // argument is that option (its table taken, or the problem said).
+    const auto table_option = [&](std::string_view option,
+                                  std::optional<std::filesystem::path>& table,
+                                  std::string_view missing) {
+      std::optional<std::string> value;
+      if (argument == option) {
+        if (i + 1 < arguments.size()) value = arguments[++i];
+      } else if (argument.starts_with(std::string(option) + "=")) {
+        value = argument.substr(option.size() + 1);
       } else {
-        parsed.monster_table = PathFromUtf8(arguments[++i]);
+        return false;
       }
-    } else if (argument.starts_with(std::string(kMonstersOption) + "=")) {
-      const std::string table = argument.substr(kMonstersOption.size() + 1);
-      if (table.empty()) {
-        problem(std::string(texts::kMonstersOptionWithoutTable));
+      if (!value || value->empty()) {
+        problem(std::string(missing));
       } else {
-        parsed.monster_table = PathFromUtf8(table);
+        table = PathFromUtf8(*value);
       }
-    } else if (argument == "--help" || argument == "-h") {
+      return true;
+    };
+    if (table_option(kMonstersOption, parsed.monster_table, texts::kMonstersOptionWithoutTable) ||
+        table_option(kItemsOption, parsed.item_table, texts::kItemsOptionWithoutTable)) {
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
       parsed.wants_help = true;
     } else if (argument == "--version") {
       parsed.wants_version = true;

@@ -16,14 +16,16 @@ namespace pelorin::browser {
 struct PicturesCommandLine {
   std::optional<std::filesystem::path> pictures;       // a Data folder or an archive file
   std::optional<std::filesystem::path> monster_table;  // after --monsters
+  std::optional<std::filesystem::path> item_table;     // after --items: starts in the item view
   std::optional<std::string> problem;                  // in Chinese, for the window to show
   bool wants_help = false;                             // --help or -h: the usage, no window
   bool wants_version = false;                          // --version: the version, no window
 };
 
 // The arguments after the program's name, UTF-8. "--monsters TABLE" and "--monsters=TABLE"
-// may stand before or after the folder. A second folder and an option the program does not
-// have are not opened, and the problem says so (the first problem met is kept).
+// (and the same with --items) may stand before or after the folder. A second folder and an option
+// the program does not have are not opened, and the problem says so (the first problem met is
+// kept).
 PicturesCommandLine ParsePicturesCommandLine(const std::vector<std::string>& arguments);
 
 // True when a dropped path is a monster table rather than pictures: a file that is not an

@@ -40,12 +40,14 @@ inline constexpr std::string_view kNoMonsterTableHint =
     "打开服务器的怪物表（Paradox 或 SQLite），或将它拖到此窗口";
 inline constexpr std::string_view kMonstersOptionWithoutTable =
     "命令行中 --monsters 后面缺少怪物表文件";
+inline constexpr std::string_view kItemsOptionWithoutTable = "命令行中 --items 后面缺少物品表文件";
 // pelorin-pictures --help
 inline constexpr std::string_view kPicturesUsage =
-    "用法：pelorin-pictures [文件夹 | 图库文件] [--monsters 怪物表]\n"
+    "用法：pelorin-pictures [文件夹 | 图库文件] [--monsters 怪物表] [--items 物品表]\n"
     "  文件夹      客户端的 Data 文件夹（或任何放着图库的文件夹）\n"
     "  图库文件    一个图库，例如 Mon18.wzl\n"
     "  --monsters  服务器的怪物表：Paradox 的 Monster.DB，或 SQLite 数据库\n"
+    "  --items     服务器的物品表：Paradox 的 StdItems.DB，或 SQLite 数据库；从物品开始\n"
     "  --version   显示版本\n"
     "  --help      显示此说明\n";
 // "命令行中的 --verbose 不是本程序的选项，已忽略"
