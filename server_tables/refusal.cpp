@@ -70,6 +70,12 @@ std::string Refusal::Message() const {
       return where + SubjectText(found) + " (" + std::string(TableName(found)) + ", field " +
              std::string(ValueFieldName(found)) + "), not " + SubjectText(wanted) +
              ": nothing written";
+    case RefusalKind::NoTable:
+      return where + "no usable " + std::string(TableName(wanted)) + " table with Name and " +
+             std::string(ValueFieldName(wanted)) + " (" +
+             (detail.empty() ? std::string("the database has no table")
+                             : "the database's tables: " + detail) +
+             ")";
     case RefusalKind::UnreadableValue:
       return where + Record(*this) + " (" + actual_name + ") holds " + detail +
              ", which is no whole number: it cannot be changed here, nothing written";

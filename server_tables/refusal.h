@@ -39,6 +39,8 @@ enum class RefusalKind {
                           // opened as a monster table, or the other way round)
   UnreadableValue,        // position, actual_name: the record's value is no whole number
                           // (detail: the value as text), which a write would lose
+  NoTable,                // wanted: a database without a usable table of that subject
+                          // (detail: the names of the tables it has, ", " between them)
 };
 
 struct Refusal {

@@ -82,6 +82,25 @@ bool HasTable(sqlite3* db, std::string_view name) {
   return sqlite3_step(raw) == SQLITE_ROW;
 }
 
+// The names of the database's tables, ", " between them, in the order of their names.
+std::string TableNames(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  std::string names;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return names;
+  }
+  Statement statement(raw);
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    if (const unsigned char* name = sqlite3_column_text(raw, 0)) {
+      if (!names.empty()) names += ", ";
+      names += reinterpret_cast<const char*>(name);
+    }
+  }
+  return names;
+}
+
 Statement TryPrepare(sqlite3* db, const std::string& sql, int& code) {
   sqlite3_stmt* raw = nullptr;
   code = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
@@ -95,7 +114,6 @@ Statement Prepare(const fs::path& file, sqlite3* db, TableSubject subject, const
   Statement statement = TryPrepare(db, sql, code);
   if (code != SQLITE_OK) {
     if (IsBusy(code) || code == SQLITE_READONLY_ROLLBACK) RefuseFor(file, db, code);
-    const std::string why = sqlite3_errmsg(db);
     if (!HasTable(db, TableName(subject)) && HasTable(db, TableName(OtherThan(subject)))) {
       Refusal refusal;
       refusal.kind = RefusalKind::OtherSubject;
@@ -104,9 +122,12 @@ Statement Prepare(const fs::path& file, sqlite3* db, TableSubject subject, const
       refusal.found = OtherThan(subject);
       throw TableRefused(refusal);
     }
-    Refuse(RefusalKind::Damaged, file,
-           "no usable " + std::string(TableName(subject)) + " table with Name and " +
-               std::string(ValueFieldName(subject)) + " (" + why + ")");
+    Refusal refusal;
+    refusal.kind = RefusalKind::NoTable;
+    refusal.file = file;
+    refusal.wanted = subject;
+    refusal.detail = TableNames(db);
+    throw TableRefused(refusal);
   }
   return statement;
 }
@@ -129,9 +150,9 @@ void Execute(const fs::path& file, sqlite3* db, const char* sql) {
   if (code != SQLITE_OK) RefuseFor(file, db, code, RefusalKind::WriteFailed);
 }
 
-// A row's record; refuses a value (Appr, Looks) that is not a whole number.
-TableRecord RowRecord(const fs::path& file, TableSubject subject, sqlite3_stmt* row,
-                      std::int64_t position, int name_column, int code_column) {
+// A row's record. A value (Appr, Looks) that is no whole number is kept as text, so that the
+// row is shown as unreadable and the rest of the table stays usable.
+TableRecord RowRecord(sqlite3_stmt* row, std::int64_t position, int name_column, int code_column) {
   TableRecord record;
   record.position = position;
   if (const unsigned char* text = sqlite3_column_text(row, name_column)) {
@@ -144,10 +165,19 @@ TableRecord RowRecord(const fs::path& file, TableSubject subject, sqlite3_stmt* 
     case SQLITE_INTEGER:
       record.code = sqlite3_column_int64(row, code_column);
       break;
-    default:
-      Refuse(RefusalKind::Damaged, file,
-             std::string(ValueFieldName(subject)) + " of row " + std::to_string(position) +
-                 " is not a whole number");
+    case SQLITE_BLOB:
+      record.unreadable_code =
+          "(" + std::to_string(sqlite3_column_bytes(row, code_column)) + " bytes of binary data)";
+      break;
+    case SQLITE_FLOAT:
+      record.unreadable_code = reinterpret_cast<const char*>(sqlite3_column_text(row, code_column));
+      break;
+    default: {
+      const unsigned char* text = sqlite3_column_text(row, code_column);
+      record.unreadable_code =
+          "'" + std::string(text ? reinterpret_cast<const char*>(text) : "") + "'";
+      break;
+    }
   }
   return record;
 }
@@ -231,7 +261,7 @@ ServerTable ReadSqliteTable(const fs::path& file, TableSubject subject, FileOper
   int code = SQLITE_OK;
   while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
     TableRecord& record = table.records.emplace_back(
-        RowRecord(file, subject, rows.get(), sqlite3_column_int64(rows.get(), 0), 1, 2));
+        RowRecord(rows.get(), sqlite3_column_int64(rows.get(), 0), 1, 2));
     if (with_mode == SQLITE_OK && sqlite3_column_type(rows.get(), 3) == SQLITE_INTEGER) {
       record.std_mode = sqlite3_column_int64(rows.get(), 3);
     }
@@ -258,7 +288,7 @@ FieldChange WriteSqliteCode(const fs::path& file, const FieldWrite& write, FileO
     throw TableRefused(refusal);
   }
   if (found != SQLITE_ROW) RefuseFor(file, db.get(), found);
-  const TableRecord record = RowRecord(file, write.subject, select.get(), write.position, 0, 1);
+  const TableRecord record = RowRecord(select.get(), write.position, 0, 1);
   select.reset();
   CheckWrite(file, record, write, std::numeric_limits<std::int32_t>::max());
 

@@ -406,6 +406,9 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
       {RefusalKind::Busy, {"等了 10 秒", "另一个窗口或命令仍在写入", "未写入任何内容"}},
       {RefusalKind::LastChangeOverwritten, {"已被其他程序改写", "未写入任何内容"}},
       {RefusalKind::Interrupted, {"被中断", "PDOXUSRS.LCK"}},
+      {RefusalKind::OtherSubject, {"是怪物表，不是物品表", "未写入任何内容"}},
+      {RefusalKind::UnreadableValue, {"第 7 条", "PDOXUSRS.LCK", "不是整数", "未写入任何内容"}},
+      {RefusalKind::NoTable, {"没有可用的怪物表", "Name 与 Appr", "其中的表：PDOXUSRS.LCK"}},
   };
   std::set<std::string> sentences;
   for (const Case& c : cases) {
@@ -419,8 +422,25 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
     sentences.insert(text);
   }
   EXPECT_EQ(sentences.size(), std::size(cases));
-  EXPECT_EQ(static_cast<int>(RefusalKind::Interrupted) + 1,
+  EXPECT_EQ(static_cast<int>(RefusalKind::NoTable) + 1,
             static_cast<int>(std::size(cases)));  // a new kind needs its sentence here
+  // The same refusals of the item table speak of the item table and its Looks only.
+  for (const Case& c : cases) {
+    if (c.kind == RefusalKind::OtherSubject) continue;  // names both tables
+    facts.kind = c.kind;
+    facts.wanted = server_tables::TableSubject::Items;
+    const std::string text = texts::RefusalText(facts, server_tables::TableSubject::Items);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Occurrences(text, "怪物"), 0u);
+    EXPECT_EQ(Occurrences(text, "代码"), 0u);
+  }
+  facts.wanted = server_tables::TableSubject::Monsters;
+  facts.kind = RefusalKind::NoTable;
+  facts.detail.clear();
+  EXPECT_EQ(
+      texts::RefusalText(facts),
+      "Monster.DB 中没有可用的怪物表（需要 Monster 表，带 Name 与 Appr 字段），其中没有任何表");
+  facts.detail = "PDOXUSRS.LCK";
 
   facts.kind = RefusalKind::Locked;
   EXPECT_EQ(texts::RefusalText(facts),

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "archive/path_text.h"
 #include "monster_fixture.h"
@@ -244,28 +245,58 @@ TEST(SqliteTable, RowidsNamesAndNullCodesEvenNamedDotDB) {
                 {{1, "鸡", 10}, {2, "鹿", std::nullopt}, {5, "鸡", 176}, {9, "Hen", 100000}});
 }
 
-TEST(SqliteTable, WithoutAMonsterTableOrWithTextCodes) {
+TEST(SqliteTable, OneUnreadableCodeLeavesTheOtherRowsUsable) {
   TempFolder folder("monsters");
-  MakeSqliteTable(folder / "t.db", {{1, "鸡", 10}});
+  MakeSqliteTable(folder / "t.db", {{1, "鸡", 10}, {2, "鹿", 11}, {3, "羊", 12}, {4, "猪", 13}});
   {
     sqlite3* db = nullptr;
     sqlite3_open((folder / "t.db").string().c_str(), &db);
-    Exec(db, "UPDATE Monster SET Appr = 'ten'");
+    Exec(db,
+         "UPDATE Monster SET Appr = 'ten' WHERE rowid = 1; UPDATE Monster SET Appr = 12.5 WHERE "
+         "rowid = 2; UPDATE Monster SET Appr = x'0102' WHERE rowid = 3");
     sqlite3_close(db);
   }
-  sqlite3* db = nullptr;
-  sqlite3_open((folder / "other.db").string().c_str(), &db);
-  Exec(db, "CREATE TABLE Items (Name TEXT)");
-  sqlite3_close(db);
-  for (const auto& [file, fragment] : {std::pair{"t.db", "Appr of row 1 is not a whole number"},
-                                       std::pair{"other.db", "no usable Monster table"}}) {
+  const ServerTable table = OpenServerTable(folder / "t.db");
+  ASSERT_EQ(table.records.size(), 4u);
+  const std::optional<std::string> unreadable[] = {"'ten'", "12.5", "(2 bytes of binary data)",
+                                                   std::nullopt};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(table.records[i].unreadable_code, unreadable[i]) << i;
+  }
+  EXPECT_EQ(table.records[0].code, std::nullopt);
+  EXPECT_EQ(table.records[3].code, 13);
+  // The readable row can be changed; the unreadable one is refused with nothing written.
+  SetFieldValue(folder / "t.db", {4, 20, std::nullopt});
+  EXPECT_EQ(OpenServerTable(folder / "t.db").records[3].code, 20);
+  try {
+    SetFieldValue(folder / "t.db", {1, 5, std::nullopt});
+    ADD_FAILURE() << "an unreadable code was overwritten";
+  } catch (const TableRefused& refused) {
+    EXPECT_EQ(refused.refusal().kind, RefusalKind::UnreadableValue);
+    EXPECT_EQ(refused.refusal().detail, "'ten'");
+  }
+  EXPECT_EQ(OpenServerTable(folder / "t.db").records[0].unreadable_code, "'ten'");
+}
+
+TEST(SqliteTable, ADatabaseWithoutAMonsterTableSaysWhichTablesItHas) {
+  TempFolder folder("monsters");
+  for (const auto& [file, sql, tables] :
+       {std::tuple{"other.db", "CREATE TABLE Magic (Name TEXT); CREATE TABLE Guilds (Id INTEGER)",
+                   "Guilds, Magic"},
+        std::tuple{"columns.db", "CREATE TABLE Monster (Name TEXT, Race INTEGER)", "Monster"},
+        std::tuple{"empty.db", "PRAGMA user_version = 1", ""}}) {
+    SCOPED_TRACE(file);
+    sqlite3* db = nullptr;
+    sqlite3_open((folder / file).string().c_str(), &db);
+    Exec(db, sql);
+    sqlite3_close(db);
     try {
       OpenServerTable(folder / file);
       ADD_FAILURE() << file << " opened";
     } catch (const TableRefused& refused) {
-      EXPECT_EQ(refused.refusal().kind, RefusalKind::Damaged);
-      EXPECT_NE(refused.refusal().detail.find(fragment), std::string::npos)
-          << refused.refusal().detail;
+      EXPECT_EQ(refused.refusal().kind, RefusalKind::NoTable);
+      EXPECT_EQ(refused.refusal().wanted, TableSubject::Monsters);
+      EXPECT_EQ(refused.refusal().detail, tables);
     }
   }
 }

@@ -46,7 +46,7 @@ QVariant MonsterListModel::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return Q(row->name);
       break;
     case kCode:
-      if (role == Qt::DisplayRole) return Q(texts::MonsterCodeText(row->code));
+      if (role == Qt::DisplayRole) return Q(texts::MonsterCodeColumnText(*row));
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
       if (role == Qt::ForegroundRole && !row->code) return QBrush(kNullText);
       if (role == Qt::BackgroundRole && row->SharesCode()) return QBrush(kSharedCodeBack);

@@ -8,6 +8,7 @@ std::variant<CodeChangeProposal, NoProposal> ProposeCodeChange(const MonsterRow*
                                                                const std::string& table_name,
                                                                std::int64_t highest_code) {
   if (monster == nullptr) return NoProposal::NoMonster;
+  if (monster->unreadable_code) return NoProposal::CodeUnreadable;
   if (!picture) return NoProposal::NoPicture;
   const std::optional<archive::CodeOfPicture> code =
       table.Reverse(picture->archive, picture->index);

@@ -34,6 +34,7 @@ enum class NoProposal {
   PictureWithoutCode,  // the picture lies outside every block of the code table
   CodeDoesNotFit,      // the code is larger than the table's code field can hold
   SameCode,            // the monster has that code already
+  CodeUnreadable,      // the monster's code is no whole number: the table is mended elsewhere
 };
 
 // The change for `monster` to wear the code of `picture` under the code table `table` (named

@@ -97,6 +97,7 @@ std::vector<MonsterRow> BuildRoster(const std::vector<server_tables::TableRecord
     row.position = record.position;
     row.name = record.name;
     row.code = record.code;
+    row.unreadable_code = record.unreadable_code;
     row.others_with_code = record.code ? monsters_per_code[*record.code] - 1 : 0;
     row.picture = PlaceOfCode(table, record.code);
     if (!record.code) {

@@ -60,8 +60,9 @@ std::optional<PicturePlace> PlaceOfCode(const archive::CodeTable& table,
 
 struct MonsterRow {
   std::int64_t position = 0;
-  std::string name;                     // UTF-8
-  std::optional<std::int64_t> code;     // none: NULL
+  std::string name;                            // UTF-8
+  std::optional<std::int64_t> code;            // none: NULL or unreadable
+  std::optional<std::string> unreadable_code;  // a code that is no whole number, as text
   int others_with_code = 0;             // how many other monsters of the table share the code
   std::optional<PicturePlace> picture;  // the first picture of the code's block, when it has one
   CodeLook look = CodeLook::NoCode;

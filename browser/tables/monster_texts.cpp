@@ -61,6 +61,11 @@ std::string MonsterCodeText(std::optional<std::int64_t> code) {
   return code ? std::to_string(*code) : std::string(kNullCode);
 }
 
+std::string MonsterCodeColumnText(const MonsterRow& row) {
+  if (row.unreadable_code) return *row.unreadable_code + "（不是整数）";
+  return MonsterCodeText(row.code);
+}
+
 std::string SharedCodeText(std::int64_t code, int others) {
   return "另有 " + std::to_string(others) + " 个怪物使用代码 " + std::to_string(code);
 }
@@ -77,7 +82,8 @@ std::string CodeLookText(const MonsterRow& row) {
     case CodeLook::Shown:
       return "";
     case CodeLook::NoCode:
-      reason = "外观代码为 NULL";
+      reason = row.unreadable_code ? "外观代码 " + *row.unreadable_code + " 不是整数"
+                                   : std::string("外观代码为 NULL");
       break;
     case CodeLook::NoBlock:
       reason = "当前代码表中代码 " + MonsterCodeText(row.code) + " 没有对应的图片";
@@ -147,6 +153,8 @@ std::string NoProposalText(NoProposal reason) {
       return "此图片的外观代码超出了怪物表代码字段的范围";
     case NoProposal::SameCode:
       return "此怪物已经使用这个外观";
+    case NoProposal::CodeUnreadable:
+      return "此怪物的外观代码不是整数，请先用数据库工具修正这一行";
   }
   return "";
 }
@@ -210,6 +218,15 @@ std::string RefusalText(const server_tables::Refusal& r, TableSubject subject) {
     case RefusalKind::UnreadableValue:
       return table + " 第 " + std::to_string(r.position) + " 条记录的值 " + r.detail +
              " 不是整数，不能在这里修改" + written;
+    case RefusalKind::NoTable: {
+      const SubjectWords wanted = WordsOf(r.wanted);
+      const std::string needed = r.wanted == TableSubject::Items
+                                     ? "StdItems 表，带 Name 与 Looks 字段"
+                                     : "Monster 表，带 Name 与 Appr 字段";
+      return FileName(r.file) + " 中没有可用的" + std::string(wanted.table) + "（需要 " + needed +
+             "）" +
+             (r.detail.empty() ? std::string("，其中没有任何表") : "；其中的表：" + r.detail);
+    }
   }
   return table + Detail(r.detail);
 }

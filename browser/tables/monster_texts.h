@@ -61,6 +61,8 @@ std::string JoinNames(const std::vector<std::string>& names, std::size_t most = 
 
 // The code column: "176", or "NULL".
 std::string MonsterCodeText(std::optional<std::int64_t> code);
+// The code column: the code, "NULL", or a code that is no whole number: "abc（不是整数）".
+std::string MonsterCodeColumnText(const MonsterRow& row);
 // The code column's tooltip for a code other monsters share: "另有 2 个怪物使用代码 176".
 std::string SharedCodeText(std::int64_t code, int others);
 // Where a code's picture is: "Mon18 序号 1440".

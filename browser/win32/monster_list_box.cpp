@@ -27,7 +27,7 @@ void DrawCell(HDC dc, const std::string& utf8, RECT box, UINT align) {
 // A row's line as a screen reader reads it: "4 骷髅 176", "7 牛魔王 NULL 没有这张图片".
 std::string ItemText(const browser::MonsterRow& row) {
   std::string text = std::to_string(row.position) + " " + row.name + " " +
-                     browser::texts::MonsterCodeText(row.code);
+                     browser::texts::MonsterCodeColumnText(row);
   if (browser::PictureMissing(row.look)) text += " " + std::string(browser::texts::kPictureMissing);
   return text;
 }
@@ -94,7 +94,7 @@ void DrawMonsterItem(const DRAWITEMSTRUCT& item, const browser::MonsterSession& 
   }
   if (row.SharesCode()) SelectObject(dc, bold_font);
   SetTextColor(dc, !row.code && !selected ? kNullText : text_colour);
-  DrawCell(dc, browser::texts::MonsterCodeText(row.code), code, DT_RIGHT);
+  DrawCell(dc, browser::texts::MonsterCodeColumnText(row), code, DT_RIGHT);
   SelectObject(dc, font);
 
   const RECT picture{left + columns.picture, top, left + columns.right, bottom};
