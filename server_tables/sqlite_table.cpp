@@ -165,17 +165,24 @@ TableRecord RowRecord(sqlite3_stmt* row, std::int64_t position, int name_column,
     case SQLITE_INTEGER:
       record.code = sqlite3_column_int64(row, code_column);
       break;
-    case SQLITE_BLOB:
-      record.unreadable_code =
-          "(" + std::to_string(sqlite3_column_bytes(row, code_column)) + " bytes of binary data)";
+    case SQLITE_BLOB: {
+      std::string described = "(";
+      described += std::to_string(sqlite3_column_bytes(row, code_column));
+      described += " bytes of binary data)";
+      record.unreadable_code = std::move(described);
       break;
+    }
     case SQLITE_FLOAT:
       record.unreadable_code = reinterpret_cast<const char*>(sqlite3_column_text(row, code_column));
       break;
     default: {
+      // These texts are built piece by piece: GCC 12 at -O3 warns of an overlap (-Wrestrict) in
+      // the sum of three strings here.
       const unsigned char* text = sqlite3_column_text(row, code_column);
-      record.unreadable_code =
-          "'" + std::string(text ? reinterpret_cast<const char*>(text) : "") + "'";
+      std::string quoted = "'";
+      if (text != nullptr) quoted += reinterpret_cast<const char*>(text);
+      quoted += '\'';
+      record.unreadable_code = std::move(quoted);
       break;
     }
   }
