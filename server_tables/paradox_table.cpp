@@ -115,7 +115,12 @@ void CheckIndexes(const fs::path& table, const std::vector<fs::path>& beside,
   }
   const auto indexes = IndexFilesOn(table, beside, layout.code_field + 1);
   if (!indexes.empty()) {
-    Refuse(RefusalKind::IndexOnCode, table, archive::PathText(indexes.front().filename()));
+    Refusal refusal;
+    refusal.kind = RefusalKind::IndexOnCode;
+    refusal.file = table;
+    refusal.held = indexes.front();
+    refusal.detail = archive::PathText(indexes.front().filename());
+    throw TableRefused(refusal);
   }
 }
 
@@ -125,8 +130,12 @@ void CheckLocks(const fs::path& table, const std::vector<fs::path>& beside, File
   }
   for (const fs::path& lock : LockFilesAmong(beside)) {
     if (KeptOpenByAnother(lock, files) == true) {
-      Refuse(RefusalKind::Locked, table,
-             archive::PathText(lock.filename()) + " is held open: stop the server first");
+      Refusal refusal;
+      refusal.kind = RefusalKind::Locked;
+      refusal.file = table;
+      refusal.held = lock;
+      refusal.detail = archive::PathText(lock.filename()) + " is held open";
+      throw TableRefused(refusal);
     }
   }
 }

@@ -41,19 +41,27 @@ std::optional<fs::path> Last(std::vector<fs::path> files) {
     if (other.starts_with(name + ".pelorin-new")) fresh.push_back(file);
     if (IsBackupName(other, name)) backups.push_back(file);
   }
+  Refusal refusal;
+  refusal.kind = RefusalKind::Interrupted;
+  refusal.file = table;
+  refusal.leftover = Leftover::TableMissing;
   std::string detail = name + " is missing";
   if (auto changed = Last(fresh)) {
+    refusal.put_back = *changed;
     detail += "; " + archive::PathText(changed->filename()) +
               " is the changed table a write had finished writing: rename it to " + name;
     if (auto backup = Last(backups)) {
+      refusal.backup = *backup;
       detail += " (or put back the backup " + archive::PathText(backup->filename()) +
                 ", the table before the change)";
     }
   } else if (auto backup = Last(backups)) {
+    refusal.put_back = *backup;
     detail += "; put back its newest backup " + archive::PathText(backup->filename()) +
               " under the name " + name;
   }
-  Refuse(RefusalKind::Interrupted, table, detail + "; nothing written");
+  refusal.detail = detail + "; nothing written";
+  throw TableRefused(refusal);
 }
 
 void SettleJournal(const fs::path& table, const JournalContents& journal, FileOperations& files) {
@@ -69,15 +77,27 @@ void SettleJournal(const fs::path& table, const JournalContents& journal, FileOp
   const Settlement settlement = SettleMark(line, found, found ? record->code : std::nullopt);
   const bool undoing = line.mark == journal::Mark::Undoing;
   if (settlement == Settlement::Unknown) {
-    Refuse(RefusalKind::Interrupted, table,
-           std::string("the journal's last line (") + Describe(line.change) + ") is marked " +
-               (undoing ? "undoing" : "pending") + " by a write that stopped, and the record " +
-               (found ? "holds " + CodeText(record->code) : "is gone") +
-               ", neither code: another program changed it since. The backup " +
-               archive::PathText(line.change.backup.filename()) +
-               " holds the table before the change. Check the record, then remove that line's "
-               "last column (the change stands) or the whole line from " +
-               archive::PathText(JournalPath(table).filename()) + "; nothing written");
+    Refusal refusal;
+    refusal.kind = RefusalKind::Interrupted;
+    refusal.file = table;
+    refusal.leftover = Leftover::JournalMarked;
+    refusal.position = line.change.position;
+    refusal.expected_name = line.change.name;
+    refusal.actual_name = found ? record->name : std::string();
+    refusal.code = line.change.new_code.value_or(0);
+    refusal.old_code = line.change.old_code;
+    refusal.code_now = found ? record->code : std::nullopt;
+    refusal.backup = line.change.backup;
+    refusal.detail =
+        std::string("the journal's last line (") + Describe(line.change) + ") is marked " +
+        (undoing ? "undoing" : "pending") + " by a write that stopped, and the record " +
+        (found ? "holds " + CodeText(record->code) : "is gone") +
+        ", neither code: another program changed it since. The backup " +
+        archive::PathText(line.change.backup.filename()) +
+        " holds the table before the change. Check the record, then remove that line's "
+        "last column (the change stands) or the whole line from " +
+        archive::PathText(JournalPath(table).filename()) + "; nothing written";
+    throw TableRefused(refusal);
   }
   // Pending: kept unmarked when it happened. Undoing: kept unmarked when it did not.
   const bool keep = (settlement == Settlement::Confirm) != undoing;

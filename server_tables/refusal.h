@@ -43,6 +43,21 @@ enum class RefusalKind {
                           // (detail: the names of the tables it has, ", " between them)
 };
 
+// What a write that was cut short left for the user to mend (Interrupted).
+enum class Leftover {
+  Unknown,
+  TableMissing,   // the table is gone: `put_back` is the file to rename to it (the changed table
+                  // a write had finished, else the newest backup; empty when there is neither),
+                  // `backup` the table before that change, when the changed table is there too
+  JournalMarked,  // the journal's last change (position, expected_name, code, old_code) is marked
+                  // by a write that stopped and the record holds neither value (code_now, or
+                  // actual_name empty when it is gone); `backup` holds the table before it
+  HotJournal,     // SQLite's rollback journal `put_back`, which only a writer can roll back
+};
+
+// UnsupportedKind's detail for a Microsoft Access database.
+inline constexpr const char* kAccessDatabase = "an Access database";
+
 struct Refusal {
   RefusalKind kind = RefusalKind::Damaged;
   std::filesystem::path file;  // the table, or the file the refusal is about
@@ -57,6 +72,12 @@ struct Refusal {
   std::optional<std::int64_t> code_now;          // none: NULL, or no such record
   TableSubject wanted = TableSubject::Monsters;  // OtherSubject: what was asked for
   TableSubject found = TableSubject::Monsters;   // OtherSubject: what the table is
+  std::filesystem::path held;  // Locked: the database engine's lock file held open (empty
+                               // when the table itself is); IndexOnCode: the index's file
+                               // (empty when the primary key holds the field)
+  Leftover leftover = Leftover::Unknown;  // Interrupted
+  std::filesystem::path put_back;         // Interrupted: see Leftover
+  std::filesystem::path backup;           // Interrupted: see Leftover
 
   // One English line that names the file ("Monster.DB: record 7 is named ..., not ...").
   std::string Message() const;

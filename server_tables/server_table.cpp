@@ -120,7 +120,7 @@ TableKind RecogniseKind(const fs::path& file, std::span<const std::uint8_t> byte
   }
   if (paradox::LooksLikeParadox(bytes)) return TableKind::Paradox;
   if (StartsWith(bytes, 4, "Standard Jet DB") || StartsWith(bytes, 4, "Standard ACE DB")) {
-    Refuse(RefusalKind::UnsupportedKind, file, "an Access database");
+    Refuse(RefusalKind::UnsupportedKind, file, kAccessDatabase);
   }
   Refuse(RefusalKind::UnsupportedKind, file);
 }

@@ -42,11 +42,16 @@ bool IsBusy(int code) {
                             RefusalKind otherwise = RefusalKind::Damaged) {
   if (IsBusy(code)) Refuse(RefusalKind::Locked, file, "database is locked");
   if (code == SQLITE_READONLY_ROLLBACK) {
-    Refuse(RefusalKind::Interrupted, file,
-           "a write to the database stopped half-way and left " +
-               archive::PathText(file.filename()) +
-               "-journal, which only a program allowed to write the table can roll back: make "
-               "the table and its folder writable and open it again; nothing written");
+    Refusal refusal;
+    refusal.kind = RefusalKind::Interrupted;
+    refusal.file = file;
+    refusal.leftover = Leftover::HotJournal;
+    refusal.put_back = fs::path(file).concat("-journal");
+    refusal.detail = "a write to the database stopped half-way and left " +
+                     archive::PathText(refusal.put_back.filename()) +
+                     ", which only a program allowed to write the table can roll back: make the "
+                     "table and its folder writable and open it again; nothing written";
+    throw TableRefused(refusal);
   }
   if ((code & 0xFF) == SQLITE_READONLY) Refuse(RefusalKind::ReadOnly, file, sqlite3_errmsg(db));
   Refuse(otherwise, file, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));

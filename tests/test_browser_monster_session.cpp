@@ -249,7 +249,9 @@ TEST_F(MonsterFixtureTest, ATableThatCannotBeOpenedLeavesTheOpenOne) {
   OpenSession(session);
   const MonsterOutcome other = session.Open(folder_ / "Other.mdb");
   EXPECT_FALSE(other.done);
-  EXPECT_EQ(other.text, "Other.mdb 不是 Paradox 或 SQLite 怪物表（an Access database）");
+  EXPECT_EQ(other.text, "Other.mdb 不是 Paradox 或 SQLite 怪物表（而是 Access 数据库）");
+  EXPECT_TRUE(other.details.ends_with("Other.mdb: unsupported kind of table (an Access database)"))
+      << other.details;
   EXPECT_EQ(session.file(), Paradox());
   EXPECT_EQ(session.rows().size(), 10u);
 }

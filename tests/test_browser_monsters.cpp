@@ -382,33 +382,35 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
   facts.code = 40000;
   facts.low = 0;
   facts.high = 32767;
-  facts.detail = "PDOXUSRS.LCK";
+  facts.detail = "library words";  // English from the library: never in the sentence
+  facts.held = fs::path("server") / "data" / "PDOXUSRS.LCK";
   struct Case {
     RefusalKind kind;
     std::vector<std::string> facts;  // what the sentence must say besides the file's name
   };
   const Case cases[] = {
-      {RefusalKind::CannotRead, {"无法读取", "PDOXUSRS.LCK"}},
+      {RefusalKind::CannotRead, {"无法读取"}},
       {RefusalKind::UnsupportedKind, {"不是 Paradox 或 SQLite 怪物表"}},
-      {RefusalKind::Damaged, {"已损坏", "PDOXUSRS.LCK"}},
+      {RefusalKind::Damaged, {"已损坏"}},
       {RefusalKind::NoSuchRecord, {"第 7 条", "未写入任何内容"}},
       {RefusalKind::NameDiffers, {"第 7 条", "「鹿」", "「鸡」", "未写入任何内容"}},
       {RefusalKind::CodeOutOfRange, {"40000", "0 到 32767", "未写入任何内容"}},
       {RefusalKind::SameCode, {"「鹿」（第 7 条）", "40000"}},
       {RefusalKind::ReadOnly, {"只读", "未写入任何内容"}},
-      {RefusalKind::Locked, {"占用", "PDOXUSRS.LCK", "未写入任何内容"}},
-      {RefusalKind::IndexOnCode, {"索引", "未写入任何内容"}},
+      {RefusalKind::Locked, {"占用", "PDOXUSRS.LCK 正被打开", "未写入任何内容"}},
+      {RefusalKind::IndexOnCode, {"索引", "PDOXUSRS.LCK", "未写入任何内容"}},
       {RefusalKind::ChangedMeanwhile, {"其他程序修改", "重新读取", "未写入任何内容"}},
       {RefusalKind::WriteFailed, {"出错", "保持原样"}},
       {RefusalKind::JournalFailed, {"修改已写入", "撤销"}},
       {RefusalKind::NothingToUndo, {"没有可以撤销的修改"}},
-      {RefusalKind::JournalDamaged, {"修改记录已损坏", "未写入任何内容"}},
+      {RefusalKind::JournalDamaged, {"修改记录", "已损坏", "未写入任何内容"}},
       {RefusalKind::Busy, {"等了 10 秒", "另一个窗口或命令仍在写入", "未写入任何内容"}},
-      {RefusalKind::LastChangeOverwritten, {"已被其他程序改写", "未写入任何内容"}},
-      {RefusalKind::Interrupted, {"被中断", "PDOXUSRS.LCK"}},
+      {RefusalKind::LastChangeOverwritten,
+       {"「鸡」（第 7 条）", "改为 40000", "已被其他程序改名为「鹿」", "未写入任何内容"}},
+      {RefusalKind::Interrupted, {"被中断", "未写入任何内容"}},
       {RefusalKind::OtherSubject, {"是怪物表，不是物品表", "未写入任何内容"}},
-      {RefusalKind::UnreadableValue, {"第 7 条", "PDOXUSRS.LCK", "不是整数", "未写入任何内容"}},
-      {RefusalKind::NoTable, {"没有可用的怪物表", "Name 与 Appr", "其中的表：PDOXUSRS.LCK"}},
+      {RefusalKind::UnreadableValue, {"第 7 条", "library words", "不是整数", "未写入任何内容"}},
+      {RefusalKind::NoTable, {"没有可用的怪物表", "Name 与 Appr", "其中的表：library words"}},
   };
   std::set<std::string> sentences;
   for (const Case& c : cases) {
@@ -419,6 +421,10 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
     EXPECT_EQ(Occurrences(text, "server"), 0u);  // the file's name, not its whole path
     EXPECT_EQ(Occurrences(text, "\n"), 0u);
     for (const std::string& fact : c.facts) EXPECT_NE(text.find(fact), std::string::npos) << fact;
+    // The library's words appear only where they are the fact itself (a value, table names).
+    if (c.kind != RefusalKind::UnreadableValue && c.kind != RefusalKind::NoTable) {
+      EXPECT_EQ(Occurrences(text, "library"), 0u);
+    }
     sentences.insert(text);
   }
   EXPECT_EQ(sentences.size(), std::size(cases));
@@ -444,13 +450,66 @@ TEST(MonsterTexts, EveryRefusalInOneSentenceNamingTheTableOnce) {
 
   facts.kind = RefusalKind::Locked;
   EXPECT_EQ(texts::RefusalText(facts),
-            "怪物表 Monster.DB 正被其他程序（例如正在运行的服务器）占用（PDOXUSRS.LCK），"
+            "怪物表 Monster.DB 正被其他程序（例如正在运行的服务器）占用（PDOXUSRS.LCK 正被打开），"
             "未写入任何内容，请先停止服务器");
+  facts.held.clear();
+  EXPECT_EQ(texts::RefusalText(facts),
+            "怪物表 Monster.DB 正被其他程序（例如正在运行的服务器）占用，未写入任何内容，"
+            "请先停止服务器");
+  facts.kind = RefusalKind::UnsupportedKind;
+  facts.detail = server_tables::kAccessDatabase;
+  EXPECT_EQ(texts::RefusalText(facts),
+            "Monster.DB 不是 Paradox 或 SQLite 怪物表（而是 Access 数据库）");
   facts.kind = RefusalKind::ReadOnly;
   facts.detail.clear();
   EXPECT_EQ(texts::RefusalText(facts), "怪物表 Monster.DB 或其所在文件夹是只读的，未写入任何内容");
   EXPECT_EQ(texts::ChangedOnDiskText(facts.file),
             "怪物表 Monster.DB 在读取之后已被其他程序修改，未写入任何内容，请重新读取后再修改");
+}
+
+TEST(MonsterTexts, AWriteCutShortSaysWhatToPutBackInChinese) {
+  using server_tables::Leftover;
+  server_tables::Refusal facts;
+  facts.kind = server_tables::RefusalKind::Interrupted;
+  facts.file = fs::path("data") / "Monster.DB";
+  facts.detail = "library words";
+  struct Case {
+    Leftover leftover;
+    std::string put_back, backup;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {Leftover::TableMissing, "Monster.DB.pelorin-new", "Monster.DB.20261213-115100.bak",
+       "怪物表 Monster.DB 不见了：上一次写入被中断，请把已写好的新表 Monster.DB.pelorin-new 改名为 "
+       "Monster.DB（或放回修改前的备份 Monster.DB.20261213-115100.bak），未写入任何内容"},
+      {Leftover::TableMissing, "Monster.DB.20261213-115100.bak", "",
+       "怪物表 Monster.DB 不见了：上一次写入被中断，请把最新的备份 Monster.DB.20261213-115100.bak "
+       "改名为 Monster.DB，未写入任何内容"},
+      {Leftover::TableMissing, "", "",
+       "怪物表 Monster.DB 不见了：上一次写入被中断，也没有找到它的备份，未写入任何内容"},
+      {Leftover::HotJournal, "Monster.DB-journal", "",
+       "怪物表 Monster.DB 的上一次写入中途停止，留下了 Monster.DB-journal，只有能写入该表的程序"
+       "才能把它恢复原样：请让该表及其文件夹可写后重新打开，未写入任何内容"},
+  };
+  for (const Case& c : cases) {
+    facts.leftover = c.leftover;
+    facts.put_back = c.put_back.empty() ? fs::path() : fs::path("data") / c.put_back;
+    facts.backup = c.backup.empty() ? fs::path() : fs::path("data") / c.backup;
+    EXPECT_EQ(texts::RefusalText(facts), c.expected);
+  }
+  facts.leftover = Leftover::JournalMarked;
+  facts.position = 4;
+  facts.expected_name = facts.actual_name = "骷髅";
+  facts.old_code = 176;
+  facts.code = 172;
+  facts.code_now = 99;
+  facts.backup = fs::path("data") / "Monster.DB.20261213-115100.bak";
+  EXPECT_EQ(
+      texts::RefusalText(facts),
+      "怪物表 Monster.DB 的上一次写入被中断，而「骷髅」（第 4 条）的外观代码现在是 99，"
+      "既不是原来的 176 也不是新的 172：其他程序改动过它；备份 Monster.DB.20261213-115100.bak "
+      "保存着修改前的表，请检查这条记录，然后在 Monster.DB.pelorin-journal "
+      "中删去最后一行的最后一栏（修改有效）或整行，未写入任何内容");
 }
 
 TEST(MonsterTexts, StatusAfterAChangeAndAnUndo) {

@@ -320,8 +320,7 @@ class BrowserQtMonstersTest : public QObject {
     Confirm();
     const Bytes changed = ReadBytes(Paradox());
     QVERIFY(changed != paradox_bytes_);
-    const QString waiting =
-        "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束（最多 10 秒）…";
+    const QString waiting = "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束（最多 10 秒）…";
     QStringList said;
     std::atomic<bool> waiting_said{false};
     const auto listening = connect(pane(), &MonsterPane::statusMessage, [&](const QString& text) {
@@ -495,7 +494,12 @@ class BrowserQtMonstersTest : public QObject {
     // A table of another kind is not opened, and the one open stays.
     Drop(folder_ / "Other.mdb");
     QCOMPARE(pane()->lastMessage(),
-             QString("Other.mdb 不是 Paradox 或 SQLite 怪物表（an Access database）"));
+             QString("Other.mdb 不是 Paradox 或 SQLite 怪物表（而是 Access 数据库）"));
+    // The library's own words only behind the box's details button.
+    QVERIFY(pane()->messageBox());
+    QVERIFY(!pane()->messageBox()->text().contains("database"));
+    QVERIFY(pane()->messageBox()->detailedText().endsWith(
+        "Other.mdb: unsupported kind of table (an Access database)"));
     CloseMessageBox();
     QCOMPARE(pane()->tableLabel()->text(), QString("Monster.sqlite"));
     QCOMPARE(store_.values["monster_table"], PathToUtf8(Sqlite()));

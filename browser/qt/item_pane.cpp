@@ -224,7 +224,7 @@ void ItemPane::ShowOutcome(const ItemOutcome& outcome) {
   if (outcome.done) {
     ShowMessage(Q(outcome.text));
   } else {
-    ShowProblem(Q(outcome.text), outcome.offer_reload);
+    ShowProblem(Q(outcome.text), outcome.offer_reload, Q(outcome.details));
   }
 }
 
@@ -233,10 +233,10 @@ void ItemPane::ShowMessage(const QString& text) {
   emit statusMessage(text);
 }
 
-void ItemPane::ShowProblem(const QString& text, bool offer_reload) {
+void ItemPane::ShowProblem(const QString& text, bool offer_reload, const QString& details) {
   ShowMessage(text);
   message_box_ = OpenProblemBox(
-      window(), text, Q(texts::kItemReloadQuestion),
+      window(), text, details, Q(texts::kItemReloadQuestion),
       offer_reload ? std::function<void()>([this] { ReloadTable(); }) : std::function<void()>());
 }
 

@@ -67,7 +67,7 @@ class ItemPane : public QWidget {
   void AskToRestore(const ItemOutcome& question);
   void SayWaiting();
   void ShowMessage(const QString& text);
-  void ShowProblem(const QString& text, bool offer_reload);
+  void ShowProblem(const QString& text, bool offer_reload, const QString& details = {});
   void Refresh();
   void SelectListRow();
   void UpdateButtons();

@@ -222,7 +222,7 @@ void MonsterPane::ShowOutcome(const MonsterOutcome& outcome) {
   if (outcome.done) {
     ShowMessage(Q(outcome.text));
   } else {
-    ShowProblem(Q(outcome.text), outcome.offer_reload);
+    ShowProblem(Q(outcome.text), outcome.offer_reload, Q(outcome.details));
   }
 }
 
@@ -231,10 +231,10 @@ void MonsterPane::ShowMessage(const QString& text) {
   emit statusMessage(text);
 }
 
-void MonsterPane::ShowProblem(const QString& text, bool offer_reload) {
+void MonsterPane::ShowProblem(const QString& text, bool offer_reload, const QString& details) {
   ShowMessage(text);
   message_box_ = OpenProblemBox(
-      window(), text, Q(texts::kReloadQuestion),
+      window(), text, details, Q(texts::kReloadQuestion),
       offer_reload ? std::function<void()>([this] { ReloadTable(); }) : std::function<void()>());
 }
 

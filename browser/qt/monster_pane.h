@@ -74,7 +74,7 @@ class MonsterPane : public QWidget {
   // Says on the status line, painted at once, that a write waits for another one to end.
   void SayWaiting();
   void ShowMessage(const QString& text);
-  void ShowProblem(const QString& text, bool offer_reload);
+  void ShowProblem(const QString& text, bool offer_reload, const QString& details = {});
   // The list drawn again from the session, with its selection, and the buttons.
   void Refresh();
   void SelectListRow();

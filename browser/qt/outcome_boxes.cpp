@@ -9,11 +9,12 @@
 
 namespace pelorin::browser::qt {
 
-QMessageBox* OpenProblemBox(QWidget* window, const QString& text, const QString& reload_question,
-                            std::function<void()> on_reload) {
+QMessageBox* OpenProblemBox(QWidget* window, const QString& text, const QString& details,
+                            const QString& reload_question, std::function<void()> on_reload) {
   auto* box = new QMessageBox(QMessageBox::Warning, Q(texts::kProblemTitle), text,
                               QMessageBox::NoButton, window);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  if (!details.isEmpty()) box->setDetailedText(details);
   if (on_reload) {
     box->setText(text + "\n\n" + reload_question);
     QPushButton* reload = box->addButton(Q(texts::kReloadTableButton), QMessageBox::AcceptRole);

@@ -10,10 +10,11 @@
 
 namespace pelorin::browser::qt {
 
-// A warning with the refusal's text. With `on_reload`, the text ends with `reload_question` and
-// the box's default button reads the table again.
-QMessageBox* OpenProblemBox(QWidget* window, const QString& text, const QString& reload_question,
-                            std::function<void()> on_reload);
+// A warning with the refusal's text, and its details (the library's own words, in English) behind
+// the box's details button when there are any. With `on_reload`, the text ends with
+// `reload_question` and the box's default button reads the table again.
+QMessageBox* OpenProblemBox(QWidget* window, const QString& text, const QString& details,
+                            const QString& reload_question, std::function<void()> on_reload);
 
 // The question of an undo whose change was overwritten: "仍要恢复" calls `on_restore`; cancel,
 // the default, writes nothing.

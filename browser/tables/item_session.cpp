@@ -24,12 +24,12 @@ ItemOutcome ItemSession::Open(const std::filesystem::path& file) {
   try {
     opened_ = OpenStampedTable(file, TableSubject::Items);
   } catch (const TableRefused& refused) {
-    return {false, false, texts::RefusalText(refused.refusal(), TableSubject::Items), {}};
+    return RefusalOutcome(refused.refusal(), TableSubject::Items, false);
   }
   selected_position_.reset();
   UpdateCanUndo();
   Rebuild();
-  return {true, false, texts::TableOpenedStatus(opened_->table), {}};
+  return {true, false, texts::TableOpenedStatus(opened_->table), {}, {}};
 }
 
 ItemOutcome ItemSession::Reload() {
@@ -41,11 +41,11 @@ ItemOutcome ItemSession::ReadAgain(std::string done_text) {
   try {
     opened_ = OpenStampedTable(opened_->table.file, TableSubject::Items);
   } catch (const TableRefused& refused) {
-    return {false, false, texts::RefusalText(refused.refusal(), TableSubject::Items), {}};
+    return RefusalOutcome(refused.refusal(), TableSubject::Items, false);
   }
   UpdateCanUndo();
   Rebuild();
-  return {true, false, std::move(done_text), {}};
+  return {true, false, std::move(done_text), {}, {}};
 }
 
 std::filesystem::path ItemSession::file() const {
@@ -195,7 +195,7 @@ bool ItemSession::ChangedOnDisk() const {
 }
 
 ItemOutcome ItemSession::ChangedOnDiskOutcome() const {
-  return {false, true, texts::ChangedOnDiskText(file(), TableSubject::Items), {}};
+  return {false, true, texts::ChangedOnDiskText(file(), TableSubject::Items), {}, {}};
 }
 
 ItemOutcome ItemSession::Apply(const LooksChangeProposal& proposal,
@@ -214,7 +214,7 @@ ItemOutcome ItemSession::Apply(const LooksChangeProposal& proposal,
     // A change made whose journal line failed is on disk all the same: show it.
     if (refused.refusal().kind == RefusalKind::JournalFailed) {
       ReadAgain({});
-      return {false, false, texts::RefusalText(refused.refusal(), TableSubject::Items), {}};
+      return RefusalOutcome(refused.refusal(), TableSubject::Items, false);
     }
     return Refused(refused.refusal());
   }
@@ -232,7 +232,7 @@ ItemOutcome ItemSession::Undo(const server_tables::WaitNotice& on_wait) {
     if (facts.kind == RefusalKind::LastChangeOverwritten &&
         facts.actual_name == facts.expected_name) {
       return {false, false, texts::RestoreOverwrittenQuestion(facts, TableSubject::Items),
-              server_tables::OverwrittenChange{facts.position, facts.code_now}};
+              server_tables::OverwrittenChange{facts.position, facts.code_now}, {}};
     }
     return Refused(facts);
   }
@@ -252,9 +252,7 @@ ItemOutcome ItemSession::RestoreOverwritten(const server_tables::OverwrittenChan
 }
 
 ItemOutcome ItemSession::Refused(const server_tables::Refusal& refusal) const {
-  const bool reload =
-      refusal.kind == RefusalKind::ChangedMeanwhile || refusal.kind == RefusalKind::NameDiffers;
-  return {false, reload, texts::RefusalText(refusal, TableSubject::Items), {}};
+  return RefusalOutcome(refusal, TableSubject::Items);
 }
 
 void ItemSession::UpdateCanUndo() {

@@ -21,6 +21,15 @@ bool CallsForReload(RefusalKind kind) {
 
 }  // namespace
 
+MonsterOutcome RefusalOutcome(const server_tables::Refusal& refusal,
+                              server_tables::TableSubject subject, bool offer_reload) {
+  MonsterOutcome outcome;
+  outcome.offer_reload = offer_reload && CallsForReload(refusal.kind);
+  outcome.text = texts::RefusalText(refusal, subject);
+  outcome.details = texts::RefusalDetails(refusal);
+  return outcome;
+}
+
 MonsterSession::MonsterSession() : code_table_(DefaultTableChoice().table) {
   code_table_name_ = DefaultTableChoice().name;
 }
@@ -29,12 +38,12 @@ MonsterOutcome MonsterSession::Open(const std::filesystem::path& file) {
   try {
     opened_ = OpenStampedTable(file);
   } catch (const TableRefused& refused) {
-    return {false, false, texts::RefusalText(refused.refusal()), {}};
+    return RefusalOutcome(refused.refusal(), server_tables::TableSubject::Monsters, false);
   }
   selected_position_.reset();
   UpdateCanUndo();
   Rebuild();
-  return {true, false, texts::TableOpenedStatus(opened_->table), {}};
+  return {true, false, texts::TableOpenedStatus(opened_->table), {}, {}};
 }
 
 MonsterOutcome MonsterSession::Reload() {
@@ -46,11 +55,11 @@ MonsterOutcome MonsterSession::ReadAgain(std::string done_text) {
   try {
     opened_ = OpenStampedTable(opened_->table.file);
   } catch (const TableRefused& refused) {
-    return {false, false, texts::RefusalText(refused.refusal()), {}};
+    return RefusalOutcome(refused.refusal(), server_tables::TableSubject::Monsters, false);
   }
   UpdateCanUndo();
   Rebuild();
-  return {true, false, std::move(done_text), {}};
+  return {true, false, std::move(done_text), {}, {}};
 }
 
 std::filesystem::path MonsterSession::file() const {
@@ -196,7 +205,7 @@ bool MonsterSession::ChangedOnDisk() const {
 }
 
 MonsterOutcome MonsterSession::ChangedOnDiskOutcome() const {
-  return {false, true, texts::ChangedOnDiskText(file()), {}};
+  return {false, true, texts::ChangedOnDiskText(file()), {}, {}};
 }
 
 MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal,
@@ -211,7 +220,7 @@ MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal,
     // A change made whose journal line failed is on disk all the same: show it.
     if (refused.refusal().kind == RefusalKind::JournalFailed) {
       ReadAgain({});
-      return {false, false, texts::RefusalText(refused.refusal()), {}};
+      return RefusalOutcome(refused.refusal(), server_tables::TableSubject::Monsters, false);
     }
     return Refused(refused.refusal());
   }
@@ -229,7 +238,7 @@ MonsterOutcome MonsterSession::Undo(const server_tables::WaitNotice& on_wait) {
     if (facts.kind == RefusalKind::LastChangeOverwritten &&
         facts.actual_name == facts.expected_name) {
       return {false, false, texts::RestoreOverwrittenQuestion(facts),
-              server_tables::OverwrittenChange{facts.position, facts.code_now}};
+              server_tables::OverwrittenChange{facts.position, facts.code_now}, {}};
     }
     return Refused(facts);
   }
@@ -249,7 +258,7 @@ MonsterOutcome MonsterSession::RestoreOverwritten(const server_tables::Overwritt
 }
 
 MonsterOutcome MonsterSession::Refused(const server_tables::Refusal& refusal) {
-  return {false, CallsForReload(refusal.kind), texts::RefusalText(refusal), {}};
+  return RefusalOutcome(refusal, server_tables::TableSubject::Monsters);
 }
 
 void MonsterSession::UpdateCanUndo() {

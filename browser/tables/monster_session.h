@@ -41,7 +41,14 @@ struct MonsterOutcome {
   bool offer_reload = false;
   std::string text;
   std::optional<server_tables::OverwrittenChange> restore_offer;
+  std::string details;  // a refusal's own English line, for a detail the user can open
 };
+
+// The outcome of a refusal of the table of `subject`: its Chinese sentence, its details, and
+// whether the table shown is no longer the one on disk (which the window offers to read again).
+// `offer_reload` false where the table was not read in the first place.
+MonsterOutcome RefusalOutcome(const server_tables::Refusal& refusal,
+                              server_tables::TableSubject subject, bool offer_reload = true);
 
 class MonsterSession {
  public:

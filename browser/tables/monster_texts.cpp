@@ -9,11 +9,6 @@ using server_tables::RefusalKind;
 
 constexpr std::string_view kNothingWritten = "未写入任何内容";
 
-// "（detail）" after a sentence, or nothing for an empty detail.
-std::string Detail(const std::string& detail) {
-  return detail.empty() ? std::string() : "（" + detail + "）";
-}
-
 std::string FileName(const std::filesystem::path& file) { return PathToUtf8(file.filename()); }
 
 // "「鸡」（第 7 条）"
@@ -159,6 +154,51 @@ std::string NoProposalText(NoProposal reason) {
   return "";
 }
 
+namespace {
+
+// What a write cut short left, and what the user does about it.
+std::string InterruptedText(const server_tables::Refusal& r, const std::string& table,
+                            const SubjectWords& words) {
+  const std::string written = "，" + std::string(kNothingWritten);
+  const std::string name = FileName(r.file);
+  switch (r.leftover) {
+    case server_tables::Leftover::TableMissing:
+      if (r.put_back.empty()) {
+        return table + " 不见了：上一次写入被中断，也没有找到它的备份" + written;
+      }
+      if (r.backup.empty()) {
+        return table + " 不见了：上一次写入被中断，请把最新的备份 " + FileName(r.put_back) +
+               " 改名为 " + name + written;
+      }
+      return table + " 不见了：上一次写入被中断，请把已写好的新表 " + FileName(r.put_back) +
+             " 改名为 " + name + "（或放回修改前的备份 " + FileName(r.backup) + "）" + written;
+    case server_tables::Leftover::JournalMarked:
+      return table + " 的上一次写入被中断，而" + Monster(r.expected_name, r.position) +
+             (r.actual_name.empty()
+                  ? std::string("已不存在")
+                  : "的" + std::string(words.value) + "现在是 " + ValueText(r.code_now)) +
+             "，既不是原来的 " + ValueText(r.old_code) + " 也不是新的 " + std::to_string(r.code) +
+             "：其他程序改动过它；备份 " + FileName(r.backup) +
+             " 保存着修改前的表，请检查这条记录，然后在 " + name +
+             ".pelorin-journal 中删去最后一行的最后一栏（修改有效）或整行" + written;
+    case server_tables::Leftover::HotJournal:
+      return table + " 的上一次写入中途停止，留下了 " + FileName(r.put_back) +
+             "，只有能写入该表的程序才能把它恢复原样：请让该表及其文件夹可写后重新打开" + written;
+    case server_tables::Leftover::Unknown:
+      break;
+  }
+  return table + " 的上一次写入被中断" + written;
+}
+
+// What became of the record of an overwritten change since.
+std::string RecordNowText(const server_tables::Refusal& r, const SubjectWords& words) {
+  if (r.actual_name.empty()) return "已被其他程序删除";
+  if (r.actual_name != r.expected_name) return "已被其他程序改名为「" + r.actual_name + "」";
+  return "的" + std::string(words.value) + "已被其他程序改为 " + ValueText(r.code_now);
+}
+
+}  // namespace
+
 std::string RefusalText(const server_tables::Refusal& r, TableSubject subject) {
   const SubjectWords words = WordsOf(subject);
   const std::string table = Table(r.file, subject);
@@ -167,11 +207,12 @@ std::string RefusalText(const server_tables::Refusal& r, TableSubject subject) {
   const std::string written = std::string("，") + std::string(kNothingWritten);
   switch (r.kind) {
     case RefusalKind::CannotRead:
-      return "无法读取" + table + Detail(r.detail);
+      return "无法读取" + table + "，请确认文件存在且可以读取";
     case RefusalKind::UnsupportedKind:
-      return FileName(r.file) + " 不是 Paradox 或 SQLite " + noun + Detail(r.detail);
+      return FileName(r.file) + " 不是 Paradox 或 SQLite " + noun +
+             (r.detail == server_tables::kAccessDatabase ? "（而是 Access 数据库）" : "");
     case RefusalKind::Damaged:
-      return table + " 已损坏" + Detail(r.detail);
+      return table + " 已损坏，无法读取";
     case RefusalKind::NoSuchRecord:
       return table + " 中没有第 " + std::to_string(r.position) + " 条记录" + written;
     case RefusalKind::NameDiffers:
@@ -186,30 +227,32 @@ std::string RefusalText(const server_tables::Refusal& r, TableSubject subject) {
     case RefusalKind::ReadOnly:
       return table + " 或其所在文件夹是只读的" + written;
     case RefusalKind::Locked:
-      return table + " 正被其他程序（例如正在运行的服务器）占用" + Detail(r.detail) + written +
+      return table + " 正被其他程序（例如正在运行的服务器）占用" +
+             (r.held.empty() ? std::string() : "（" + FileName(r.held) + " 正被打开）") + written +
              "，请先停止服务器";
     case RefusalKind::IndexOnCode:
-      return table + " 在" + value + "字段上有索引" + Detail(r.detail) + "，修改会使索引出错" +
-             written;
+      return table + " 在" + value + "字段上有索引" +
+             (r.held.empty() ? std::string("（主键包含此字段）") : "（" + FileName(r.held) + "）") +
+             "，修改会使索引出错" + written;
     case RefusalKind::ChangedMeanwhile:
       return table + " 在写入时被其他程序修改" + written + "，请重新读取后再试";
     case RefusalKind::WriteFailed:
-      return "写入" + table + " 时出错" + Detail(r.detail) + "，" + noun + "保持原样";
+      return "写入" + table + " 时出错，" + noun + "保持原样";
     case RefusalKind::JournalFailed:
-      return "修改已写入" + table + "，但未能记入修改记录" + Detail(r.detail) +
-             "，无法用“撤销”恢复这次修改";
+      return "修改已写入" + table + "，但未能记入修改记录，无法用“撤销”恢复这次修改";
     case RefusalKind::NothingToUndo:
-      return table + " 没有可以撤销的修改" + Detail(r.detail);
+      return table + " 没有可以撤销的修改";
     case RefusalKind::JournalDamaged:
-      return table + " 的修改记录已损坏" + Detail(r.detail) + written;
+      return "修改记录 " + FileName(r.file) + " 已损坏" + written;
     case RefusalKind::Busy:
       return "等了 " + std::to_string(server_tables::kWaitForAnotherWrite.count()) +
              " 秒，另一个窗口或命令仍在写入" + table + written + "，请等它结束后再试";
     case RefusalKind::LastChangeOverwritten:
-      return table + " 中最后一次修改已被其他程序改写" + Detail(r.detail) + written +
-             "，请重新读取" + noun + "后再决定";
+      return table + " 中" + Monster(r.expected_name, r.position) + "的" + value + "上次由 " +
+             ValueText(r.old_code) + " 改为 " + std::to_string(r.code) + "，之后" +
+             RecordNowText(r, words) + written + "，请重新读取" + noun + "后再决定";
     case RefusalKind::Interrupted:
-      return table + " 的上一次写入被中断" + Detail(r.detail);
+      return InterruptedText(r, table, words);
     case RefusalKind::OtherSubject:
       return FileName(r.file) +
              (r.found == server_tables::TableSubject::Items ? " 是物品表，不是怪物表"
@@ -228,8 +271,10 @@ std::string RefusalText(const server_tables::Refusal& r, TableSubject subject) {
              (r.detail.empty() ? std::string("，其中没有任何表") : "；其中的表：" + r.detail);
     }
   }
-  return table + Detail(r.detail);
+  return table + " 无法使用";
 }
+
+std::string RefusalDetails(const server_tables::Refusal& refusal) { return refusal.Message(); }
 
 std::string ChangedOnDiskText(const std::filesystem::path& table, TableSubject subject) {
   return Table(table, subject) + " 在读取之后已被其他程序修改，" + std::string(kNothingWritten) +

@@ -86,10 +86,13 @@ std::string NewPictureCaption(const CodeChangeProposal& proposal);
 std::string NoProposalText(NoProposal reason);
 
 // One Chinese sentence for every refusal of the monster table (or the item table), naming the
-// table's file once.
+// table's file once, built from the refusal's kind and facts: the library's own English words
+// never enter it (RefusalDetails gives them, for a detail the user can open).
 std::string RefusalText(
     const server_tables::Refusal& refusal,
     server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
+// The library's own line for a refusal (English, with the system's words where there are any).
+std::string RefusalDetails(const server_tables::Refusal& refusal);
 // The status line while a write waits for another write to the same table (from another
 // window or the command line) to end: "另一个窗口或命令正在写入怪物表 Monster.DB，等待它结束
 // （最多 10 秒）…".

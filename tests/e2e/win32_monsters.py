@@ -335,7 +335,7 @@ def open_button(desktop, checks, folder):
                           "Other.mdb" in s["dialogs"][0]["text"], timeout=15)
     message = state["dialogs"][0]["text"] if state["dialogs"] else ""
     checks.equal("another kind of table is named as such", message,
-                 "Other.mdb 不是 Paradox 或 SQLite 怪物表（an Access database）")
+                 "Other.mdb 不是 Paradox 或 SQLite 怪物表（而是 Access 数据库）")
     desktop.key("Return")
     state = desktop.until(lambda s: not s["dialogs"], timeout=10)
     checks.equal("and the open table stays", state["pane"][TABLE_NAME]["text"], "Monster.sqlite")
