@@ -14,6 +14,8 @@ namespace pelorin::browser::texts {
 
 inline constexpr std::string_view kMonstersSwitch = "怪物";
 inline constexpr std::string_view kItemsSwitch = "物品";
+// Over the archive list while it shows the item archives.
+inline constexpr std::string_view kItemArchivesHeading = "物品图库";
 inline constexpr std::string_view kOpenItemTableButton = "打开物品表…";
 inline constexpr std::string_view kChooseItemTableTitle = "选择服务器的物品表";
 inline constexpr std::string_view kStdModeColumn = "类型";
@@ -53,6 +55,10 @@ std::string ItemsOfPictureText(const std::vector<std::string>& names);
 
 // The confirmation of a Looks change.
 std::string ConfirmLooksText(const LooksChangeProposal& proposal);
+
+// Beside the old and the new Looks' pictures in the confirmation: "原外观 25", "新外观 5".
+std::string OldLooksLabel(std::int64_t looks);
+std::string NewLooksLabel(std::int64_t looks);
 
 // Why "设为此物品的外观" is not offered.
 std::string NoLooksProposalText(NoLooksProposal reason);
