@@ -24,6 +24,7 @@
 #include "browser/win32/picture_export.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/shortcuts.h"
+#include "browser/win32/table_pane_layout.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -202,6 +203,46 @@ TEST(MonsterLayout, GrowsWithTheDpi) {
                 (base_columns.picture - base_columns.code) * dpi / 96, 1);
     EXPECT_NEAR(columns.name - columns.position,
                 (base_columns.name - base_columns.position) * dpi / 96, 1);
+  }
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both{};
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The monster and the item pane share their layout: top to bottom without overlaps, the list
+// taking what is left, the buttons side by side, and the header strip only when drawn.
+TEST(TablePaneLayout, TheListTakesTheRoomBetweenTheTogglesAndTheButtons) {
+  for (const int dpi : {96, 144, 192}) {
+    for (const bool drawn_header : {false, true}) {
+      SCOPED_TRACE("DPI " + std::to_string(dpi) + (drawn_header ? ", header" : ""));
+      const int line = 16 * dpi / 96;
+      const int width = 290 * dpi / 96, height = 320 * dpi / 96;
+      const TablePaneParts parts = LayOutTablePane(width, height, line, dpi, drawn_header);
+      const RECT pane{0, 0, width, height};
+      const RECT in_order[] = {parts.open, parts.filter, parts.toggle,
+                               parts.list, parts.set,    parts.hint};
+      for (std::size_t i = 0; i < std::size(in_order); ++i) {
+        EXPECT_TRUE(Inside(in_order[i], pane)) << i;
+        if (i > 0) {
+          EXPECT_LE(in_order[i - 1].bottom, in_order[i].top) << i;
+        }
+      }
+      EXPECT_FALSE(Overlap(parts.heading, parts.table_name));
+      EXPECT_FALSE(Overlap(parts.table_name, parts.open));
+      EXPECT_FALSE(Overlap(parts.set, parts.undo));
+      EXPECT_EQ(parts.set.top, parts.undo.top);
+      EXPECT_EQ(parts.header.bottom > parts.header.top, drawn_header);
+      EXPECT_EQ(parts.list.top, parts.header.bottom);
+      EXPECT_GE(parts.list.bottom - parts.list.top, 3 * line);
+      EXPECT_EQ(parts.hint.bottom - parts.hint.top, 2 * line);
+    }
   }
 }
 

@@ -19,14 +19,13 @@
 #include "browser/state/remembered_state.h"
 #include "browser/tables/monster_session.h"
 #include "browser/win32/monster_layout.h"
+#include "browser/win32/table_outcomes.h"
 #include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
 
 class MonsterPane {
  public:
-  using StatusLine = std::function<void(std::string_view utf8)>;
-
   static bool Register(HINSTANCE instance);
 
   MonsterPane() = default;
@@ -65,9 +64,9 @@ class MonsterPane {
   void UndoLastChange();
   void ReloadTable();
   void ShowOutcome(const browser::MonsterOutcome& outcome);
+  TableReporting Reporting();
   // Says on the status line, painted at once, that a write waits for another one to end.
   void SayWaiting();
-  void ShowProblem(std::string_view utf8, bool offer_reload);
   void Refresh();
   void UpdateButtons();
 
