@@ -97,6 +97,12 @@ void MonsterPane::Place(const MonsterPlaces& places) {
   Relayout();
 }
 
+void MonsterPane::SetVisible(bool visible) {
+  ShowWindow(pane_, visible ? SW_SHOW : SW_HIDE);
+  ShowWindow(wearers_, visible ? SW_SHOW : SW_HIDE);
+  if (visible) PictureSelectionChanged();
+}
+
 void MonsterPane::Relayout() {
   RECT client{};
   GetClientRect(pane_, &client);

@@ -36,6 +36,8 @@ class MonsterPane {
   void Create(HWND parent, HINSTANCE instance, HFONT font, StatusLine status);
   void Attach(browser::BrowserModel& model, browser::SettingsStore& settings);
   void Place(const MonsterPlaces& places);
+  // Shows or hides the pane and the wearers' line (hidden while the window shows items).
+  void SetVisible(bool visible);
 
   // Opens the command line's table, else the one remembered from the last run; a mistake on
   // the command line is shown.

@@ -55,6 +55,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
       exit_code = 0;
     } else if (window.Start(command_line.pictures, show)) {
       window.monsters().Start(command_line.monster_table, command_line.problem);
+      window.items().Start();
       MSG message;
       BOOL got = 0;
       while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
