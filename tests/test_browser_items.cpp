@@ -132,6 +132,26 @@ TEST(ItemRoster, SortingByAColumnKeepsTheTableOrderAmongEqualsAndEmptyValuesLast
   EXPECT_EQ(filtered, (std::vector<std::size_t>{4, 2}));
 }
 
+TEST(ItemRoster, AHeaderClickSortsByItsColumnAndAgainReversesIt) {
+  struct Case {
+    ItemOrder current;
+    ItemColumn clicked;
+    ItemOrder next;
+  };
+  const Case cases[] = {
+      {{ItemColumn::Position, false}, ItemColumn::Looks, {ItemColumn::Looks, false}},
+      {{ItemColumn::Looks, false}, ItemColumn::Looks, {ItemColumn::Looks, true}},
+      {{ItemColumn::Looks, true}, ItemColumn::Looks, {ItemColumn::Looks, false}},
+      {{ItemColumn::Name, true}, ItemColumn::StdMode, {ItemColumn::StdMode, false}},
+      {{ItemColumn::Position, false}, ItemColumn::Position, {ItemColumn::Position, true}},
+  };
+  for (const Case& c : cases) {
+    const ItemOrder next = OrderAfterHeaderClick(c.current, c.clicked);
+    EXPECT_EQ(next, c.next) << static_cast<int>(c.current.column) << " " << c.current.descending
+                            << " " << static_cast<int>(c.clicked);
+  }
+}
+
 TEST(ItemRoster, APictureLeadsToTheItemsThatUseIt) {
   const std::vector<ItemRow> rows = Roster();
   EXPECT_EQ(ItemsOfPicture(rows, 1), (std::vector<std::size_t>{0, 4}));

@@ -17,6 +17,7 @@
 #include "browser/win32/archive_list_box.h"
 #include "browser/win32/damaged_mark.h"
 #include "browser/win32/dropped_files.h"
+#include "browser/win32/item_layout.h"
 #include "browser/win32/monster_layout.h"
 #include "browser/win32/monster_list_box.h"
 #include "browser/win32/pane_layout.h"
@@ -24,6 +25,7 @@
 #include "browser/win32/picture_export.h"
 #include "browser/win32/pixel_drawing.h"
 #include "browser/win32/shortcuts.h"
+#include "browser/win32/table_pane_layout.h"
 
 namespace pelorin::win32::pictures {
 namespace {
@@ -202,6 +204,114 @@ TEST(MonsterLayout, GrowsWithTheDpi) {
                 (base_columns.picture - base_columns.code) * dpi / 96, 1);
     EXPECT_NEAR(columns.name - columns.position,
                 (base_columns.name - base_columns.position) * dpi / 96, 1);
+  }
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both{};
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The 怪物/物品 switch takes the top of the left column from the archives; in the item view the
+// column grows wider and the strip of three pictures takes the wearers' line's place and more
+// from the grid: nothing overlaps, at the smallest window and a usual one, at each DPI.
+TEST(ItemLayout, TheSwitchAndTheStripTakeRoomWithoutOverlapping) {
+  for (const int dpi : {96, 120, 144, 192}) {
+    for (const SIZE size : {SIZE{kMinimumClientWidth, kMinimumClientHeight}, SIZE{1084, 700}}) {
+      SCOPED_TRACE("DPI " + std::to_string(dpi) + ", " + std::to_string(size.cx));
+      const int line = 16 * dpi / 96;
+      PaneLayout layout = LayOutPanesForDpi(size.cx * dpi / 96, size.cy * dpi / 96, line, dpi);
+      MonsterPlaces tables = MakeRoomForMonsters(layout, line, dpi);
+      const PaneLayout monsters = layout;
+      const MonsterPlaces monster_places = tables;
+
+      const RECT strip = MakeRoomForItems(layout, tables, line, dpi);
+      const int wider = layout.archive_list.right - monsters.archive_list.right;
+      // Wider for the list's columns, but not at the grid's cost below the strip's three boxes.
+      EXPECT_EQ(wider > 0, size.cx > kMinimumClientWidth);
+      EXPECT_GE(
+          layout.grid.right - layout.grid.left,
+          std::min<LONG>(monsters.grid.right - monsters.grid.left, 3 * ItemStripBoxSide(dpi)));
+      EXPECT_EQ(tables.pane.right - monster_places.pane.right, wider);
+      EXPECT_EQ(layout.grid.left - monsters.grid.left, wider);
+      EXPECT_LT(tables.pane.right, layout.grid.left);
+      EXPECT_EQ(strip.bottom, monster_places.wearers.bottom);
+      EXPECT_EQ(strip.left, layout.grid.left);
+      EXPECT_EQ(strip.right, layout.grid.right);
+      EXPECT_GT(strip.bottom - strip.top,
+                monster_places.wearers.bottom - monster_places.wearers.top);
+      EXPECT_LE(layout.slot_count.bottom, strip.top);
+      EXPECT_LE(layout.grid.bottom, layout.slot_count.top);
+      EXPECT_EQ(monsters.grid.bottom - layout.grid.bottom,
+                monsters.slot_count.top - layout.slot_count.top);
+
+      const RECT heading_before = layout.archives_heading;
+      const SubjectSwitchPlaces switches = MakeRoomForSubjectSwitch(layout, line, dpi);
+      EXPECT_EQ(switches.monsters.top, heading_before.top);
+      EXPECT_EQ(switches.monsters.left, heading_before.left);
+      EXPECT_LT(switches.monsters.right, switches.items.left);
+      EXPECT_EQ(switches.items.right, heading_before.right);
+      EXPECT_GE(switches.monsters.bottom - switches.monsters.top, line);
+      EXPECT_LE(switches.items.bottom, layout.archives_heading.top);
+      EXPECT_LE(layout.archives_heading.bottom, layout.archive_list.top);
+      EXPECT_GE(layout.archive_list.bottom - layout.archive_list.top, line);
+      EXPECT_LE(layout.archive_list.bottom, tables.pane.top);
+
+      const RECT local{0, 0, strip.right - strip.left, strip.bottom - strip.top};
+      const ItemStripParts parts = LayOutItemStrip(local, line, dpi);
+      EXPECT_TRUE(Inside(parts.users, local));
+      EXPECT_GE(parts.users.bottom - parts.users.top, line);
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Inside(parts.pictures[i], local)) << i;
+        EXPECT_TRUE(Inside(parts.captions[i], local)) << i;
+        EXPECT_FALSE(Overlap(parts.pictures[i], parts.captions[i])) << i;
+        EXPECT_FALSE(Overlap(parts.captions[i], parts.users)) << i;
+        EXPECT_EQ(parts.pictures[i].right - parts.pictures[i].left,
+                  parts.pictures[i].bottom - parts.pictures[i].top);
+        if (size.cx > kMinimumClientWidth) {
+          EXPECT_EQ(parts.pictures[i].right - parts.pictures[i].left, ItemStripBoxSide(dpi));
+        }
+        EXPECT_GE(parts.captions[i].bottom - parts.captions[i].top, 2 * line) << i;
+        if (i > 0) {
+          EXPECT_LT(parts.captions[i - 1].right, parts.captions[i].left) << i;
+        }
+      }
+    }
+  }
+}
+
+// The monster and the item pane share their layout: top to bottom without overlaps, the list
+// taking what is left, the buttons side by side, and the header strip only when drawn.
+TEST(TablePaneLayout, TheListTakesTheRoomBetweenTheTogglesAndTheButtons) {
+  for (const int dpi : {96, 144, 192}) {
+    for (const bool drawn_header : {false, true}) {
+      SCOPED_TRACE("DPI " + std::to_string(dpi) + (drawn_header ? ", header" : ""));
+      const int line = 16 * dpi / 96;
+      const int width = 290 * dpi / 96, height = 320 * dpi / 96;
+      const TablePaneParts parts = LayOutTablePane(width, height, line, dpi, drawn_header);
+      const RECT pane{0, 0, width, height};
+      const RECT in_order[] = {parts.open, parts.filter, parts.toggle,
+                               parts.list, parts.set,    parts.hint};
+      for (std::size_t i = 0; i < std::size(in_order); ++i) {
+        EXPECT_TRUE(Inside(in_order[i], pane)) << i;
+        if (i > 0) {
+          EXPECT_LE(in_order[i - 1].bottom, in_order[i].top) << i;
+        }
+      }
+      EXPECT_FALSE(Overlap(parts.heading, parts.table_name));
+      EXPECT_FALSE(Overlap(parts.table_name, parts.open));
+      EXPECT_FALSE(Overlap(parts.set, parts.undo));
+      EXPECT_EQ(parts.set.top, parts.undo.top);
+      EXPECT_EQ(parts.header.bottom > parts.header.top, drawn_header);
+      EXPECT_EQ(parts.list.top, parts.header.bottom);
+      EXPECT_GE(parts.list.bottom - parts.list.top, 3 * line);
+      EXPECT_EQ(parts.hint.bottom - parts.hint.top, 2 * line);
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 // what its status line and archive list say after a refused archive, a go-to that cannot be
 // done, the client folder chosen instead of Data, and a table file remembered or gone; how
 // its monster pane follows it to another DPI, and how its undo says that it waits for another
-// write to the monster table.
+// write to the monster table; how the item view takes the monster view's place and its undo
+// asks before it restores over another program's Looks.
 #include <gtest/gtest.h>
 // clang-format off
 #include <windows.h>
@@ -20,11 +21,13 @@
 
 #include "browser/state/path_text.h"
 #include "browser/win32/control_ids.h"
+#include "browser/win32/item_control_ids.h"
 #include "browser/win32/monster_control_ids.h"
 #include "browser/win32/pictures_window.h"
 #include "browser/win32/utf8_text.h"
 #include "browser/win32/window_dpi.h"
 #include "browser_fixture.h"
+#include "item_pane_fixture.h"
 #include "monster_pane_fixture.h"
 #include "server_tables/server_table.h"
 #include "support/map_settings_store.h"
@@ -372,9 +375,9 @@ TEST_F(BrowserWin32WindowTest, TheMonsterUndoOfAnOverwrittenChangeAsksFirst) {
   // Another program writes 99 over the change.
   std::vector<std::uint8_t> overwritten = before;
   const std::vector<std::uint8_t> field = paradox_writer::FieldBytes(99, 2);
-  std::copy(field.begin(), field.end(),
-            overwritten.begin() +
-                static_cast<std::ptrdiff_t>(browser::testing::FixtureCodeOffset(4)));
+  std::copy(
+      field.begin(), field.end(),
+      overwritten.begin() + static_cast<std::ptrdiff_t>(browser::testing::FixtureCodeOffset(4)));
   ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, overwritten));
   PicturesWindow& window = Start(folder_);
   ASSERT_TRUE(window.monsters().OpenTable(table));
@@ -399,6 +402,66 @@ TEST_F(BrowserWin32WindowTest, TheMonsterUndoOfAnOverwrittenChangeAsksFirst) {
   EXPECT_EQ(Status().rfind("已撤销：「骷髅」（第 4 条）的外观代码由 99 恢复为 176。", 0), 0u)
       << Status();
   EXPECT_FALSE(IsWindowEnabled(undo));
+}
+
+// The 物品 switch shows the item archives, the item pane and the strip in the monster pane's
+// and the wearers' place, and back. There, undo of a Looks change another program overwrote
+// asks first: no writes nothing, yes puts the old Looks back over the other program's.
+TEST_F(BrowserWin32WindowTest, TheItemViewUndoesAnOverwrittenLooksOnlyWhenAgreed) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path items = root_ / "Items";
+  ASSERT_TRUE(browser::testing::WriteItemFixture(items));
+  const std::filesystem::path table = items / "StdItems.DB";
+  const std::vector<char> before = FileBytes(table);
+  server_tables::SetValueRequest set;
+  set.position = 4;  // 斗笠, NULL
+  set.code = 7;
+  server_tables::SetFieldValue(table, server_tables::TableSubject::Items, set);
+  // Another program writes 9 over the change.
+  std::vector<std::uint8_t> overwritten(before.begin(), before.end());
+  const std::vector<std::uint8_t> field = paradox_writer::NumberBytes(9.0);
+  std::copy(
+      field.begin(), field.end(),
+      overwritten.begin() + static_cast<std::ptrdiff_t>(browser::testing::FixtureLooksOffset(4)));
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, overwritten));
+
+  PicturesWindow& window = Start(items / "Data");
+  ASSERT_TRUE(IsWindowVisible(Control(kMonsterPane)));
+  ASSERT_FALSE(IsWindowVisible(Control(kItemPane)));
+  window.ShowItems(true);
+  EXPECT_TRUE(IsWindowVisible(Control(kItemPane)));
+  EXPECT_TRUE(IsWindowVisible(Control(kItemPicturesStrip)));
+  EXPECT_FALSE(IsWindowVisible(Control(kMonsterPane)));
+  EXPECT_FALSE(IsWindowVisible(Control(kMonsterWearersText)));
+  EXPECT_EQ(TextOf(Control(kArchivesHeading)), "物品图库");
+  EXPECT_EQ(ListItem(Control(kArchiveList), 0).rfind("Items", 0), 0u)
+      << ListItem(Control(kArchiveList), 0);
+  EXPECT_EQ(SendMessageW(Control(kItemsSwitch), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+  ASSERT_TRUE(window.items().OpenTable(table));
+  const HWND pane = Control(kItemPane), undo = GetDlgItem(pane, kItemUndoButton);
+  ASSERT_TRUE(IsWindowEnabled(undo));
+  const auto undo_answering = [&](int answer) {
+    std::future<std::string> box = AnswerMessageBox(GetCurrentThreadId(), answer);
+    SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kItemUndoButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(undo));
+    return box.get();
+  };
+  const std::string question = undo_answering(IDNO);
+  EXPECT_NE(question.find("「斗笠」（第 4 条）"), std::string::npos) << question;
+  EXPECT_NE(question.find("9"), std::string::npos) << question;
+  EXPECT_EQ(FileBytes(table), std::vector<char>(overwritten.begin(), overwritten.end()));
+  EXPECT_EQ(undo_answering(IDYES), question);
+  EXPECT_EQ(FileBytes(table), before);
+  EXPECT_FALSE(IsWindowEnabled(undo));
+
+  window.ShowItems(false);
+  EXPECT_TRUE(IsWindowVisible(Control(kMonsterPane)));
+  EXPECT_FALSE(IsWindowVisible(Control(kItemPane)));
+  EXPECT_FALSE(IsWindowVisible(Control(kItemPicturesStrip)));
+  EXPECT_EQ(TextOf(Control(kArchivesHeading)), "怪物图库");
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ LooksChangeDialog::LooksChangeDialog(const LooksChangeProposal& proposal,
     pictures->addWidget(Framed(new_canvases_[i]), 2, column);
   }
   if (proposal.old_looks) {
-    pictures->addWidget(new QLabel(Q("原外观 " + std::to_string(*proposal.old_looks))), 1, 0);
+    pictures->addWidget(new QLabel(Q(texts::OldLooksLabel(*proposal.old_looks))), 1, 0);
   }
-  pictures->addWidget(new QLabel(Q("新外观 " + std::to_string(proposal.new_looks))), 2, 0);
+  pictures->addWidget(new QLabel(Q(texts::NewLooksLabel(proposal.new_looks))), 2, 0);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

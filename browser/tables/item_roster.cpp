@@ -72,6 +72,11 @@ std::vector<std::size_t> FilterItems(const std::vector<ItemRow>& rows, const Mon
   return passing;
 }
 
+ItemOrder OrderAfterHeaderClick(ItemOrder current, ItemColumn clicked) {
+  if (current.column != clicked) return ItemOrder{clicked, false};
+  return ItemOrder{clicked, !current.descending};
+}
+
 void SortItems(std::vector<std::size_t>& shown, const std::vector<ItemRow>& rows, ItemColumn column,
                bool descending) {
   const auto before = [&](std::size_t a, std::size_t b) {

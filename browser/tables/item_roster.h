@@ -62,6 +62,15 @@ enum class ItemColumn { Position, Name, StdMode, Looks };
 void SortItems(std::vector<std::size_t>& shown, const std::vector<ItemRow>& rows, ItemColumn column,
                bool descending);
 
+// The order after a click on a column's header: that column ascending, or the other way round
+// when the list is sorted by it already.
+struct ItemOrder {
+  ItemColumn column = ItemColumn::Position;
+  bool descending = false;
+  friend bool operator==(const ItemOrder&, const ItemOrder&) = default;
+};
+ItemOrder OrderAfterHeaderClick(ItemOrder current, ItemColumn clicked);
+
 // The indices into `rows` of the items whose Looks is `index`, in order.
 std::vector<std::size_t> ItemsOfPicture(const std::vector<ItemRow>& rows, std::int64_t index);
 

@@ -68,6 +68,10 @@ std::string ConfirmLooksText(const LooksChangeProposal& proposal) {
   return text;
 }
 
+std::string OldLooksLabel(std::int64_t looks) { return "原外观 " + std::to_string(looks); }
+
+std::string NewLooksLabel(std::int64_t looks) { return "新外观 " + std::to_string(looks); }
+
 std::string NoLooksProposalText(NoLooksProposal reason) {
   switch (reason) {
     case NoLooksProposal::NoItem:

@@ -57,6 +57,10 @@ std::string ItemsOfPictureText(const std::vector<std::string>& names);
 // The confirmation of a Looks change.
 std::string ConfirmLooksText(const LooksChangeProposal& proposal);
 
+// Beside the old and the new Looks' pictures in the confirmation: "原外观 25", "新外观 5".
+std::string OldLooksLabel(std::int64_t looks);
+std::string NewLooksLabel(std::int64_t looks);
+
 // Why "设为此物品的外观" is not offered.
 std::string NoLooksProposalText(NoLooksProposal reason);
 

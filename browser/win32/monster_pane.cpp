@@ -9,33 +9,18 @@
 #include "browser/tables/monster_texts.h"
 #include "browser/texts/texts.h"
 #include "browser/win32/code_change_dialog.h"
+#include "browser/win32/control_text.h"
 #include "browser/win32/font_metrics.h"
 #include "browser/win32/monster_control_ids.h"
 #include "browser/win32/monster_list_box.h"
 #include "browser/win32/shell_dialogs.h"
+#include "browser/win32/table_outcomes.h"
+#include "browser/win32/table_pane_layout.h"
 #include "browser/win32/utf8_text.h"
 #include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
 namespace {
-
-constexpr int kGap = 6;
-constexpr int kOpenButtonWidth = 110;
-constexpr int kUndoButtonWidth = 70;
-constexpr int kHeadingWidth = 40;
-
-void SetText(HWND control, std::string_view utf8) { SetWindowTextW(control, Wide(utf8).c_str()); }
-
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-void Move(HWND control, int left, int top, int width, int height) {
-  MoveWindow(control, left, top, width, height, FALSE);
-}
 
 HFONT BoldOf(HFONT font) {
   LOGFONTW bold{};
@@ -95,11 +80,7 @@ void MonsterPane::Create(HWND parent, HINSTANCE instance, HFONT font, StatusLine
 
 HWND MonsterPane::AddControl(const wchar_t* kind, std::string_view text, DWORD style, int id,
                              DWORD extended) {
-  HWND control = CreateWindowExW(
-      extended, kind, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, pane_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  return control;
+  return AddChildControl(pane_, instance_, font_, kind, text, style, id, extended);
 }
 
 void MonsterPane::Attach(browser::BrowserModel& model, browser::SettingsStore& settings) {
@@ -111,39 +92,32 @@ void MonsterPane::Attach(browser::BrowserModel& model, browser::SettingsStore& s
 
 void MonsterPane::Place(const MonsterPlaces& places) {
   dpi_ = places.dpi;
-  Move(pane_, places.pane.left, places.pane.top, places.pane.right - places.pane.left,
-       places.pane.bottom - places.pane.top);
-  Move(wearers_, places.wearers.left, places.wearers.top,
-       places.wearers.right - places.wearers.left, places.wearers.bottom - places.wearers.top);
+  MoveControl(pane_, places.pane);
+  MoveControl(wearers_, places.wearers);
   Relayout();
+}
+
+void MonsterPane::SetVisible(bool visible) {
+  ShowWindow(pane_, visible ? SW_SHOW : SW_HIDE);
+  ShowWindow(wearers_, visible ? SW_SHOW : SW_HIDE);
+  if (visible) PictureSelectionChanged();
 }
 
 void MonsterPane::Relayout() {
   RECT client{};
   GetClientRect(pane_, &client);
-  const int width = client.right, height = client.bottom;
-  // Widths and gaps grow with the DPI, as the font does; heights follow the font's line.
-  const int gap = ScaleForDpi(kGap, dpi_);
-  const int open_width = ScaleForDpi(kOpenButtonWidth, dpi_);
-  const int undo_width = ScaleForDpi(kUndoButtonWidth, dpi_);
-  const int heading = ScaleForDpi(kHeadingWidth, dpi_);
-  const int control = line_height_ + ScaleForDpi(10, dpi_);
-  Move(GetDlgItem(pane_, kMonstersHeading), 0, 0, heading, control);
-  Move(table_name_, heading, 0, width - heading - open_width - gap, control);
-  Move(GetDlgItem(pane_, kOpenMonsterTableButton), width - open_width, 0, open_width, control);
-  int y = control + gap;
-  Move(filter_, 0, y, width, control);
-  y += control + gap;
-  Move(missing_only_, 0, y, width, control);
-  y += control + gap;
-  header_ = RECT{0, y, width, y + line_height_ + ScaleForDpi(4, dpi_)};
-  y = header_.bottom;
-  const int hint_top = height - 2 * line_height_;
-  const int buttons_top = hint_top - gap - control;
-  Move(list_, 0, y, width, buttons_top - gap - y);
-  Move(set_code_, 0, buttons_top, width - undo_width - gap, control);
-  Move(undo_, width - undo_width, buttons_top, undo_width, control);
-  Move(hint_, 0, hint_top, width, 2 * line_height_);
+  const TablePaneParts parts =
+      LayOutTablePane(client.right, client.bottom, line_height_, dpi_, true);
+  MoveControl(GetDlgItem(pane_, kMonstersHeading), parts.heading);
+  MoveControl(table_name_, parts.table_name);
+  MoveControl(GetDlgItem(pane_, kOpenMonsterTableButton), parts.open);
+  MoveControl(filter_, parts.filter);
+  MoveControl(missing_only_, parts.toggle);
+  header_ = parts.header;
+  MoveControl(list_, parts.list);
+  MoveControl(set_code_, parts.set);
+  MoveControl(undo_, parts.undo);
+  MoveControl(hint_, parts.hint);
   InvalidateRect(pane_, nullptr, TRUE);
 }
 
@@ -224,7 +198,7 @@ void MonsterPane::OnCommand(int id, int notification) {
       break;
     case kMonsterFilterEdit:
       if (notification == EN_CHANGE && model_ != nullptr) {
-        session_.SetFilter(Utf8(TextOf(filter_)));
+        session_.SetFilter(Utf8(ControlText(filter_)));
         Refresh();
       }
       break;
@@ -251,7 +225,7 @@ void MonsterPane::OnCommand(int id, int notification) {
 void MonsterPane::Start(const std::optional<std::filesystem::path>& command_line,
                         const std::optional<std::string>& command_line_problem) {
   if (const auto table = browser::StartMonsterTable(command_line, *settings_)) OpenTable(*table);
-  if (command_line_problem) ShowProblem(*command_line_problem, false);
+  if (command_line_problem) ShowTableProblem(Reporting(), *command_line_problem, false);
 }
 
 bool MonsterPane::OpenTable(const std::filesystem::path& file) {
@@ -259,7 +233,7 @@ bool MonsterPane::OpenTable(const std::filesystem::path& file) {
   if (outcome.done) {
     browser::RememberMonsterTable(*settings_, file);
     SetWindowTextW(filter_, L"");  // its change notice filters the new table by nothing
-    SetText(table_name_, browser::PathToUtf8(file.filename()));
+    SetControlText(table_name_, browser::PathToUtf8(file.filename()));
   }
   ShowOutcome(outcome);
   Refresh();
@@ -291,9 +265,9 @@ void MonsterPane::CodeTableChanged() {
 void MonsterPane::PictureSelectionChanged() {
   if (model_ == nullptr) return;
   const auto picture = browser::SelectedPicture(*model_);
-  SetText(wearers_, session_.is_open() && picture
-                        ? browser::texts::UsersOfPictureText(session_.WearersOf(*picture))
-                        : std::string());
+  SetControlText(wearers_, session_.is_open() && picture
+                               ? browser::texts::UsersOfPictureText(session_.WearersOf(*picture))
+                               : std::string());
   UpdateButtons();
 }
 
@@ -344,10 +318,7 @@ void MonsterPane::UndoLastChange() {
   const browser::MonsterOutcome outcome = session_.Undo([this] { SayWaiting(); });
   if (outcome.restore_offer) {
     // Another program overwrote the change: restored over its code only on yes.
-    status_(outcome.text);
-    const std::wstring title = Wide(browser::texts::kUndoButton);
-    if (MessageBoxW(GetAncestor(pane_, GA_ROOT), Wide(outcome.text).c_str(), title.c_str(),
-                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+    if (AgreeToRestore(Reporting(), outcome.text)) {
       ShowOutcome(session_.RestoreOverwritten(*outcome.restore_offer, [this] { SayWaiting(); }));
     }
   } else {
@@ -356,34 +327,17 @@ void MonsterPane::UndoLastChange() {
   Refresh();
 }
 
+TableReporting MonsterPane::Reporting() {
+  return TableReporting{GetAncestor(pane_, GA_ROOT), status_, browser::texts::kReloadQuestion,
+                        [this] { ReloadTable(); }};
+}
+
 void MonsterPane::SayWaiting() {
-  status_(browser::texts::WaitingForAnotherWriteText(session_.file()));
-  // The write blocks this thread until the other one ends: the status line is painted now.
-  RedrawWindow(GetAncestor(pane_, GA_ROOT), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  SayWaitingNow(Reporting(), browser::texts::WaitingForAnotherWriteText(session_.file()));
 }
 
 void MonsterPane::ShowOutcome(const browser::MonsterOutcome& outcome) {
-  if (outcome.text.empty()) return;
-  if (outcome.done) {
-    status_(outcome.text);
-  } else {
-    ShowProblem(outcome.text, outcome.offer_reload);
-  }
-}
-
-void MonsterPane::ShowProblem(std::string_view utf8, bool offer_reload) {
-  status_(utf8);
-  const std::wstring title = Wide(browser::texts::kProblemTitle);
-  HWND owner = GetAncestor(pane_, GA_ROOT);
-  if (offer_reload) {
-    const std::wstring question = Wide(utf8) + L"\n\n" + Wide(browser::texts::kReloadQuestion);
-    if (MessageBoxW(owner, question.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES) {
-      ReloadTable();
-    }
-    return;
-  }
-  MessageBoxW(owner, Wide(utf8).c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+  ShowTableOutcome(Reporting(), outcome);
 }
 
 void MonsterPane::Refresh() {
@@ -397,14 +351,14 @@ void MonsterPane::UpdateButtons() {
   if (model_ == nullptr || !session_.is_open()) {
     EnableWindow(set_code_, FALSE);
     EnableWindow(undo_, FALSE);
-    SetText(hint_, browser::texts::kNoMonsterTableHint);
+    SetControlText(hint_, browser::texts::kNoMonsterTableHint);
     return;
   }
   const auto proposed = session_.Propose(browser::SelectedPicture(*model_));
   const auto* reason = std::get_if<browser::NoProposal>(&proposed);
   EnableWindow(set_code_, reason == nullptr);
   EnableWindow(undo_, session_.CanUndo());
-  SetText(hint_, reason ? browser::texts::NoProposalText(*reason) : std::string());
+  SetControlText(hint_, reason ? browser::texts::NoProposalText(*reason) : std::string());
 }
 
 }  // namespace pelorin::win32::pictures

@@ -19,14 +19,13 @@
 #include "browser/state/remembered_state.h"
 #include "browser/tables/monster_session.h"
 #include "browser/win32/monster_layout.h"
+#include "browser/win32/table_outcomes.h"
 #include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
 
 class MonsterPane {
  public:
-  using StatusLine = std::function<void(std::string_view utf8)>;
-
   static bool Register(HINSTANCE instance);
 
   MonsterPane() = default;
@@ -37,6 +36,8 @@ class MonsterPane {
   void Create(HWND parent, HINSTANCE instance, HFONT font, StatusLine status);
   void Attach(browser::BrowserModel& model, browser::SettingsStore& settings);
   void Place(const MonsterPlaces& places);
+  // Shows or hides the pane and the wearers' line (hidden while the window shows items).
+  void SetVisible(bool visible);
 
   // Opens the command line's table, else the one remembered from the last run; a mistake on
   // the command line is shown.
@@ -65,9 +66,9 @@ class MonsterPane {
   void UndoLastChange();
   void ReloadTable();
   void ShowOutcome(const browser::MonsterOutcome& outcome);
+  TableReporting Reporting();
   // Says on the status line, painted at once, that a write waits for another one to end.
   void SayWaiting();
-  void ShowProblem(std::string_view utf8, bool offer_reload);
   void Refresh();
   void UpdateButtons();
 

@@ -21,7 +21,7 @@
 namespace {
 
 // The arguments after the program's own name, as the shell passed them (wide): a folder or an
-// archive, and "--monsters TABLE".
+// archive, "--monsters TABLE" and "--items TABLE".
 pelorin::browser::PicturesCommandLine ParsedCommandLine() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -55,6 +55,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
       exit_code = 0;
     } else if (window.Start(command_line.pictures, show)) {
       window.monsters().Start(command_line.monster_table, command_line.problem);
+      window.items().Start(command_line.item_table);
+      if (command_line.item_table) window.ShowItems(true);
       MSG message;
       BOOL got = 0;
       while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {

@@ -17,6 +17,8 @@
 #include "browser/pictures/play_run.h"
 #include "browser/pictures/screen_fit.h"
 #include "browser/state/path_text.h"
+#include "browser/tables/item_session.h"
+#include "browser/tables/item_texts.h"
 #include "browser/tables/monster_table_source.h"
 #include "browser/texts/texts.h"
 #include "browser/texts/view_texts.h"
@@ -25,6 +27,8 @@
 #include "browser/win32/control_ids.h"
 #include "browser/win32/dropped_files.h"
 #include "browser/win32/font_metrics.h"
+#include "browser/win32/item_control_ids.h"
+#include "browser/win32/item_layout.h"
 #include "browser/win32/monitor_areas.h"
 #include "browser/win32/monster_layout.h"
 #include "browser/win32/pane_layout.h"
@@ -93,7 +97,9 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   const std::optional<std::filesystem::path> start = browser::StartPath(command_line, remembered_);
   std::future<browser::PathRead> reading;
   if (start)
-    reading = std::async(std::launch::async, browser::ReadPath, *start, model_->archive_set());
+    // The window starts on the monsters.
+    reading =
+        std::async(std::launch::async, browser::ReadPath, *start, browser::ArchiveSet::Monsters);
   WNDCLASSEXW type =
       WindowClass(instance_, RoutedWindowProcedure<PicturesWindow, &PicturesWindow::window_>,
                   kPicturesWindowClass);
@@ -101,7 +107,8 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   type.hIcon = LoadIconW(instance_, L"DEFAULT_ICON");
   type.hIconSm = type.hIcon;
   if (!RegisterWindowClass(type) || !PictureGrid::Register(instance_) ||
-      !PictureView::Register(instance_) || !MonsterPane::Register(instance_)) {
+      !PictureView::Register(instance_) || !MonsterPane::Register(instance_) ||
+      !ItemPane::Register(instance_)) {
     return false;
   }
   // At first a window that fits the screen's work area with room to spare.
@@ -132,6 +139,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   grid_.Attach(*model_);
   picture_view_.Attach(*model_);
   monsters_.Attach(*model_, settings_);
+  items_.Attach(*model_, settings_);
   if (remembered_.table) model_->ChooseBuiltinTable(*remembered_.table);
   const browser::PictureBackground background = browser::LoadPictureBackground(settings_);
   picture_view_.SetBackground(background);
@@ -293,7 +301,13 @@ void PicturesWindow::CreateControls() {
                reinterpret_cast<LPARAM>(Wide(texts::kGoToPlaceholder).c_str()));
   AddControl(WC_BUTTONW, texts::kGoToButton, WS_TABSTOP | BS_PUSHBUTTON, kGoToButton);
 
-  AddControl(WC_STATICW, texts::kArchivesHeading, SS_LEFT, kArchivesHeading);
+  monsters_switch_ =
+      AddControl(WC_BUTTONW, texts::kMonstersSwitch,
+                 WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON | BS_PUSHLIKE, kMonstersSwitch);
+  items_switch_ =
+      AddControl(WC_BUTTONW, texts::kItemsSwitch, BS_AUTORADIOBUTTON | BS_PUSHLIKE, kItemsSwitch);
+  SendMessageW(monsters_switch_, BM_SETCHECK, BST_CHECKED, 0);
+  AddControl(WC_STATICW, texts::kArchivesHeading, SS_LEFT | WS_GROUP, kArchivesHeading);
   archive_list_ = AddControl(WC_LISTBOXW, "", kArchiveListStyle, kArchiveList, WS_EX_CLIENTEDGE);
 
   grid_.Create(window_, kPictureGrid, instance_, font_);
@@ -327,6 +341,7 @@ void PicturesWindow::CreateControls() {
   tooltips_ = AddToolTip(window_, table_combo_, instance_);
   status_ = AddControl(WC_STATICW, "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kStatusText);
   monsters_.Create(window_, instance_, font_, [this](std::string_view text) { SetStatus(text); });
+  items_.Create(window_, instance_, font_, [this](std::string_view text) { SetStatus(text); });
 }
 
 void PicturesWindow::Relayout() {
@@ -335,8 +350,17 @@ void PicturesWindow::Relayout() {
   GetClientRect(window_, &client);
   if (client.right == 0 || client.bottom == 0) return;  // minimised
   PaneLayout layout = LayOutPanesForDpi(client.right, client.bottom, line_height_, dpi_);
-  monsters_.Place(MakeRoomForMonsters(layout, line_height_, dpi_));
+  MonsterPlaces tables = MakeRoomForMonsters(layout, line_height_, dpi_);
+  if (showing_items_) {
+    const RECT strip = MakeRoomForItems(layout, tables, line_height_, dpi_);
+    items_.Place(tables.pane, strip, line_height_, dpi_);
+  } else {
+    monsters_.Place(tables);
+  }
+  const SubjectSwitchPlaces switches = MakeRoomForSubjectSwitch(layout, line_height_, dpi_);
   const std::pair<int, const RECT*> places[] = {
+      {kMonstersSwitch, &switches.monsters},
+      {kItemsSwitch, &switches.items},
       {kOpenFolderButton, &layout.open_button},
       {kTableLabel, &layout.table_label},
       {kTableCombo, &layout.table_combo},
@@ -411,6 +435,10 @@ void PicturesWindow::OnCommand(int id, int notification) {
       break;
     case kGoToButton:
       if (notification == BN_CLICKED) GoTo();
+      break;
+    case kMonstersSwitch:
+    case kItemsSwitch:
+      if (notification == BN_CLICKED) ShowItems(id == kItemsSwitch);
       break;
     case kCopyButton:
       if (notification == BN_CLICKED) CopyCode();
@@ -516,7 +544,12 @@ void PicturesWindow::OnDrop(HDROP drop) {
   if (dropped) {
     SetForegroundWindow(window_);
     if (browser::IsMonsterTableDrop(*dropped)) {
-      monsters_.OpenTable(*dropped);
+      // A server table opens as the table of the view shown.
+      if (showing_items_) {
+        items_.OpenTable(*dropped);
+      } else {
+        monsters_.OpenTable(*dropped);
+      }
     } else {
       OpenPath(*dropped);
     }
@@ -618,15 +651,40 @@ void PicturesWindow::GoTo() {
 }
 
 void PicturesWindow::CopyCode() {
-  const auto code = model_->selected_code();
-  if (!code) {
+  std::string text;
+  if (showing_items_) {
+    // An item's Looks is the picture's index in the item archives.
+    const std::optional<std::int64_t> looks = browser::SelectedLooks(*model_);
+    if (looks) text = std::to_string(*looks);
+  } else if (const auto code = model_->selected_code()) {
+    text = browser::CodeText(code->code);
+  }
+  if (text.empty()) {
     MessageBeep(MB_ICONWARNING);
     return;
   }
-  const std::string text = browser::CodeText(code->code);
   if (CopyToClipboard(window_, Wide(text))) {
     SetStatus(std::string(browser::texts::kCopiedStatus) + text);
   }
+}
+
+void PicturesWindow::ShowItems(bool items) {
+  SendMessageW(monsters_switch_, BM_SETCHECK, items ? BST_UNCHECKED : BST_CHECKED, 0);
+  SendMessageW(items_switch_, BM_SETCHECK, items ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (showing_items_ == items) return;
+  StopPlaying();
+  showing_items_ = items;
+  if (const std::optional<std::string> problem = model_->SetArchiveSet(
+          items ? browser::ArchiveSet::Items : browser::ArchiveSet::Monsters)) {
+    SetStatus(*problem);
+    ShowProblem(*problem);
+  }
+  SetText(GetDlgItem(window_, kArchivesHeading),
+          items ? browser::texts::kItemArchivesHeading : browser::texts::kArchivesHeading);
+  monsters_.SetVisible(!items);
+  items_.SetVisible(items);
+  Relayout();
+  UpdatePicturePane();
 }
 
 void PicturesWindow::TogglePlaying() {
@@ -730,15 +788,25 @@ void PicturesWindow::UpdatePicturePane() {
   const auto code = model_->selected_code();
   SetText(picture_details_, selection && header ? texts::PictureDetails(*selection, *header)
                                                 : std::string(texts::kNothingSelected));
-  SetText(code_caption_, texts::CodeCaption(model_->table()));
-  SetText(code_, code        ? browser::CodeText(code->code)
-                 : selection ? std::string(texts::kNoCode)
-                             : "");
-  SetText(block_details_, code ? texts::BlockDetails(model_->current_archive_number(), code->frame,
-                                                     code->block.first, code->block.end)
-                          : selection ? std::string(texts::kNoCodeReason)
-                                      : "");
-  EnableWindow(copy_button_, code.has_value());
+  if (showing_items_) {
+    // An item's Looks is the picture's index in the item archives.
+    const std::optional<std::int64_t> looks = browser::SelectedLooks(*model_);
+    SetText(code_caption_, texts::kLooksCaption);
+    SetText(code_, looks ? std::to_string(*looks) : "");
+    SetText(block_details_, looks || !selection ? "" : std::string(texts::kNoLooksReason));
+    EnableWindow(copy_button_, looks.has_value());
+  } else {
+    SetText(code_caption_, texts::CodeCaption(model_->table()));
+    SetText(code_, code        ? browser::CodeText(code->code)
+                   : selection ? std::string(texts::kNoCode)
+                               : "");
+    SetText(block_details_, code
+                                ? texts::BlockDetails(model_->current_archive_number(), code->frame,
+                                                      code->block.first, code->block.end)
+                            : selection ? std::string(texts::kNoCodeReason)
+                                        : "");
+    EnableWindow(copy_button_, code.has_value());
+  }
   const bool playable = model_->AnimationFrames().size() > 1;
   for (HWND button : {play_button_, previous_button_, next_button_}) EnableWindow(button, playable);
   if (!playing_) picture_view_.Show(selection);
@@ -771,6 +839,7 @@ void PicturesWindow::SaveState() {
 void PicturesWindow::ArchiveListChanged() {
   FillArchiveList(archive_list_, model_->archives(), model_->current_row());
   monsters_.ArchivesChanged();
+  items_.ArchivesChanged();
 }
 
 void PicturesWindow::ArchiveEntryChanged(std::size_t row) {
@@ -817,6 +886,7 @@ void PicturesWindow::SelectionChanged() {
   UpdatePicturePane();
   grid_.Repaint();
   monsters_.PictureSelectionChanged();
+  items_.PictureSelectionChanged();
 }
 
 void PicturesWindow::ScrollTo(std::int64_t index) { grid_.EnsureVisible(index); }

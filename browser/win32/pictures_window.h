@@ -12,6 +12,7 @@
 #include "app/win32/window_class.h"
 #include "browser/model/browser_model.h"
 #include "browser/state/remembered_state.h"
+#include "browser/win32/item_pane.h"
 #include "browser/win32/monster_pane.h"
 #include "browser/win32/picture_grid.h"
 #include "browser/win32/picture_view.h"
@@ -34,6 +35,11 @@ class PicturesWindow : public browser::BrowserView {
   const browser::BrowserModel& model() const { return *model_; }
   HWND grid_handle() const { return grid_.handle(); }
   MonsterPane& monsters() { return monsters_; }
+  ItemPane& items() { return items_; }
+  // Shows the items (the item archives, the item list and the strip under the grid) or the
+  // monsters, as the 怪物/物品 switch does.
+  void ShowItems(bool items);
+  bool showing_items() const { return showing_items_; }
 
   // A queued message of this thread, before it is dispatched: true when it was used up here.
   bool PreTranslate(MSG& message);
@@ -105,9 +111,12 @@ class PicturesWindow : public browser::BrowserView {
   HWND play_button_ = nullptr, zoom_combo_ = nullptr, status_ = nullptr;
   HWND previous_button_ = nullptr, next_button_ = nullptr, speed_combo_ = nullptr;
   HWND background_combo_ = nullptr, tooltips_ = nullptr;
+  HWND monsters_switch_ = nullptr, items_switch_ = nullptr;
   PictureGrid grid_;
   PictureView picture_view_;
   MonsterPane monsters_;
+  ItemPane items_;
+  bool showing_items_ = false;
 
   bool playing_ = false;
   bool load_table_pending_ = false;

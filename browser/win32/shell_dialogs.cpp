@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "browser/tables/item_texts.h"
 #include "browser/tables/monster_texts.h"
 #include "browser/texts/texts.h"
 #include "browser/texts/view_texts.h"
@@ -119,6 +120,16 @@ std::optional<std::filesystem::path> ChooseMonsterTableFile(HWND owner) {
   const COMDLG_FILTERSPEC filters[] = {{tables_name.c_str(), L"*.DB;*.sqlite;*.sqlite3"},
                                        {all_name.c_str(), L"*.*"}};
   return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseMonsterTableTitle, filters,
+                        2);
+}
+
+std::optional<std::filesystem::path> ChooseItemTableFile(HWND owner) {
+  static const std::wstring tables_name =
+      Wide(browser::texts::kItemTableFileKind) + L" (*.DB, *.sqlite)";
+  static const std::wstring all_name = Wide(browser::texts::kAllFilesKind);
+  const COMDLG_FILTERSPEC filters[] = {{tables_name.c_str(), L"*.DB;*.sqlite;*.sqlite3"},
+                                       {all_name.c_str(), L"*.*"}};
+  return ShowOpenDialog(owner, FOS_FILEMUSTEXIST, browser::texts::kChooseItemTableTitle, filters,
                         2);
 }
 

@@ -1,5 +1,5 @@
-// The platform's file dialogs: choosing the folder to open, a code table file and a monster
-// table.
+// The platform's file dialogs: choosing the folder to open, a code table file, a monster
+// table and an item table.
 #pragma once
 
 #include <windows.h>
@@ -21,5 +21,7 @@ std::optional<std::filesystem::path> ChooseExportFile(HWND owner,
                                                       const std::filesystem::path& suggested);
 // The open dialog for the server's monster table; none when the user cancels.
 std::optional<std::filesystem::path> ChooseMonsterTableFile(HWND owner);
+// The open dialog for the server's item table; none when the user cancels.
+std::optional<std::filesystem::path> ChooseItemTableFile(HWND owner);
 
 }  // namespace pelorin::win32::pictures
