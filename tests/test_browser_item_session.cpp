@@ -13,6 +13,7 @@
 #include "browser/tables/item_session.h"
 #include "browser/tables/item_texts.h"
 #include "browser/tables/monster_table_source.h"
+#include "browser/tables/monster_texts.h"
 #include "item_fixture.h"
 #include "item_pane_fixture.h"
 #include "monster_fixture.h"
@@ -229,6 +230,43 @@ TEST_F(ItemFixtureTest, WhatIsNotWrittenIsSaidInOneChineseSentence) {
   EXPECT_FALSE(wrong.done);
   EXPECT_EQ(wrong.text.find("Monster.DB 是怪物表，不是物品表"), 0u) << wrong.text;
   EXPECT_EQ(session.file(), Paradox());  // the table open so far stays
+}
+
+TEST_F(ItemFixtureTest, AChangeOnDiskIsReadAgainAndUndoSaysWhoseChangeItReverts) {
+  ItemSession session;
+  OpenSession(session, Paradox());
+  EXPECT_EQ(session.ReloadIfChanged(), std::nullopt);  // nothing changed
+  EXPECT_FALSE(session.undo().last());
+  session.Select(3);  // 屠龙
+  const auto proposed = session.Propose(12);
+  ASSERT_TRUE(session.Apply(std::get<LooksChangeProposal>(proposed)).done);
+  ASSERT_TRUE(session.undo().last());
+  EXPECT_EQ(session.undo().last()->name, "屠龙");
+  EXPECT_TRUE(session.undo().last_made_here());
+
+  // Another program (here the library, as the command line would) changes 木剑.
+  server_tables::SetValueRequest elsewhere;
+  elsewhere.position = 1;
+  elsewhere.code = 7;
+  server_tables::SetFieldValue(Paradox(), server_tables::TableSubject::Items, elsewhere);
+  const std::optional<ItemOutcome> reloaded = session.ReloadIfChanged();
+  ASSERT_TRUE(reloaded);
+  EXPECT_TRUE(reloaded->done);
+  EXPECT_EQ(reloaded->text, "物品表 StdItems.DB 已被其他程序修改，已重新读取");
+  EXPECT_EQ(RowNamed(session, "木剑")->looks, 7);
+  EXPECT_EQ(session.selected()->name, "屠龙");  // the selection stays
+  EXPECT_EQ(session.ReloadIfChanged(), std::nullopt);
+  // The undo now reverts the other program's change, and says so.
+  ASSERT_TRUE(session.undo().last());
+  EXPECT_EQ(session.undo().last()->name, "木剑");
+  EXPECT_FALSE(session.undo().last_made_here());
+  EXPECT_EQ(texts::UndoTip(*session.undo().last()), "撤销：木剑 1 → 7");
+  EXPECT_EQ(texts::ConfirmUndoText(*session.undo().last(), false),
+            "把「木剑」（第 1 条）的外观由 7 恢复为 1？\n撤销前会先备份整个物品表。\n"
+            "这次修改不是在此窗口中做的（来自命令行或另一个窗口）。");
+  ASSERT_TRUE(session.Undo().done);
+  EXPECT_EQ(session.undo().last()->name, "屠龙");
+  EXPECT_TRUE(session.undo().last_made_here());
 }
 
 TEST(ItemTableSource, TheLastItemTableIsRememberedWhileItsFileExists) {

@@ -512,6 +512,21 @@ TEST(MonsterTexts, AWriteCutShortSaysWhatToPutBackInChinese) {
       "中删去最后一行的最后一栏（修改有效）或整行，未写入任何内容");
 }
 
+TEST(MonsterTexts, TheUndoButtonNamesTheChangeAndItsQuestionWhoMadeIt) {
+  server_tables::FieldChange change;
+  change.position = 3;
+  change.name = "鹿";
+  change.old_code = 161;
+  change.new_code = 170;
+  EXPECT_EQ(texts::UndoTip(change), "撤销：鹿 161 → 170");
+  EXPECT_EQ(texts::ConfirmUndoText(change, true),
+            "把「鹿」（第 3 条）的外观代码由 170 恢复为 161？\n撤销前会先备份整个怪物表。");
+  change.old_code = std::nullopt;
+  EXPECT_EQ(texts::UndoTip(change), "撤销：鹿 NULL → 170");
+  EXPECT_EQ(texts::ReloadedAfterChangeText(fs::path("data") / "Monster.DB"),
+            "怪物表 Monster.DB 已被其他程序修改，已重新读取");
+}
+
 TEST(MonsterTexts, StatusAfterAChangeAndAnUndo) {
   server_tables::FieldChange change;
   change.position = 7;

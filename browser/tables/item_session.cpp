@@ -198,6 +198,11 @@ ItemOutcome ItemSession::ChangedOnDiskOutcome() const {
   return {false, true, texts::ChangedOnDiskText(file(), TableSubject::Items), {}, {}};
 }
 
+std::optional<ItemOutcome> ItemSession::ReloadIfChanged() {
+  if (!ChangedOnDisk()) return std::nullopt;
+  return ReadAgain(texts::ReloadedAfterChangeText(file(), TableSubject::Items));
+}
+
 ItemOutcome ItemSession::Apply(const LooksChangeProposal& proposal,
                                const server_tables::WaitNotice& on_wait) {
   if (!opened_) return {};
@@ -218,6 +223,7 @@ ItemOutcome ItemSession::Apply(const LooksChangeProposal& proposal,
     }
     return Refused(refused.refusal());
   }
+  undo_.MadeHere(change);
   return ReadAgain(texts::ChangedStatus(change));
 }
 
@@ -231,8 +237,11 @@ ItemOutcome ItemSession::Undo(const server_tables::WaitNotice& on_wait) {
     const server_tables::Refusal& facts = refused.refusal();
     if (facts.kind == RefusalKind::LastChangeOverwritten &&
         facts.actual_name == facts.expected_name) {
-      return {false, false, texts::RestoreOverwrittenQuestion(facts, TableSubject::Items),
-              server_tables::OverwrittenChange{facts.position, facts.code_now}, {}};
+      return {false,
+              false,
+              texts::RestoreOverwrittenQuestion(facts, TableSubject::Items),
+              server_tables::OverwrittenChange{facts.position, facts.code_now},
+              {}};
     }
     return Refused(facts);
   }
@@ -256,10 +265,10 @@ ItemOutcome ItemSession::Refused(const server_tables::Refusal& refusal) const {
 }
 
 void ItemSession::UpdateCanUndo() {
-  try {
-    can_undo_ = opened_ && !server_tables::JournalChanges(opened_->table.file).empty();
-  } catch (const TableRefused&) {
-    can_undo_ = true;  // the undo says what is wrong with the journal
+  if (opened_) {
+    undo_.Read(opened_->table.file);
+  } else {
+    undo_.Clear();
   }
 }
 

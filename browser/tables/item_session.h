@@ -24,6 +24,7 @@
 #include "browser/tables/item_roster.h"
 #include "browser/tables/monster_session.h"
 #include "browser/tables/table_stamp.h"
+#include "browser/tables/undo_state.h"
 #include "server_tables/server_table.h"
 
 namespace pelorin::browser {
@@ -76,10 +77,17 @@ class ItemSession {
   // True when the table on disk is no longer the one read.
   bool ChangedOnDisk() const;
   ItemOutcome ChangedOnDiskOutcome() const;
+  // Reads the table again, keeping the selection, when another program changed it on disk;
+  // the outcome says so. None when it is unchanged (or cannot be read now: the next write
+  // explains why).
+  std::optional<ItemOutcome> ReloadIfChanged();
   // Writes the change when the table on disk is still the one read, then reads it again.
   ItemOutcome Apply(const LooksChangeProposal& proposal,
                     const server_tables::WaitNotice& on_wait = {});
-  bool CanUndo() const { return can_undo_; }
+  bool CanUndo() const { return undo_.can_undo(); }
+  // The change an undo would revert, and whether this window made it (the undo button's
+  // tooltip and its confirmation say so).
+  const UndoState& undo() const { return undo_; }
   // Undoes the journal's last change (in a database holding both tables, that may be one of
   // the monster table: the status line says which).
   ItemOutcome Undo(const server_tables::WaitNotice& on_wait = {});
@@ -111,7 +119,7 @@ class ItemSession {
   bool sort_descending_ = false;
   std::vector<std::size_t> shown_;
   std::optional<std::int64_t> selected_position_;
-  bool can_undo_ = false;
+  UndoState undo_;
 };
 
 // The Looks the picture selected in the grid stands for: its index, while the grid shows one of

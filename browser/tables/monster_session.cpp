@@ -208,6 +208,11 @@ MonsterOutcome MonsterSession::ChangedOnDiskOutcome() const {
   return {false, true, texts::ChangedOnDiskText(file()), {}, {}};
 }
 
+std::optional<MonsterOutcome> MonsterSession::ReloadIfChanged() {
+  if (!ChangedOnDisk()) return std::nullopt;
+  return ReadAgain(texts::ReloadedAfterChangeText(file(), server_tables::TableSubject::Monsters));
+}
+
 MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal,
                                      const server_tables::WaitNotice& on_wait) {
   if (!opened_) return {};
@@ -224,6 +229,7 @@ MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal,
     }
     return Refused(refused.refusal());
   }
+  undo_.MadeHere(change);
   return ReadAgain(texts::ChangedStatus(change));
 }
 
@@ -237,8 +243,11 @@ MonsterOutcome MonsterSession::Undo(const server_tables::WaitNotice& on_wait) {
     const server_tables::Refusal& facts = refused.refusal();
     if (facts.kind == RefusalKind::LastChangeOverwritten &&
         facts.actual_name == facts.expected_name) {
-      return {false, false, texts::RestoreOverwrittenQuestion(facts),
-              server_tables::OverwrittenChange{facts.position, facts.code_now}, {}};
+      return {false,
+              false,
+              texts::RestoreOverwrittenQuestion(facts),
+              server_tables::OverwrittenChange{facts.position, facts.code_now},
+              {}};
     }
     return Refused(facts);
   }
@@ -262,10 +271,10 @@ MonsterOutcome MonsterSession::Refused(const server_tables::Refusal& refusal) {
 }
 
 void MonsterSession::UpdateCanUndo() {
-  try {
-    can_undo_ = opened_ && !server_tables::JournalChanges(opened_->table.file).empty();
-  } catch (const TableRefused&) {
-    can_undo_ = true;  // the undo says what is wrong with the journal
+  if (opened_) {
+    undo_.Read(opened_->table.file);
+  } else {
+    undo_.Clear();
   }
 }
 

@@ -24,6 +24,7 @@
 #include "browser/tables/code_change.h"
 #include "browser/tables/monster_roster.h"
 #include "browser/tables/table_stamp.h"
+#include "browser/tables/undo_state.h"
 #include "server_tables/server_table.h"
 
 namespace pelorin::browser {
@@ -99,6 +100,10 @@ class MonsterSession {
   bool ChangedOnDisk() const;
   // The outcome that says so and offers to read the table again.
   MonsterOutcome ChangedOnDiskOutcome() const;
+  // Reads the table again, keeping the selection, when another program changed it on disk;
+  // the outcome says so. None when it is unchanged (or cannot be read now: the next write
+  // explains why).
+  std::optional<MonsterOutcome> ReloadIfChanged();
   // Writes the change when the table on disk is still the one read, then reads it again.
   // `on_wait` is called before the write waits for another write to the same table (at most
   // server_tables::kWaitForAnotherWrite), so that the window can say so before it blocks.
@@ -106,7 +111,10 @@ class MonsterSession {
                        const server_tables::WaitNotice& on_wait = {});
   // True when the table's journal holds a change to undo (or cannot be read, which the undo
   // then explains).
-  bool CanUndo() const { return can_undo_; }
+  bool CanUndo() const { return undo_.can_undo(); }
+  // The change an undo would revert, and whether this window made it (the undo button's
+  // tooltip and its confirmation say so).
+  const UndoState& undo() const { return undo_; }
   MonsterOutcome Undo(const server_tables::WaitNotice& on_wait = {});
   // The answer yes to an undo's restore_offer: the change's old code put back over what the
   // other program wrote, while the record still holds that.
@@ -139,7 +147,7 @@ class MonsterSession {
   bool missing_only_ = false;
   std::vector<std::size_t> shown_;
   std::optional<std::int64_t> selected_position_;
-  bool can_undo_ = false;
+  UndoState undo_;
 };
 
 // The picture selected in the grid, as a place of the Data folder; none when none is.

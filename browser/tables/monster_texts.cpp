@@ -296,6 +296,25 @@ std::string WaitingForAnotherWriteText(const std::filesystem::path& table, Table
          std::to_string(server_tables::kWaitForAnotherWrite.count()) + " 秒）…";
 }
 
+std::string ReloadedAfterChangeText(const std::filesystem::path& table, TableSubject subject) {
+  return Table(table, subject) + " 已被其他程序修改，已重新读取";
+}
+
+std::string UndoTip(const server_tables::FieldChange& change) {
+  return "撤销：" + change.name + " " + ValueText(change.old_code) + " → " +
+         ValueText(change.new_code);
+}
+
+std::string ConfirmUndoText(const server_tables::FieldChange& change, bool made_here) {
+  const SubjectWords words = WordsOf(change.subject);
+  std::string text = "把" + Monster(change.name, change.position) + "的" +
+                     std::string(words.value) + "由 " + ValueText(change.new_code) + " 恢复为 " +
+                     ValueText(change.old_code) + "？\n撤销前会先备份整个" +
+                     std::string(words.table) + "。";
+  if (!made_here) text += "\n这次修改不是在此窗口中做的（来自命令行或另一个窗口）。";
+  return text;
+}
+
 std::string ChangedStatus(const server_tables::FieldChange& change) {
   const SubjectWords words = WordsOf(change.subject);
   return "已将" + Monster(change.name, change.position) + "的" + std::string(words.value) + "由 " +

@@ -110,6 +110,17 @@ std::string ChangedOnDiskText(
     const std::filesystem::path& table,
     server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
 
+// The status line after the window read its table again because another program changed it:
+// "怪物表 Monster.DB 已被其他程序修改，已重新读取".
+std::string ReloadedAfterChangeText(
+    const std::filesystem::path& table,
+    server_tables::TableSubject subject = server_tables::TableSubject::Monsters);
+// The undo button's tooltip: what it reverts, "撤销：鹿 161 → 170" (the change as it was made).
+std::string UndoTip(const server_tables::FieldChange& change);
+// The question before an undo: which record goes back to what, and, for a change this window
+// did not make, that it was made elsewhere (the command line, another window).
+std::string ConfirmUndoText(const server_tables::FieldChange& change, bool made_here);
+
 // The status line after a change and after an undo: what changed, where the backup is, and
 // that the server must reload its table (of the change's subject).
 std::string ChangedStatus(const server_tables::FieldChange& change);
