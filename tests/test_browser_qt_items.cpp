@@ -247,12 +247,48 @@ class BrowserQtItemsTest : public QObject {
     QCOMPARE(pane()->picturesStrip()->usersLabel()->text(), QString("使用此图片的物品：屠龙"));
 
     QVERIFY(pane()->undoButton()->isEnabled());
+    QCOMPARE(pane()->undoButton()->toolTip(), QString("撤销：屠龙 5 → 12"));
     QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+    QMessageBox* question = pane()->messageBox();
+    QVERIFY(question != nullptr);
+    QCOMPARE(question->text(),
+             QString("把「屠龙」（第 3 条）的外观由 12 恢复为 5？\n撤销前会先备份整个物品表。"));
+    QTest::mouseClick(question->defaultButton(), Qt::LeftButton);  // 取消: nothing written
+    QCoreApplication::processEvents();
+    QCOMPARE(ReadBytes(Paradox()), expected);
+    QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+    for (QAbstractButton* button : pane()->messageBox()->buttons()) {
+      if (button->text() == "撤销") QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
     QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
     QCOMPARE(Cell(2, ItemListModel::kLooks), QString("5"));
     QVERIFY2(pane()->lastMessage().startsWith("已撤销：「屠龙」（第 3 条）的外观由 12 恢复为 5。"),
              qPrintable(pane()->lastMessage()));
     QVERIFY(!pane()->undoButton()->isEnabled());
+  }
+
+  // Another program (here the library, as the command line would) changes the table: the
+  // window's next look at the disk reads it again and keeps the chosen item, but not while a
+  // message box is open over it.
+  void aTableChangedOnDiskIsReadAgain() {
+    ClickItem("屠龙");
+    server_tables::SetValueRequest elsewhere;
+    elsewhere.position = 1;
+    elsewhere.code = 7;
+    server_tables::SetFieldValue(Paradox(), server_tables::TableSubject::Items, elsewhere);
+    std::ofstream(folder_ / "broken.DB") << "not a table";
+    Drop(folder_ / "broken.DB");  // a refusal: its box stays open
+    QVERIFY(pane()->messageBox());
+    window_->CheckTablesOnDisk();
+    QCOMPARE(Cell(0, ItemListModel::kLooks), QString("1"));
+    pane()->messageBox()->close();
+    QCoreApplication::processEvents();
+    window_->CheckTablesOnDisk();
+    QCOMPARE(Cell(0, ItemListModel::kLooks), QString("7"));
+    QCOMPARE(pane()->lastMessage(), QString("物品表 StdItems.DB 已被其他程序修改，已重新读取"));
+    QCOMPARE(pane()->list()->currentIndex().row(), 2);  // 屠龙 still chosen
+    QCOMPARE(pane()->undoButton()->toolTip(), QString("撤销：木剑 1 → 7"));
   }
 
   void aMonsterTableDroppedOnTheItemsIsRefusedInChinese() {

@@ -157,6 +157,25 @@ class BrowserQtMonstersTest : public QObject {
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window_.get(), &drop);
   }
+  // Clicks the open message box's button named `button`.
+  void AnswerBox(const QString& button) {
+    QMessageBox* box = pane()->messageBox();
+    QVERIFY(box != nullptr);
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* offered : box->buttons()) {
+      if (offered->text() == button) chosen = offered;
+    }
+    QVERIFY2(chosen != nullptr, qPrintable(button));
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  // Clicks "撤销" and answers its question with `button` ("撤销" or "取消").
+  void UndoAnswering(const QString& button) {
+    QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+    QVERIFY(pane()->messageBox() != nullptr);
+    QCOMPARE(pane()->messageBox()->windowTitle(), QString("撤销"));
+    AnswerBox(button);
+  }
   void CloseMessageBox() {
     if (QMessageBox* box = pane()->messageBox()) box->close();
     QCoreApplication::processEvents();
@@ -303,7 +322,15 @@ class BrowserQtMonstersTest : public QObject {
     QVERIFY(!pane()->setCodeButton()->isEnabled());
 
     QVERIFY(pane()->undoButton()->isEnabled());
+    // The button names the change; it asks first, and "取消" writes nothing.
+    QCOMPARE(pane()->undoButton()->toolTip(), QString("撤销：骷髅 176 → 172"));
     QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+    QCOMPARE(
+        pane()->messageBox()->text(),
+        QString("把「骷髅」（第 4 条）的外观代码由 172 恢复为 176？\n撤销前会先备份整个怪物表。"));
+    AnswerBox("取消");
+    QCOMPARE(ReadBytes(Paradox()), expected);
+    UndoAnswering("撤销");
     QCOMPARE(ReadBytes(Paradox()), paradox_bytes_);
     QCOMPARE(Cell(3, MonsterListModel::kCode), QString("176"));
     QVERIFY(pane()->lastMessage().startsWith(
@@ -333,6 +360,8 @@ class BrowserQtMonstersTest : public QObject {
       QVERIFY(other.taken());
       other.ReleaseWhen([&] { return waiting_said.load(); }, std::chrono::seconds(5));
       QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+      said.clear();  // the question
+      AnswerBox("撤销");
     }
     QVERIFY(waiting_said);
     QCOMPARE(said.size(), 2);
@@ -380,7 +409,7 @@ class BrowserQtMonstersTest : public QObject {
         "怪物表 Monster.DB 中「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序"
         "改为 99。\n仍要恢复为 176 吗？（会先备份整个怪物表，其中保留 99）";
     const auto answer = [&](const QString& button) {
-      QTest::mouseClick(pane()->undoButton(), Qt::LeftButton);
+      UndoAnswering("撤销");
       QMessageBox* box = pane()->messageBox();
       QVERIFY(box != nullptr);
       QCOMPARE(box->text(), question);

@@ -173,6 +173,24 @@ void ItemPane::SetLooksOfSelectedItem() {
 }
 
 void ItemPane::UndoLastChange() {
+  const std::optional<server_tables::FieldChange>& last = session_.undo().last();
+  if (!last) {
+    Undo();  // a journal that cannot be read: the undo says why
+    return;
+  }
+  const QString question = Q(texts::ConfirmUndoText(*last, session_.undo().last_made_here()));
+  ShowMessage(question);
+  message_box_ = OpenUndoQuestion(window(), question, Q(texts::kUndoButton), [this] { Undo(); });
+}
+
+void ItemPane::CheckDisk() {
+  if (const std::optional<ItemOutcome> reloaded = session_.ReloadIfChanged()) {
+    ShowOutcome(*reloaded);
+    Refresh();
+  }
+}
+
+void ItemPane::Undo() {
   const ItemOutcome outcome = session_.Undo([this] { SayWaiting(); });
   if (outcome.restore_offer) {
     AskToRestore(outcome);
@@ -185,10 +203,11 @@ void ItemPane::UndoLastChange() {
 void ItemPane::AskToRestore(const ItemOutcome& question) {
   ShowMessage(Q(question.text));
   const server_tables::OverwrittenChange agreed = *question.restore_offer;
-  message_box_ = OpenRestoreQuestion(window(), Q(question.text), [this, agreed] {
-    ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
-    Refresh();
-  });
+  message_box_ =
+      OpenUndoQuestion(window(), Q(question.text), Q(texts::kRestoreAnywayButton), [this, agreed] {
+        ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
+        Refresh();
+      });
 }
 
 void ItemPane::SayWaiting() {
@@ -267,6 +286,8 @@ void ItemPane::UpdateButtons() {
   set_looks_->setEnabled(reason == nullptr);
   set_looks_->setToolTip(reason ? Q(texts::NoLooksProposalText(*reason)) : QString());
   undo_->setEnabled(session_.CanUndo());
+  const std::optional<server_tables::FieldChange>& last = session_.undo().last();
+  undo_->setToolTip(last ? Q(texts::UndoTip(*last)) : QString());
 }
 
 }  // namespace pelorin::browser::qt

@@ -36,7 +36,11 @@ class ItemPane : public QWidget {
   void ReloadTable();
   // "设为此物品的外观": the confirmation, then the write.
   void SetLooksOfSelectedItem();
+  // "撤销": asks first, naming the change and whether this window made it, then undoes.
   void UndoLastChange();
+  // Reads the table again when another program changed it on disk (the window asks every few
+  // seconds while nothing is open over it).
+  void CheckDisk();
 
   // What the window tells the pane: the folder's archives or the selected picture changed.
   void ArchivesChanged();
@@ -64,6 +68,7 @@ class ItemPane : public QWidget {
  private:
   void OnRowChosen(const QModelIndex& current);
   void ShowOutcome(const ItemOutcome& outcome);
+  void Undo();
   void AskToRestore(const ItemOutcome& question);
   void SayWaiting();
   void ShowMessage(const QString& text);

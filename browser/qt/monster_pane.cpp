@@ -160,6 +160,24 @@ void MonsterPane::SetCodeOfSelectedMonster() {
 }
 
 void MonsterPane::UndoLastChange() {
+  const std::optional<server_tables::FieldChange>& last = session_.undo().last();
+  if (!last) {
+    Undo();  // a journal that cannot be read: the undo says why
+    return;
+  }
+  const QString question = Q(texts::ConfirmUndoText(*last, session_.undo().last_made_here()));
+  ShowMessage(question);
+  message_box_ = OpenUndoQuestion(window(), question, Q(texts::kUndoButton), [this] { Undo(); });
+}
+
+void MonsterPane::CheckDisk() {
+  if (const std::optional<MonsterOutcome> reloaded = session_.ReloadIfChanged()) {
+    ShowOutcome(*reloaded);
+    Refresh();
+  }
+}
+
+void MonsterPane::Undo() {
   const MonsterOutcome outcome = session_.Undo([this] { SayWaiting(); });
   if (outcome.restore_offer) {
     AskToRestore(outcome);
@@ -172,10 +190,11 @@ void MonsterPane::UndoLastChange() {
 void MonsterPane::AskToRestore(const MonsterOutcome& question) {
   ShowMessage(Q(question.text));
   const server_tables::OverwrittenChange agreed = *question.restore_offer;
-  message_box_ = OpenRestoreQuestion(window(), Q(question.text), [this, agreed] {
-    ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
-    Refresh();
-  });
+  message_box_ =
+      OpenUndoQuestion(window(), Q(question.text), Q(texts::kRestoreAnywayButton), [this, agreed] {
+        ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
+        Refresh();
+      });
 }
 
 void MonsterPane::SayWaiting() {
@@ -265,6 +284,8 @@ void MonsterPane::UpdateButtons() {
   set_code_->setEnabled(reason == nullptr);
   set_code_->setToolTip(reason ? Q(texts::NoProposalText(*reason)) : QString());
   undo_->setEnabled(session_.CanUndo());
+  const std::optional<server_tables::FieldChange>& last = session_.undo().last();
+  undo_->setToolTip(last ? Q(texts::UndoTip(*last)) : QString());
 }
 
 }  // namespace pelorin::browser::qt

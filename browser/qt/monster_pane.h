@@ -35,7 +35,11 @@ class MonsterPane : public QWidget {
   void ReloadTable();
   // "设为此怪物的外观": the confirmation, then the write.
   void SetCodeOfSelectedMonster();
+  // "撤销": asks first, naming the change and whether this window made it, then undoes.
   void UndoLastChange();
+  // Reads the table again when another program changed it on disk (the window asks every few
+  // seconds while nothing is open over it).
+  void CheckDisk();
   // A mistake on the command line (a --monsters without its table).
   void ShowCommandLineProblem(const std::string& text) { ShowProblem(Q(text), false); }
 
@@ -70,6 +74,7 @@ class MonsterPane : public QWidget {
   void ShowOutcome(const MonsterOutcome& outcome);
   // Asks whether to put back the old code of a change another program overwrote; restores on
   // yes, writes nothing on no.
+  void Undo();
   void AskToRestore(const MonsterOutcome& question);
   // Says on the status line, painted at once, that a write waits for another one to end.
   void SayWaiting();

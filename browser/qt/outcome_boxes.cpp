@@ -28,14 +28,14 @@ QMessageBox* OpenProblemBox(QWidget* window, const QString& text, const QString&
   return box;
 }
 
-QMessageBox* OpenRestoreQuestion(QWidget* window, const QString& text,
-                                 std::function<void()> on_restore) {
+QMessageBox* OpenUndoQuestion(QWidget* window, const QString& text, const QString& yes,
+                              std::function<void()> on_yes) {
   auto* box = new QMessageBox(QMessageBox::Question, Q(texts::kUndoButton), text,
                               QMessageBox::NoButton, window);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  QPushButton* restore = box->addButton(Q(texts::kRestoreAnywayButton), QMessageBox::AcceptRole);
+  QPushButton* agreed = box->addButton(yes, QMessageBox::AcceptRole);
   box->setDefaultButton(box->addButton(Q(texts::kCancelButton), QMessageBox::RejectRole));
-  QObject::connect(restore, &QPushButton::clicked, box, std::move(on_restore));
+  QObject::connect(agreed, &QPushButton::clicked, box, std::move(on_yes));
   box->open();
   return box;
 }

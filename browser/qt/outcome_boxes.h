@@ -16,9 +16,8 @@ namespace pelorin::browser::qt {
 QMessageBox* OpenProblemBox(QWidget* window, const QString& text, const QString& details,
                             const QString& reload_question, std::function<void()> on_reload);
 
-// The question of an undo whose change was overwritten: "仍要恢复" calls `on_restore`; cancel,
-// the default, writes nothing.
-QMessageBox* OpenRestoreQuestion(QWidget* window, const QString& text,
-                                 std::function<void()> on_restore);
+// A question titled "撤销": `yes` calls `on_yes`; "取消", the default, does nothing.
+QMessageBox* OpenUndoQuestion(QWidget* window, const QString& text, const QString& yes,
+                              std::function<void()> on_yes);
 
 }  // namespace pelorin::browser::qt

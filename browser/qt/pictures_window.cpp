@@ -36,6 +36,7 @@ namespace pelorin::browser::qt {
 namespace {
 
 constexpr int kStatusMilliseconds = 4000;
+constexpr int kDiskWatchMilliseconds = 2000;
 constexpr const char* kArchiveFilePatterns =
     " (*.wil *.wix *.wzl *.wzx *.wis *.WIL *.WIX *.WZL *.WZX *.WIS)";
 constexpr int kTableFileRole = Qt::UserRole + 1;
@@ -142,6 +143,11 @@ PicturesWindow::PicturesWindow(SettingsStore& settings, BrowserOptions options, 
           [this, zoom] { SavePictureZoom(settings_, zoom->currentData().toInt()); });
   connect(pane_, &PicturePane::speedChanged, this,
           [this](int frames_per_second) { SaveFramesPerSecond(settings_, frames_per_second); });
+
+  // Tables another program changes (the command line, a server's own tool) are read again,
+  // every few seconds, while nothing is open over the window.
+  connect(&disk_watch_, &QTimer::timeout, this, &PicturesWindow::CheckTablesOnDisk);
+  disk_watch_.start(kDiskWatchMilliseconds);
 
   TableChanged();
   SelectionChanged();
@@ -361,6 +367,15 @@ void PicturesWindow::AskForExportFile() {
   const QString file = QFileDialog::getSaveFileName(this, Q(texts::kExportTitle), suggested,
                                                     Q(texts::kPngFileKind) + " (*.png)");
   if (!file.isEmpty()) ExportShownPicture(PathOf(file));
+}
+
+void PicturesWindow::CheckTablesOnDisk() {
+  if (QApplication::activeModalWidget() != nullptr || monsters_->messageBox() != nullptr ||
+      items_->messageBox() != nullptr) {
+    return;
+  }
+  monsters_->CheckDisk();
+  items_->CheckDisk();
 }
 
 void PicturesWindow::ShowItems(bool items) {

@@ -61,6 +61,8 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QTabBar* subjectTabs() const { return subject_tabs_; }
   bool showingItems() const { return model_->archive_set() == ArchiveSet::Items; }
   void ShowItems(bool items);
+  // Reads a table that another program changed on disk again (the window's timer calls it).
+  void CheckTablesOnDisk();
   const QString& lastProblem() const { return last_problem_; }
 
   // BrowserView
@@ -120,6 +122,7 @@ class PicturesWindow : public QMainWindow, public BrowserView {
   QLabel* archives_heading_ = nullptr;
   QStackedWidget* tables_ = nullptr;
   QTimer animation_;
+  QTimer disk_watch_;
   std::optional<std::int64_t> shown_frame_;  // a frame of the run other than the selection
   QString last_problem_;
   std::optional<QString> start_status_;  // a note from the start, shown once a folder opened

@@ -80,7 +80,15 @@ cmp -s "$backup" "$server/original.DB" || fail "the backup is not the table as i
 [ -f "$table.pelorin-journal" ] || fail "no journal beside the table"
 ok "屠龙's Looks set to 12 through the confirmation, with a backup of the table as it was"
 
+# 撤销 asks first; its default answer is 取消, which writes nothing.
 xdotool mousemove --window "$window" "${undo_button[@]}" click 1
+sleep 1
+xdotool key Return
+sleep 1
+cmp -s "$table" "$server/original.DB" && fail "撤销 wrote before it was agreed to"
+xdotool mousemove --window "$window" "${undo_button[@]}" click 1
+sleep 1
+xdotool key shift+Tab space
 sleep 1
 cmp -s "$table" "$server/original.DB" || fail "撤销 did not put the table back as it was"
 kill -0 "$pid" || fail "the program ended"
