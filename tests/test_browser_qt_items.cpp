@@ -159,13 +159,17 @@ class BrowserQtItemsTest : public QObject {
     ClickHeader(ItemListModel::kPosition);
     QCOMPARE(Names().front(), QString("木剑"));
 
+    QCOMPARE(pane()->countLabel()->text(), QString("显示 7 / 7"));
     QTest::mouseClick(pane()->missingOnlyButton(), Qt::LeftButton);
     QCOMPARE(Names(), QStringList({"斗笠", "戒指", "项链"}));
+    QCOMPARE(pane()->countLabel()->text(), QString("显示 3 / 7"));
     QTest::mouseClick(pane()->missingOnlyButton(), Qt::LeftButton);
     pane()->filterBox()->setText("#5");
     QCOMPARE(Names(), QStringList({"屠龙", "布衣"}));
     pane()->filterBox()->setText("木");
     QCOMPARE(Names(), QStringList({"木剑"}));
+    pane()->filterBox()->setText("龙王");
+    QCOMPARE(pane()->countLabel()->text(), QString("没有符合筛选条件的物品（共 7 个）"));
     pane()->filterBox()->clear();
 
     // Back to the monsters: their archives and list again.

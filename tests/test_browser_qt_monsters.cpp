@@ -242,13 +242,17 @@ class BrowserQtMonstersTest : public QObject {
     QCOMPARE(Names(), QStringList({"骷髅", "骷髅战将"}));
     pane()->filterBox()->setText("#10");
     QCOMPARE(Names(), QStringList({"鸡", "鹿"}));
+    QCOMPARE(pane()->countLabel()->text(), QString("显示 2 / 10"));
     pane()->filterBox()->setText("＃17");
     QCOMPARE(Names(), QStringList());
+    QCOMPARE(pane()->countLabel()->text(), QString("没有符合筛选条件的怪物（共 10 个）"));
     pane()->filterBox()->clear();
     QTest::mouseClick(pane()->missingOnlyButton(), Qt::LeftButton);
     QCOMPARE(Names(), QStringList({"骷髅战将", "僵尸", "牛魔王", "钳虫"}));
+    QVERIFY(pane()->missingOnlyButton()->isChecked());  // the button shows that it is on
     QTest::mouseClick(pane()->missingOnlyButton(), Qt::LeftButton);
     QCOMPARE(Names().size(), 10);
+    QCOMPARE(pane()->countLabel()->text(), QString("显示 10 / 10"));
   }
 
   void aMonsterLeadsToItsPicturesAndAPictureToItsMonsters() {

@@ -34,6 +34,7 @@ ItemPane::ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent
       open_(new QPushButton(Q(texts::kOpenItemTableButton))),
       filter_(new QLineEdit),
       missing_only_(new QPushButton(Q(texts::kItemsMissingOnlyButton))),
+      count_(new QLabel),
       list_(new QTableView),
       set_looks_(new QPushButton(Q(texts::kSetLooksButton))),
       undo_(new QPushButton(Q(texts::kUndoButton))),
@@ -45,6 +46,8 @@ ItemPane::ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent
   filter_->setPlaceholderText(Q(texts::kItemFilterPlaceholder));
   EnableClearButtonOnFirstUse(filter_);
   missing_only_->setCheckable(true);
+  open_->setToolTip(Q(texts::kOpenItemTableTip));
+  count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   hint_->setWordWrap(true);
 
   list_->setHorizontalHeader(new PlainHeaderView(Qt::Horizontal, list_));
@@ -75,7 +78,7 @@ ItemPane::ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent
           });
 
   for (QWidget* yielding : std::initializer_list<QWidget*>{table_label_, open_, missing_only_,
-                                                           set_looks_, undo_, hint_}) {
+                                                           count_, set_looks_, undo_, hint_}) {
     yielding->setSizePolicy(QSizePolicy::Ignored, yielding->sizePolicy().verticalPolicy());
   }
   filter_->setMinimumWidth(40);
@@ -89,7 +92,10 @@ ItemPane::ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(heading);
   layout->addWidget(filter_);
-  layout->addWidget(missing_only_);
+  auto* shown = new QHBoxLayout;
+  shown->addWidget(missing_only_, 3);
+  shown->addWidget(count_, 2);
+  layout->addLayout(shown);
   layout->addWidget(hint_);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
@@ -265,6 +271,9 @@ void ItemPane::Refresh() {
   SelectListRow();
   refreshing_ = false;
   hint_->setVisible(!session_.is_open());
+  count_->setText(session_.is_open() ? Q(texts::ShownCountText(session_.shown().size(),
+                                                               session_.rows().size(), "物品"))
+                                     : QString());
   PictureSelectionChanged();
 }
 
@@ -284,7 +293,7 @@ void ItemPane::UpdateButtons() {
   const auto proposed = session_.Propose(SelectedLooks(model_));
   const NoLooksProposal* reason = std::get_if<NoLooksProposal>(&proposed);
   set_looks_->setEnabled(reason == nullptr);
-  set_looks_->setToolTip(reason ? Q(texts::NoLooksProposalText(*reason)) : QString());
+  set_looks_->setToolTip(reason ? Q(texts::NoLooksProposalText(*reason)) : Q(texts::kSetLooksTip));
   undo_->setEnabled(session_.CanUndo());
   const std::optional<server_tables::FieldChange>& last = session_.undo().last();
   undo_->setToolTip(last ? Q(texts::UndoTip(*last)) : QString());

@@ -59,6 +59,8 @@ class ItemPane : public QWidget {
   QPushButton* setLooksButton() const { return set_looks_; }
   QPushButton* undoButton() const { return undo_; }
   QLabel* tableLabel() const { return table_label_; }
+  // "显示 339 / 426", or that nothing matches the filter.
+  QLabel* countLabel() const { return count_; }
   const QString& lastMessage() const { return last_message_; }
   QMessageBox* messageBox() const { return message_box_; }
 
@@ -86,6 +88,7 @@ class ItemPane : public QWidget {
   QPushButton* open_;
   QLineEdit* filter_;
   QPushButton* missing_only_;
+  QLabel* count_;
   QTableView* list_;
   QPushButton* set_looks_;
   QPushButton* undo_;

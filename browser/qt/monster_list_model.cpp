@@ -75,6 +75,9 @@ QVariant MonsterListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MonsterListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == kCode) {
+    return Q(texts::kCodeColumnTip);  // what the yellow mark of a shared code means
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
     case kPosition:

@@ -34,6 +34,7 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
       open_(new QPushButton(Q(texts::kOpenMonsterTableButton))),
       filter_(new QLineEdit),
       missing_only_(new QPushButton(Q(texts::kMissingOnlyButton))),
+      count_(new QLabel),
       list_(new QTableView),
       set_code_(new QPushButton(Q(texts::kSetCodeButton))),
       undo_(new QPushButton(Q(texts::kUndoButton))),
@@ -45,6 +46,8 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   filter_->setPlaceholderText(Q(texts::kMonsterFilterPlaceholder));
   EnableClearButtonOnFirstUse(filter_);
   missing_only_->setCheckable(true);
+  open_->setToolTip(Q(texts::kOpenMonsterTableTip));
+  count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   hint_->setWordWrap(true);
 
   list_->setHorizontalHeader(new PlainHeaderView(Qt::Horizontal, list_));
@@ -64,8 +67,8 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
 
   // The pane may be narrower than its texts (a small screen, a large scale): the buttons and
   // the table's name give way rather than widen the window.
-  for (QWidget* yielding : std::initializer_list<QWidget*>{table_label_, open_, missing_only_,
-                                                           set_code_, undo_, hint_, wearers_}) {
+  for (QWidget* yielding : std::initializer_list<QWidget*>{
+           table_label_, open_, missing_only_, count_, set_code_, undo_, hint_, wearers_}) {
     yielding->setSizePolicy(QSizePolicy::Ignored, yielding->sizePolicy().verticalPolicy());
   }
   filter_->setMinimumWidth(40);
@@ -79,7 +82,10 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(heading);
   layout->addWidget(filter_);
-  layout->addWidget(missing_only_);
+  auto* shown = new QHBoxLayout;
+  shown->addWidget(missing_only_, 3);
+  shown->addWidget(count_, 2);
+  layout->addLayout(shown);
   layout->addWidget(hint_);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
@@ -263,6 +269,9 @@ void MonsterPane::Refresh() {
   SelectListRow();
   refreshing_ = false;
   hint_->setVisible(!session_.is_open());
+  count_->setText(session_.is_open() ? Q(texts::ShownCountText(session_.shown().size(),
+                                                               session_.rows().size(), "怪物"))
+                                     : QString());
   PictureSelectionChanged();
 }
 
@@ -282,7 +291,7 @@ void MonsterPane::UpdateButtons() {
   const auto proposed = session_.Propose(SelectedPicture(model_));
   const NoProposal* reason = std::get_if<NoProposal>(&proposed);
   set_code_->setEnabled(reason == nullptr);
-  set_code_->setToolTip(reason ? Q(texts::NoProposalText(*reason)) : QString());
+  set_code_->setToolTip(reason ? Q(texts::NoProposalText(*reason)) : Q(texts::kSetCodeTip));
   undo_->setEnabled(session_.CanUndo());
   const std::optional<server_tables::FieldChange>& last = session_.undo().last();
   undo_->setToolTip(last ? Q(texts::UndoTip(*last)) : QString());

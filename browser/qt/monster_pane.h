@@ -61,6 +61,8 @@ class MonsterPane : public QWidget {
   QPushButton* setCodeButton() const { return set_code_; }
   QPushButton* undoButton() const { return undo_; }
   QLabel* tableLabel() const { return table_label_; }
+  // "显示 339 / 426", or that nothing matches the filter.
+  QLabel* countLabel() const { return count_; }
   // The last text shown on the status line or in a message box.
   const QString& lastMessage() const { return last_message_; }
   // The message box shown last, while it is open.
@@ -94,6 +96,7 @@ class MonsterPane : public QWidget {
   QPushButton* open_;
   QLineEdit* filter_;
   QPushButton* missing_only_;
+  QLabel* count_;
   QTableView* list_;
   QPushButton* set_code_;
   QPushButton* undo_;

@@ -173,9 +173,11 @@ QWidget* PicturesWindow::BuildTopBar() {
   go_to_ = new QLineEdit;
   go_to_->setPlaceholderText(Q(texts::kGoToPlaceholder));
   go_to_->setMaximumWidth(180);
+  go_to_->setToolTip(Q(texts::kGoToPlaceholder));
   auto* go = new QPushButton(Q(texts::kGoToButton));
   connect(go_to_, &QLineEdit::returnPressed, this, &PicturesWindow::OnGoTo);
   go_to_->installEventFilter(this);
+  go->setToolTip(Q(texts::kGoToPlaceholder));
   connect(go, &QPushButton::clicked, this, &PicturesWindow::OnGoTo);
 
   row->addWidget(open);

@@ -24,6 +24,10 @@ inline constexpr std::string_view kLooksColumn = "外观";
 inline constexpr std::string_view kItemFilterPlaceholder = "名称的一部分，或 # 加外观";
 inline constexpr std::string_view kItemsMissingOnlyButton = "只看没有图片的物品";
 inline constexpr std::string_view kSetLooksButton = "设为此物品的外观";
+inline constexpr std::string_view kOpenItemTableTip =
+    "打开服务器的物品表：Paradox 的 StdItems.DB，或含 StdItems 表的 SQLite 数据库";
+inline constexpr std::string_view kSetLooksTip =
+    "把所选物品的外观（Looks）改为所选图片的序号（先确认，并先备份整个物品表）";
 inline constexpr std::string_view kNoItemUsesPicture = "没有物品使用此图片";
 inline constexpr std::string_view kItemsOfPicturePrefix = "使用此图片的物品：";
 // Over the picture's index in the item view, and why a picture of another archive has none.

@@ -41,6 +41,13 @@ std::string ValueText(std::optional<std::int64_t> value) {
 
 }  // namespace
 
+std::string ShownCountText(std::size_t shown, std::size_t total, std::string_view noun) {
+  if (shown == 0 && total > 0) {
+    return "没有符合筛选条件的" + std::string(noun) + "（共 " + std::to_string(total) + " 个）";
+  }
+  return "显示 " + std::to_string(shown) + " / " + std::to_string(total);
+}
+
 std::string JoinNames(const std::vector<std::string>& names, std::size_t most) {
   std::string joined;
   const std::size_t shown = names.size() > most ? most : names.size();

@@ -28,6 +28,12 @@ inline constexpr std::string_view kMissingOnlyButton = "只看没有图片的怪
 inline constexpr std::string_view kNullCode = "NULL";
 inline constexpr std::string_view kPictureMissing = "没有这张图片";
 inline constexpr std::string_view kSetCodeButton = "设为此怪物的外观";
+// Tooltips of the monster list's controls.
+inline constexpr std::string_view kOpenMonsterTableTip =
+    "打开服务器的怪物表：Paradox 的 Monster.DB，或含 Monster 表的 SQLite 数据库";
+inline constexpr std::string_view kSetCodeTip =
+    "把所选怪物的外观代码改为所选图片的代码（先确认，并先备份整个怪物表）";
+inline constexpr std::string_view kCodeColumnTip = "外观代码；黄色底表示另有怪物使用同一代码";
 inline constexpr std::string_view kUndoButton = "撤销";
 inline constexpr std::string_view kReloadTableButton = "重新读取";
 inline constexpr std::string_view kNoMonsterUsesPicture = "没有怪物使用此外观";
@@ -54,6 +60,10 @@ inline constexpr std::string_view kPicturesUsage =
 std::string UnknownOptionText(std::string_view option);
 // "一次只能打开一个文件夹或图库：已打开 Data，未打开 Other"
 std::string SecondPathText(std::string_view opened, std::string_view ignored);
+
+// Over a filtered list: "显示 339 / 426", or that nothing matches the filter
+// ("没有符合筛选条件的怪物（共 426 个）"); `noun` is "怪物" or "物品".
+std::string ShownCountText(std::size_t shown, std::size_t total, std::string_view noun);
 
 // Names in a list: "鸡、鹿、羊"; past `most` names, "… 等 12 个".
 inline constexpr std::size_t kMostNamesShown = 10;
