@@ -6,14 +6,9 @@
 #include "browser/pictures/go_to.h"
 #include "browser/tables/monster_texts.h"
 #include "browser/texts/texts.h"
-#include "server_tables/refusal.h"
 
 namespace pelorin::browser {
 namespace {
-
-using server_tables::RefusalKind;
-using server_tables::TableRefused;
-using server_tables::TableSubject;
 
 // The longest side of an item's small picture in the list, in pixels.
 constexpr int kItemIconSide = kMonsterIconSide;
@@ -21,36 +16,20 @@ constexpr int kItemIconSide = kMonsterIconSide;
 }  // namespace
 
 ItemOutcome ItemSession::Open(const std::filesystem::path& file) {
-  try {
-    opened_ = OpenStampedTable(file, TableSubject::Items);
-  } catch (const TableRefused& refused) {
-    return RefusalOutcome(refused.refusal(), TableSubject::Items, false);
-  }
-  selected_position_.reset();
-  UpdateCanUndo();
-  Rebuild();
-  return {true, false, texts::TableOpenedStatus(opened_->table), {}, {}};
+  const std::uint64_t before = table_.generation();
+  ItemOutcome outcome = table_.Open(file);
+  if (table_.generation() != before) selected_position_.reset();
+  return AfterRead(std::move(outcome));
 }
 
-ItemOutcome ItemSession::Reload() {
-  if (!opened_) return {};
-  return ReadAgain(texts::TableOpenedStatus(opened_->table));
+ItemOutcome ItemSession::Reload() { return AfterRead(table_.Reload()); }
+
+ItemOutcome ItemSession::AfterRead(ItemOutcome outcome) {
+  if (table_.generation() != built_generation_) Rebuild();
+  return outcome;
 }
 
-ItemOutcome ItemSession::ReadAgain(std::string done_text) {
-  try {
-    opened_ = OpenStampedTable(opened_->table.file, TableSubject::Items);
-  } catch (const TableRefused& refused) {
-    return RefusalOutcome(refused.refusal(), TableSubject::Items, false);
-  }
-  UpdateCanUndo();
-  Rebuild();
-  return {true, false, std::move(done_text), {}, {}};
-}
-
-std::filesystem::path ItemSession::file() const {
-  return opened_ ? opened_->table.file : std::filesystem::path();
-}
+std::filesystem::path ItemSession::file() const { return table_.file(); }
 
 void ItemSession::SetArchives(const std::vector<ArchiveListEntry>& archives) {
   std::map<ItemArchive, ArchiveHandle> next;
@@ -99,10 +78,11 @@ SlotFact ItemSession::Look(ItemArchive which, std::int64_t index) {
 }
 
 void ItemSession::Rebuild() {
-  if (!opened_) {
+  built_generation_ = table_.generation();
+  if (!table_.is_open()) {
     rows_.clear();
   } else {
-    rows_ = BuildItemRoster(opened_->table.records, [this](ItemArchive which, std::int64_t index) {
+    rows_ = BuildItemRoster(table_.table()->records, [this](ItemArchive which, std::int64_t index) {
       return Look(which, index);
     });
   }
@@ -183,93 +163,37 @@ std::vector<std::string> ItemSession::ItemsUsing(std::int64_t index) const {
 
 std::variant<LooksChangeProposal, NoLooksProposal> ItemSession::Propose(
     std::optional<std::int64_t> index) {
-  const std::int64_t highest = opened_ ? opened_->table.highest_code : 0;
+  const std::int64_t highest = table_.is_open() ? table_.table()->highest_code : 0;
   return ProposeLooks(selected(), index, highest,
                       [this](ItemArchive which, std::int64_t at) { return Look(which, at); });
 }
 
-bool ItemSession::ChangedOnDisk() const {
-  if (!opened_) return false;
-  const TableStamp now = StampTable(opened_->table.file);
-  return now.table && ChangedSince(opened_->stamp, now);
-}
+bool ItemSession::ChangedOnDisk() const { return table_.ChangedOnDisk(); }
 
-ItemOutcome ItemSession::ChangedOnDiskOutcome() const {
-  return {false, true, texts::ChangedOnDiskText(file(), TableSubject::Items), {}, {}};
-}
+ItemOutcome ItemSession::ChangedOnDiskOutcome() const { return table_.ChangedOnDiskOutcome(); }
 
 std::optional<ItemOutcome> ItemSession::ReloadIfChanged() {
-  if (!ChangedOnDisk()) return std::nullopt;
-  return ReadAgain(texts::ReloadedAfterChangeText(file(), TableSubject::Items));
+  std::optional<ItemOutcome> outcome = table_.ReloadIfChanged();
+  if (outcome) AfterRead({});
+  return outcome;
 }
 
 ItemOutcome ItemSession::Apply(const LooksChangeProposal& proposal,
                                const server_tables::WaitNotice& on_wait) {
-  if (!opened_) return {};
-  if (ChangedOnDisk()) return ChangedOnDiskOutcome();
   server_tables::SetValueRequest request;
   request.position = proposal.position;
   request.code = proposal.new_looks;
   request.expected_name = proposal.name;
-  server_tables::FieldChange change;
-  try {
-    change =
-        server_tables::SetFieldValue(opened_->table.file, TableSubject::Items, request, on_wait);
-  } catch (const TableRefused& refused) {
-    // A change made whose journal line failed is on disk all the same: show it.
-    if (refused.refusal().kind == RefusalKind::JournalFailed) {
-      ReadAgain({});
-      return RefusalOutcome(refused.refusal(), TableSubject::Items, false);
-    }
-    return Refused(refused.refusal());
-  }
-  undo_.MadeHere(change);
-  return ReadAgain(texts::ChangedStatus(change));
+  return AfterRead(table_.Write(request, on_wait));
 }
 
 ItemOutcome ItemSession::Undo(const server_tables::WaitNotice& on_wait) {
-  if (!opened_) return {};
-  if (ChangedOnDisk()) return ChangedOnDiskOutcome();
-  server_tables::FieldChange change;
-  try {
-    change = server_tables::UndoLastChange(opened_->table.file, on_wait);
-  } catch (const TableRefused& refused) {
-    const server_tables::Refusal& facts = refused.refusal();
-    if (facts.kind == RefusalKind::LastChangeOverwritten &&
-        facts.actual_name == facts.expected_name) {
-      return {false,
-              false,
-              texts::RestoreOverwrittenQuestion(facts, TableSubject::Items),
-              server_tables::OverwrittenChange{facts.position, facts.code_now},
-              {}};
-    }
-    return Refused(facts);
-  }
-  return ReadAgain(texts::UndoneStatus(change));
+  return AfterRead(table_.Undo(on_wait));
 }
 
 ItemOutcome ItemSession::RestoreOverwritten(const server_tables::OverwrittenChange& agreed,
                                             const server_tables::WaitNotice& on_wait) {
-  if (!opened_) return {};
-  server_tables::FieldChange change;
-  try {
-    change = server_tables::RestoreOverwrittenChange(opened_->table.file, agreed, on_wait);
-  } catch (const TableRefused& refused) {
-    return Refused(refused.refusal());
-  }
-  return ReadAgain(texts::UndoneStatus(change));
-}
-
-ItemOutcome ItemSession::Refused(const server_tables::Refusal& refusal) const {
-  return RefusalOutcome(refusal, TableSubject::Items);
-}
-
-void ItemSession::UpdateCanUndo() {
-  if (opened_) {
-    undo_.Read(opened_->table.file);
-  } else {
-    undo_.Clear();
-  }
+  return AfterRead(table_.RestoreOverwritten(agreed, on_wait));
 }
 
 namespace {

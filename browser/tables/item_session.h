@@ -23,14 +23,14 @@
 #include "browser/pictures/thumbnail.h"
 #include "browser/tables/item_roster.h"
 #include "browser/tables/monster_session.h"
-#include "browser/tables/table_stamp.h"
-#include "browser/tables/undo_state.h"
+#include "browser/tables/table_on_disk.h"
+#include "browser/tables/table_outcome.h"
 #include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 
 // What came of opening, reading again, changing or undoing, as for the monster table.
-using ItemOutcome = MonsterOutcome;
+using ItemOutcome = TableOutcome;
 
 class ItemSession {
  public:
@@ -38,7 +38,7 @@ class ItemSession {
   ItemOutcome Open(const std::filesystem::path& file);
   // Reads the open table again, keeping the selected item.
   ItemOutcome Reload();
-  bool is_open() const { return opened_.has_value(); }
+  bool is_open() const { return table_.is_open(); }
   std::filesystem::path file() const;
 
   // The item archives of the open Data folder (the list's entries with `item` set; others are
@@ -84,10 +84,10 @@ class ItemSession {
   // Writes the change when the table on disk is still the one read, then reads it again.
   ItemOutcome Apply(const LooksChangeProposal& proposal,
                     const server_tables::WaitNotice& on_wait = {});
-  bool CanUndo() const { return undo_.can_undo(); }
+  bool CanUndo() const { return table_.undo().can_undo(); }
   // The change an undo would revert, and whether this window made it (the undo button's
   // tooltip and its confirmation say so).
-  const UndoState& undo() const { return undo_; }
+  const UndoState& undo() const { return table_.undo(); }
   // Undoes the journal's last change (in a database holding both tables, that may be one of
   // the monster table: the status line says which).
   ItemOutcome Undo(const server_tables::WaitNotice& on_wait = {});
@@ -105,11 +105,11 @@ class ItemSession {
   SlotFact Look(ItemArchive archive, std::int64_t index);
   void Rebuild();
   void Refilter();
-  ItemOutcome ReadAgain(std::string done_text);
-  ItemOutcome Refused(const server_tables::Refusal& refusal) const;
-  void UpdateCanUndo();
+  // Builds the rows again when the table was read again meanwhile.
+  ItemOutcome AfterRead(ItemOutcome outcome);
 
-  std::optional<StampedTable> opened_;
+  TableOnDisk table_{server_tables::TableSubject::Items};
+  std::uint64_t built_generation_ = 0;
   std::map<ItemArchive, ArchiveHandle> archives_;
   std::map<std::int64_t, std::shared_ptr<const Thumbnail>> icons_;  // bag pictures by Looks
   std::vector<ItemRow> rows_;
@@ -119,7 +119,6 @@ class ItemSession {
   bool sort_descending_ = false;
   std::vector<std::size_t> shown_;
   std::optional<std::int64_t> selected_position_;
-  UndoState undo_;
 };
 
 // The Looks the picture selected in the grid stands for: its index, while the grid shows one of

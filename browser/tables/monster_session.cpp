@@ -6,65 +6,28 @@
 #include "browser/pictures/go_to.h"
 #include "browser/tables/monster_texts.h"
 #include "browser/texts/texts.h"
-#include "server_tables/refusal.h"
 
 namespace pelorin::browser {
-namespace {
-
-using server_tables::RefusalKind;
-using server_tables::TableRefused;
-
-// Refusals after which the table shown is no longer the one on disk.
-bool CallsForReload(RefusalKind kind) {
-  return kind == RefusalKind::ChangedMeanwhile || kind == RefusalKind::NameDiffers;
-}
-
-}  // namespace
-
-MonsterOutcome RefusalOutcome(const server_tables::Refusal& refusal,
-                              server_tables::TableSubject subject, bool offer_reload) {
-  MonsterOutcome outcome;
-  outcome.offer_reload = offer_reload && CallsForReload(refusal.kind);
-  outcome.text = texts::RefusalText(refusal, subject);
-  outcome.details = texts::RefusalDetails(refusal);
-  return outcome;
-}
 
 MonsterSession::MonsterSession() : code_table_(DefaultTableChoice().table) {
   code_table_name_ = DefaultTableChoice().name;
 }
 
 MonsterOutcome MonsterSession::Open(const std::filesystem::path& file) {
-  try {
-    opened_ = OpenStampedTable(file);
-  } catch (const TableRefused& refused) {
-    return RefusalOutcome(refused.refusal(), server_tables::TableSubject::Monsters, false);
-  }
-  selected_position_.reset();
-  UpdateCanUndo();
-  Rebuild();
-  return {true, false, texts::TableOpenedStatus(opened_->table), {}, {}};
+  const std::uint64_t before = table_.generation();
+  MonsterOutcome outcome = table_.Open(file);
+  if (table_.generation() != before) selected_position_.reset();
+  return AfterRead(std::move(outcome));
 }
 
-MonsterOutcome MonsterSession::Reload() {
-  if (!opened_) return {};
-  return ReadAgain(texts::TableOpenedStatus(opened_->table));
+MonsterOutcome MonsterSession::Reload() { return AfterRead(table_.Reload()); }
+
+MonsterOutcome MonsterSession::AfterRead(MonsterOutcome outcome) {
+  if (table_.generation() != built_generation_) Rebuild();
+  return outcome;
 }
 
-MonsterOutcome MonsterSession::ReadAgain(std::string done_text) {
-  try {
-    opened_ = OpenStampedTable(opened_->table.file);
-  } catch (const TableRefused& refused) {
-    return RefusalOutcome(refused.refusal(), server_tables::TableSubject::Monsters, false);
-  }
-  UpdateCanUndo();
-  Rebuild();
-  return {true, false, std::move(done_text), {}, {}};
-}
-
-std::filesystem::path MonsterSession::file() const {
-  return opened_ ? opened_->table.file : std::filesystem::path();
-}
+std::filesystem::path MonsterSession::file() const { return table_.file(); }
 
 void MonsterSession::SetArchives(const std::vector<ArchiveListEntry>& archives) {
   std::map<int, ArchiveHandle> next;
@@ -126,10 +89,11 @@ SlotFact MonsterSession::Look(int archive, std::int64_t index) {
 }
 
 void MonsterSession::Rebuild() {
-  if (!opened_) {
+  built_generation_ = table_.generation();
+  if (!table_.is_open()) {
     rows_.clear();
   } else {
-    rows_ = BuildRoster(opened_->table.records, code_table_,
+    rows_ = BuildRoster(table_.table()->records, code_table_,
                         [this](int archive, std::int64_t index) { return Look(archive, index); });
   }
   Refilter();
@@ -188,94 +152,39 @@ std::vector<std::string> MonsterSession::WearersOf(PicturePlace picture) const {
 
 std::variant<CodeChangeProposal, NoProposal> MonsterSession::Propose(
     std::optional<PicturePlace> picture) const {
-  const std::int64_t highest = opened_ ? opened_->table.highest_code : 0;
+  const server_tables::ServerTable* open = table_.table();
+  const std::int64_t highest = open ? open->highest_code : 0;
   auto proposal = ProposeCodeChange(selected(), picture, code_table_, code_table_name_, highest);
-  if (auto* change = std::get_if<CodeChangeProposal>(&proposal); change && opened_) {
-    change->open_elsewhere_unseen = opened_->table.open_elsewhere_unseen;
+  if (auto* change = std::get_if<CodeChangeProposal>(&proposal); change && open) {
+    change->open_elsewhere_unseen = open->open_elsewhere_unseen;
   }
   return proposal;
 }
 
-bool MonsterSession::ChangedOnDisk() const {
-  if (!opened_) return false;
-  const TableStamp now = StampTable(opened_->table.file);
-  // A table that cannot be read now (held by a server that shares nothing, or gone) is not
-  // called changed: the write says why it cannot read it.
-  return now.table && ChangedSince(opened_->stamp, now);
-}
+bool MonsterSession::ChangedOnDisk() const { return table_.ChangedOnDisk(); }
 
 MonsterOutcome MonsterSession::ChangedOnDiskOutcome() const {
-  return {false, true, texts::ChangedOnDiskText(file()), {}, {}};
+  return table_.ChangedOnDiskOutcome();
 }
 
 std::optional<MonsterOutcome> MonsterSession::ReloadIfChanged() {
-  if (!ChangedOnDisk()) return std::nullopt;
-  return ReadAgain(texts::ReloadedAfterChangeText(file(), server_tables::TableSubject::Monsters));
+  std::optional<MonsterOutcome> outcome = table_.ReloadIfChanged();
+  if (outcome) AfterRead({});
+  return outcome;
 }
 
 MonsterOutcome MonsterSession::Apply(const CodeChangeProposal& proposal,
                                      const server_tables::WaitNotice& on_wait) {
-  if (!opened_) return {};
-  if (ChangedOnDisk()) return ChangedOnDiskOutcome();
-  const std::filesystem::path file = opened_->table.file;
-  server_tables::FieldChange change;
-  try {
-    change = server_tables::SetFieldValue(file, RequestOf(proposal), on_wait);
-  } catch (const TableRefused& refused) {
-    // A change made whose journal line failed is on disk all the same: show it.
-    if (refused.refusal().kind == RefusalKind::JournalFailed) {
-      ReadAgain({});
-      return RefusalOutcome(refused.refusal(), server_tables::TableSubject::Monsters, false);
-    }
-    return Refused(refused.refusal());
-  }
-  undo_.MadeHere(change);
-  return ReadAgain(texts::ChangedStatus(change));
+  return AfterRead(table_.Write(RequestOf(proposal), on_wait));
 }
 
 MonsterOutcome MonsterSession::Undo(const server_tables::WaitNotice& on_wait) {
-  if (!opened_) return {};
-  if (ChangedOnDisk()) return ChangedOnDiskOutcome();
-  server_tables::FieldChange change;
-  try {
-    change = server_tables::UndoLastChange(opened_->table.file, on_wait);
-  } catch (const TableRefused& refused) {
-    const server_tables::Refusal& facts = refused.refusal();
-    if (facts.kind == RefusalKind::LastChangeOverwritten &&
-        facts.actual_name == facts.expected_name) {
-      return {false,
-              false,
-              texts::RestoreOverwrittenQuestion(facts),
-              server_tables::OverwrittenChange{facts.position, facts.code_now},
-              {}};
-    }
-    return Refused(facts);
-  }
-  return ReadAgain(texts::UndoneStatus(change));
+  return AfterRead(table_.Undo(on_wait));
 }
 
 MonsterOutcome MonsterSession::RestoreOverwritten(const server_tables::OverwrittenChange& agreed,
                                                   const server_tables::WaitNotice& on_wait) {
-  if (!opened_) return {};
-  server_tables::FieldChange change;
-  try {
-    change = server_tables::RestoreOverwrittenChange(opened_->table.file, agreed, on_wait);
-  } catch (const TableRefused& refused) {
-    return Refused(refused.refusal());
-  }
-  return ReadAgain(texts::UndoneStatus(change));
-}
-
-MonsterOutcome MonsterSession::Refused(const server_tables::Refusal& refusal) {
-  return RefusalOutcome(refusal, server_tables::TableSubject::Monsters);
-}
-
-void MonsterSession::UpdateCanUndo() {
-  if (opened_) {
-    undo_.Read(opened_->table.file);
-  } else {
-    undo_.Clear();
-  }
+  return AfterRead(table_.RestoreOverwritten(agreed, on_wait));
 }
 
 std::optional<PicturePlace> SelectedPicture(const BrowserModel& model) {

@@ -23,33 +23,14 @@
 #include "browser/pictures/thumbnail.h"
 #include "browser/tables/code_change.h"
 #include "browser/tables/monster_roster.h"
-#include "browser/tables/table_stamp.h"
-#include "browser/tables/undo_state.h"
+#include "browser/tables/table_on_disk.h"
+#include "browser/tables/table_outcome.h"
 #include "server_tables/server_table.h"
 
 namespace pelorin::browser {
 
 // The longest side of a monster's small picture in the list, in pixels.
 inline constexpr int kMonsterIconSide = 40;
-
-// What came of opening, reading again, changing or undoing: `done` with the status line's
-// text, or not with one Chinese sentence saying why. `offer_reload` when the table on disk is no
-// longer the one shown, so that the window offers to read it again.
-// `restore_offer` when an undo found its change overwritten by another program: `text` is then
-// the question whether to put the old code back all the same (MonsterSession::RestoreOverwritten).
-struct MonsterOutcome {
-  bool done = false;
-  bool offer_reload = false;
-  std::string text;
-  std::optional<server_tables::OverwrittenChange> restore_offer;
-  std::string details;  // a refusal's own English line, for a detail the user can open
-};
-
-// The outcome of a refusal of the table of `subject`: its Chinese sentence, its details, and
-// whether the table shown is no longer the one on disk (which the window offers to read again).
-// `offer_reload` false where the table was not read in the first place.
-MonsterOutcome RefusalOutcome(const server_tables::Refusal& refusal,
-                              server_tables::TableSubject subject, bool offer_reload = true);
 
 class MonsterSession {
  public:
@@ -60,7 +41,7 @@ class MonsterSession {
   MonsterOutcome Open(const std::filesystem::path& file);
   // Reads the open table again, keeping the selected monster.
   MonsterOutcome Reload();
-  bool is_open() const { return opened_.has_value(); }
+  bool is_open() const { return table_.is_open(); }
   // The open table's file; empty when none is open.
   std::filesystem::path file() const;
 
@@ -111,10 +92,10 @@ class MonsterSession {
                        const server_tables::WaitNotice& on_wait = {});
   // True when the table's journal holds a change to undo (or cannot be read, which the undo
   // then explains).
-  bool CanUndo() const { return undo_.can_undo(); }
+  bool CanUndo() const { return table_.undo().can_undo(); }
   // The change an undo would revert, and whether this window made it (the undo button's
   // tooltip and its confirmation say so).
-  const UndoState& undo() const { return undo_; }
+  const UndoState& undo() const { return table_.undo(); }
   MonsterOutcome Undo(const server_tables::WaitNotice& on_wait = {});
   // The answer yes to an undo's restore_offer: the change's old code put back over what the
   // other program wrote, while the record still holds that.
@@ -132,12 +113,11 @@ class MonsterSession {
   SlotFact Look(int archive, std::int64_t index);
   void Rebuild();
   void Refilter();
-  MonsterOutcome ReadAgain(std::string done_text);
-  // The outcome of a write the library refused.
-  MonsterOutcome Refused(const server_tables::Refusal& refusal);
-  void UpdateCanUndo();
+  // Builds the rows again when the table was read again meanwhile.
+  MonsterOutcome AfterRead(MonsterOutcome outcome);
 
-  std::optional<StampedTable> opened_;
+  TableOnDisk table_{server_tables::TableSubject::Monsters};
+  std::uint64_t built_generation_ = 0;
   archive::CodeTable code_table_;
   std::string code_table_name_;
   std::map<int, ArchiveHandle> archives_;
@@ -147,7 +127,6 @@ class MonsterSession {
   bool missing_only_ = false;
   std::vector<std::size_t> shown_;
   std::optional<std::int64_t> selected_position_;
-  UndoState undo_;
 };
 
 // The picture selected in the grid, as a place of the Data folder; none when none is.
