@@ -38,7 +38,10 @@ ItemPane::ItemPane(BrowserModel& model, SettingsStore& settings, QWidget* parent
       list_(new QTableView),
       set_looks_(new QPushButton(Q(texts::kSetLooksButton))),
       undo_(new QPushButton(Q(texts::kUndoButton))),
-      strip_(new ItemPicturesStrip) {
+      strip_(new ItemPicturesStrip),
+      actions_(session_, {this, [this](const QString& text) { emit statusMessage(text); },
+                          [this] { Refresh(); }, Q(texts::kItemReloadQuestion),
+                          server_tables::TableSubject::Items}) {
   auto* heading = new QHBoxLayout;
   heading->addWidget(new QLabel(Q(texts::kItemsSwitch)));
   heading->addWidget(table_label_, 1);
@@ -132,7 +135,7 @@ bool ItemPane::OpenTable(const std::filesystem::path& file) {
     table_label_->setText(QPath(file.filename()));
     table_label_->setToolTip(QPath(file));
   }
-  ShowOutcome(outcome);
+  actions_.ShowOutcome(outcome);
   Refresh();
   return outcome.done;
 }
@@ -146,19 +149,16 @@ void ItemPane::AskForTable() {
   if (!file.isEmpty()) OpenTable(PathOf(file));
 }
 
-void ItemPane::ReloadTable() {
-  ShowOutcome(session_.Reload());
-  Refresh();
-}
+void ItemPane::ReloadTable() { actions_.Reload(); }
 
 void ItemPane::SetLooksOfSelectedItem() {
   const auto proposed = session_.Propose(SelectedLooks(model_));
   if (const NoLooksProposal* reason = std::get_if<NoLooksProposal>(&proposed)) {
-    ShowMessage(Q(texts::NoLooksProposalText(*reason)));
+    actions_.ShowMessage(Q(texts::NoLooksProposalText(*reason)));
     return;
   }
   if (session_.ChangedOnDisk()) {
-    ShowOutcome(session_.ChangedOnDiskOutcome());
+    actions_.ShowOutcome(session_.ChangedOnDiskOutcome());
     return;
   }
   const LooksChangeProposal& proposal = std::get<LooksChangeProposal>(proposed);
@@ -174,53 +174,13 @@ void ItemPane::SetLooksOfSelectedItem() {
   }
   LooksChangeDialog confirm(proposal, old_pictures, new_pictures, window());
   if (confirm.exec() != QDialog::Accepted) return;
-  ShowOutcome(session_.Apply(proposal, [this] { SayWaiting(); }));
+  actions_.ShowOutcome(session_.Apply(proposal, actions_.OnWait()));
   Refresh();
 }
 
-void ItemPane::UndoLastChange() {
-  const std::optional<server_tables::FieldChange>& last = session_.undo().last();
-  if (!last) {
-    Undo();  // a journal that cannot be read: the undo says why
-    return;
-  }
-  const QString question = Q(texts::ConfirmUndoText(*last, session_.undo().last_made_here()));
-  ShowMessage(question);
-  message_box_ = OpenUndoQuestion(window(), question, Q(texts::kUndoButton), [this] { Undo(); });
-}
+void ItemPane::UndoLastChange() { actions_.AskAndUndo(); }
 
-void ItemPane::CheckDisk() {
-  if (const std::optional<ItemOutcome> reloaded = session_.ReloadIfChanged()) {
-    ShowOutcome(*reloaded);
-    Refresh();
-  }
-}
-
-void ItemPane::Undo() {
-  const ItemOutcome outcome = session_.Undo([this] { SayWaiting(); });
-  if (outcome.restore_offer) {
-    AskToRestore(outcome);
-  } else {
-    ShowOutcome(outcome);
-  }
-  Refresh();
-}
-
-void ItemPane::AskToRestore(const ItemOutcome& question) {
-  ShowMessage(Q(question.text));
-  const server_tables::OverwrittenChange agreed = *question.restore_offer;
-  message_box_ =
-      OpenUndoQuestion(window(), Q(question.text), Q(texts::kRestoreAnywayButton), [this, agreed] {
-        ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
-        Refresh();
-      });
-}
-
-void ItemPane::SayWaiting() {
-  ShowMessage(
-      Q(texts::WaitingForAnotherWriteText(session_.file(), server_tables::TableSubject::Items)));
-  window()->repaint();
-}
+void ItemPane::CheckDisk() { actions_.CheckDisk(); }
 
 void ItemPane::ArchivesChanged() {
   const std::vector<ItemRow> before = session_.rows();
@@ -239,30 +199,9 @@ void ItemPane::OnRowChosen(const QModelIndex& current) {
   session_.Select(row ? std::optional<std::int64_t>(row->position) : std::nullopt);
   if (row != nullptr) {
     if (row->looks) ShowLooks(model_, *row->looks);
-    ShowMessage(Q(texts::ChosenItemStatus(*row)));
+    actions_.ShowMessage(Q(texts::ChosenItemStatus(*row)));
   }
   UpdateButtons();
-}
-
-void ItemPane::ShowOutcome(const ItemOutcome& outcome) {
-  if (outcome.text.empty()) return;
-  if (outcome.done) {
-    ShowMessage(Q(outcome.text));
-  } else {
-    ShowProblem(Q(outcome.text), outcome.offer_reload, Q(outcome.details));
-  }
-}
-
-void ItemPane::ShowMessage(const QString& text) {
-  last_message_ = text;
-  emit statusMessage(text);
-}
-
-void ItemPane::ShowProblem(const QString& text, bool offer_reload, const QString& details) {
-  ShowMessage(text);
-  message_box_ = OpenProblemBox(
-      window(), text, details, Q(texts::kItemReloadQuestion),
-      offer_reload ? std::function<void()>([this] { ReloadTable(); }) : std::function<void()>());
 }
 
 void ItemPane::Refresh() {

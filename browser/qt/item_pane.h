@@ -18,6 +18,7 @@
 #include "browser/model/browser_model.h"
 #include "browser/qt/item_list_model.h"
 #include "browser/qt/item_pictures_strip.h"
+#include "browser/qt/table_pane_actions.h"
 #include "browser/state/remembered_state.h"
 #include "browser/tables/item_session.h"
 
@@ -61,20 +62,14 @@ class ItemPane : public QWidget {
   QLabel* tableLabel() const { return table_label_; }
   // "显示 339 / 426", or that nothing matches the filter.
   QLabel* countLabel() const { return count_; }
-  const QString& lastMessage() const { return last_message_; }
-  QMessageBox* messageBox() const { return message_box_; }
+  const QString& lastMessage() const { return actions_.last_message(); }
+  QMessageBox* messageBox() const { return actions_.message_box(); }
 
  signals:
   void statusMessage(const QString& text);
 
  private:
   void OnRowChosen(const QModelIndex& current);
-  void ShowOutcome(const ItemOutcome& outcome);
-  void Undo();
-  void AskToRestore(const ItemOutcome& question);
-  void SayWaiting();
-  void ShowMessage(const QString& text);
-  void ShowProblem(const QString& text, bool offer_reload, const QString& details = {});
   void Refresh();
   void SelectListRow();
   void UpdateButtons();
@@ -93,8 +88,7 @@ class ItemPane : public QWidget {
   QPushButton* set_looks_;
   QPushButton* undo_;
   ItemPicturesStrip* strip_;
-  QString last_message_;
-  QPointer<QMessageBox> message_box_;
+  TablePaneActions<ItemSession> actions_;
   bool refreshing_ = false;
 };
 

@@ -38,7 +38,10 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
       list_(new QTableView),
       set_code_(new QPushButton(Q(texts::kSetCodeButton))),
       undo_(new QPushButton(Q(texts::kUndoButton))),
-      wearers_(new QLabel) {
+      wearers_(new QLabel),
+      actions_(session_, {this, [this](const QString& text) { emit statusMessage(text); },
+                          [this] { Refresh(); }, Q(texts::kReloadQuestion),
+                          server_tables::TableSubject::Monsters}) {
   auto* heading = new QHBoxLayout;
   heading->addWidget(new QLabel(Q(texts::kMonstersHeading)));
   heading->addWidget(table_label_, 1);
@@ -122,7 +125,7 @@ bool MonsterPane::OpenTable(const std::filesystem::path& file) {
     table_label_->setText(QPath(file.filename()));
     table_label_->setToolTip(QPath(file));
   }
-  ShowOutcome(outcome);
+  actions_.ShowOutcome(outcome);
   Refresh();
   return outcome.done;
 }
@@ -137,20 +140,17 @@ void MonsterPane::AskForTable() {
   if (!file.isEmpty()) OpenTable(PathOf(file));
 }
 
-void MonsterPane::ReloadTable() {
-  ShowOutcome(session_.Reload());
-  Refresh();
-}
+void MonsterPane::ReloadTable() { actions_.Reload(); }
 
 void MonsterPane::SetCodeOfSelectedMonster() {
   const auto proposed = session_.Propose(SelectedPicture(model_));
   if (const NoProposal* reason = std::get_if<NoProposal>(&proposed)) {
-    ShowMessage(Q(texts::NoProposalText(*reason)));
+    actions_.ShowMessage(Q(texts::NoProposalText(*reason)));
     return;
   }
   // A table the server changed meanwhile is read again before anything is proposed on it.
   if (session_.ChangedOnDisk()) {
-    ShowOutcome(session_.ChangedOnDiskOutcome());
+    actions_.ShowOutcome(session_.ChangedOnDiskOutcome());
     return;
   }
   const CodeChangeProposal& proposal = std::get<CodeChangeProposal>(proposed);
@@ -161,53 +161,13 @@ void MonsterPane::SetCodeOfSelectedMonster() {
   CodeChangeDialog confirm(proposal, old_picture, session_.Picture(proposal.new_picture, 0),
                            window());
   if (confirm.exec() != QDialog::Accepted) return;
-  ShowOutcome(session_.Apply(proposal, [this] { SayWaiting(); }));
+  actions_.ShowOutcome(session_.Apply(proposal, actions_.OnWait()));
   Refresh();
 }
 
-void MonsterPane::UndoLastChange() {
-  const std::optional<server_tables::FieldChange>& last = session_.undo().last();
-  if (!last) {
-    Undo();  // a journal that cannot be read: the undo says why
-    return;
-  }
-  const QString question = Q(texts::ConfirmUndoText(*last, session_.undo().last_made_here()));
-  ShowMessage(question);
-  message_box_ = OpenUndoQuestion(window(), question, Q(texts::kUndoButton), [this] { Undo(); });
-}
+void MonsterPane::UndoLastChange() { actions_.AskAndUndo(); }
 
-void MonsterPane::CheckDisk() {
-  if (const std::optional<MonsterOutcome> reloaded = session_.ReloadIfChanged()) {
-    ShowOutcome(*reloaded);
-    Refresh();
-  }
-}
-
-void MonsterPane::Undo() {
-  const MonsterOutcome outcome = session_.Undo([this] { SayWaiting(); });
-  if (outcome.restore_offer) {
-    AskToRestore(outcome);
-  } else {
-    ShowOutcome(outcome);
-  }
-  Refresh();
-}
-
-void MonsterPane::AskToRestore(const MonsterOutcome& question) {
-  ShowMessage(Q(question.text));
-  const server_tables::OverwrittenChange agreed = *question.restore_offer;
-  message_box_ =
-      OpenUndoQuestion(window(), Q(question.text), Q(texts::kRestoreAnywayButton), [this, agreed] {
-        ShowOutcome(session_.RestoreOverwritten(agreed, [this] { SayWaiting(); }));
-        Refresh();
-      });
-}
-
-void MonsterPane::SayWaiting() {
-  ShowMessage(Q(texts::WaitingForAnotherWriteText(session_.file())));
-  // The write blocks this thread until the other one ends: the status line is painted now.
-  window()->repaint();
-}
+void MonsterPane::CheckDisk() { actions_.CheckDisk(); }
 
 void MonsterPane::ArchivesChanged() {
   const std::vector<MonsterRow> before = session_.rows();
@@ -237,30 +197,9 @@ void MonsterPane::OnRowChosen(const QModelIndex& current) {
     if (row->picture && row->look != CodeLook::NoArchive && row->look != CodeLook::BeyondSlots) {
       ShowPlace(model_, *row->picture);
     }
-    ShowMessage(Q(texts::ChosenMonsterStatus(*row)));
+    actions_.ShowMessage(Q(texts::ChosenMonsterStatus(*row)));
   }
   UpdateButtons();
-}
-
-void MonsterPane::ShowOutcome(const MonsterOutcome& outcome) {
-  if (outcome.text.empty()) return;
-  if (outcome.done) {
-    ShowMessage(Q(outcome.text));
-  } else {
-    ShowProblem(Q(outcome.text), outcome.offer_reload, Q(outcome.details));
-  }
-}
-
-void MonsterPane::ShowMessage(const QString& text) {
-  last_message_ = text;
-  emit statusMessage(text);
-}
-
-void MonsterPane::ShowProblem(const QString& text, bool offer_reload, const QString& details) {
-  ShowMessage(text);
-  message_box_ = OpenProblemBox(
-      window(), text, details, Q(texts::kReloadQuestion),
-      offer_reload ? std::function<void()>([this] { ReloadTable(); }) : std::function<void()>());
 }
 
 void MonsterPane::Refresh() {

@@ -17,6 +17,7 @@
 #include "browser/model/browser_model.h"
 #include "browser/qt/monster_list_model.h"
 #include "browser/qt/qt_convert.h"
+#include "browser/qt/table_pane_actions.h"
 #include "browser/state/remembered_state.h"
 #include "browser/tables/monster_session.h"
 
@@ -41,7 +42,7 @@ class MonsterPane : public QWidget {
   // seconds while nothing is open over it).
   void CheckDisk();
   // A mistake on the command line (a --monsters without its table).
-  void ShowCommandLineProblem(const std::string& text) { ShowProblem(Q(text), false); }
+  void ShowCommandLineProblem(const std::string& text) { actions_.ShowProblem(Q(text), false); }
 
   // What the window tells the pane: the folder's archives, the code table or the selected
   // picture changed.
@@ -64,24 +65,15 @@ class MonsterPane : public QWidget {
   // "显示 339 / 426", or that nothing matches the filter.
   QLabel* countLabel() const { return count_; }
   // The last text shown on the status line or in a message box.
-  const QString& lastMessage() const { return last_message_; }
+  const QString& lastMessage() const { return actions_.last_message(); }
   // The message box shown last, while it is open.
-  QMessageBox* messageBox() const { return message_box_; }
+  QMessageBox* messageBox() const { return actions_.message_box(); }
 
  signals:
   void statusMessage(const QString& text);
 
  private:
   void OnRowChosen(const QModelIndex& current);
-  void ShowOutcome(const MonsterOutcome& outcome);
-  // Asks whether to put back the old code of a change another program overwrote; restores on
-  // yes, writes nothing on no.
-  void Undo();
-  void AskToRestore(const MonsterOutcome& question);
-  // Says on the status line, painted at once, that a write waits for another one to end.
-  void SayWaiting();
-  void ShowMessage(const QString& text);
-  void ShowProblem(const QString& text, bool offer_reload, const QString& details = {});
   // The list drawn again from the session, with its selection, and the buttons.
   void Refresh();
   void SelectListRow();
@@ -101,8 +93,7 @@ class MonsterPane : public QWidget {
   QPushButton* set_code_;
   QPushButton* undo_;
   QLabel* wearers_;
-  QString last_message_;
-  QPointer<QMessageBox> message_box_;
+  TablePaneActions<MonsterSession> actions_;
   bool refreshing_ = false;
 };
 

@@ -4,7 +4,8 @@
 
 namespace pelorin::browser::qt {
 
-QSettingsStore::QSettingsStore() : settings_(QStringLiteral("Pelorin"), QStringLiteral("pictures")) {}
+QSettingsStore::QSettingsStore()
+    : settings_(QStringLiteral("Pelorin"), QStringLiteral("pictures")) {}
 
 std::optional<std::string> QSettingsStore::Read(std::string_view key) const {
   const QVariant value = settings_.value(Q(key));
