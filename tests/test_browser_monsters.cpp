@@ -512,6 +512,33 @@ TEST(MonsterTexts, AWriteCutShortSaysWhatToPutBackInChinese) {
       "中删去最后一行的最后一栏（修改有效）或整行，未写入任何内容");
 }
 
+TEST(MonsterRoster, SortingByAColumnKeepsTheTableOrderAmongEqualsAndNullLast) {
+  const auto row = [](std::int64_t position, std::string name, std::optional<std::int64_t> code) {
+    MonsterRow made;
+    made.position = position;
+    made.name = std::move(name);
+    made.code = code;
+    return made;
+  };
+  const std::vector<MonsterRow> rows = {row(1, "鹿", 10), row(2, "Hen", std::nullopt),
+                                        row(3, "鸡", 176), row(4, "Ant", 10)};
+  struct Case {
+    MonsterColumn column;
+    bool descending;
+    std::vector<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {MonsterColumn::Code, false, {0, 3, 2, 1}},     {MonsterColumn::Code, true, {2, 0, 3, 1}},
+      {MonsterColumn::Name, false, {3, 1, 2, 0}},     {MonsterColumn::Position, true, {3, 2, 1, 0}},
+      {MonsterColumn::Position, false, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::size_t> shown = {3, 1, 0, 2};
+    SortMonsters(shown, rows, c.column, c.descending);
+    EXPECT_EQ(shown, c.expected) << static_cast<int>(c.column) << " " << c.descending;
+  }
+}
+
 TEST(MonsterTexts, TheUndoButtonNamesTheChangeAndItsQuestionWhoMadeIt) {
   server_tables::FieldChange change;
   change.position = 3;

@@ -4,6 +4,7 @@
 // the confirmation and undone, checked in the table's bytes and the backup; and every refusal
 // shown in one Chinese sentence with nothing written.
 #include <QApplication>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -253,6 +254,24 @@ class BrowserQtMonstersTest : public QObject {
     QTest::mouseClick(pane()->missingOnlyButton(), Qt::LeftButton);
     QCOMPARE(Names().size(), 10);
     QCOMPARE(pane()->countLabel()->text(), QString("显示 10 / 10"));
+  }
+
+  void aClickOnAColumnHeaderSortsTheList() {
+    QHeaderView* header = pane()->list()->horizontalHeader();
+    const auto click = [&](int column) {
+      const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    ClickMonster("骷髅");
+    click(MonsterListModel::kCode);
+    QCOMPARE(Names().front(), QString("稻草人"));  // code 0
+    QCOMPARE(Names().back(), QString("牛魔王"));   // NULL last
+    click(MonsterListModel::kCode);
+    QCOMPARE(Names().front(), QString("骷髅"));  // 176
+    QCOMPARE(Names().back(), QString("牛魔王"));
+    QCOMPARE(pane()->list()->currentIndex().row(), 0);  // the chosen monster stays chosen
+    click(MonsterListModel::kPosition);
+    QCOMPARE(Names().front(), QString("鸡"));
   }
 
   void aMonsterLeadsToItsPicturesAndAPictureToItsMonsters() {

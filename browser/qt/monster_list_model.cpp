@@ -17,7 +17,7 @@ const QColor kSharedCodeBack(0xFF, 0xF0, 0xB0);
 
 }  // namespace
 
-MonsterListModel::MonsterListModel(const MonsterSession& session, QObject* parent)
+MonsterListModel::MonsterListModel(MonsterSession& session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {}
 
 int MonsterListModel::rowCount(const QModelIndex& parent) const {
@@ -91,6 +91,16 @@ QVariant MonsterListModel::headerData(int section, Qt::Orientation orientation, 
     default:
       return {};
   }
+}
+
+void MonsterListModel::sort(int column, Qt::SortOrder order) {
+  if (column == kPicture) return;
+  const MonsterColumn by = column == kName   ? MonsterColumn::Name
+                           : column == kCode ? MonsterColumn::Code
+                                             : MonsterColumn::Position;
+  beginResetModel();
+  session_.SortBy(by, order == Qt::DescendingOrder);
+  endResetModel();
 }
 
 void MonsterListModel::Reset() {

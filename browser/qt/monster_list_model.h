@@ -13,11 +13,13 @@ class MonsterListModel : public QAbstractTableModel {
  public:
   enum Column { kPosition, kName, kCode, kPicture, kColumnCount };
 
-  explicit MonsterListModel(const MonsterSession& session, QObject* parent = nullptr);
+  explicit MonsterListModel(MonsterSession& session, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // The picture column keeps the order it has.
+  void sort(int column, Qt::SortOrder order) override;
 
   // The session's rows changed: every row is drawn again.
   void Reset();
@@ -25,7 +27,7 @@ class MonsterListModel : public QAbstractTableModel {
   const MonsterRow* RowAt(int row) const;
 
  private:
-  const MonsterSession& session_;
+  MonsterSession& session_;
 };
 
 }  // namespace pelorin::browser::qt

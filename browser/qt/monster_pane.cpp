@@ -67,6 +67,17 @@ MonsterPane::MonsterPane(BrowserModel& model, SettingsStore& settings, QWidget* 
   columns->resizeSection(MonsterListModel::kPosition, 44);
   columns->resizeSection(MonsterListModel::kCode, 52);
   columns->resizeSection(MonsterListModel::kPicture, 96);
+  // A click on a header sorts by that column (again: the other way round).
+  columns->setSectionsClickable(true);
+  columns->setSortIndicatorShown(true);
+  columns->setSortIndicator(MonsterListModel::kPosition, Qt::AscendingOrder);
+  connect(columns, &QHeaderView::sortIndicatorChanged, this,
+          [this](int column, Qt::SortOrder order) {
+            refreshing_ = true;
+            list_model_->sort(column, order);
+            SelectListRow();
+            refreshing_ = false;
+          });
 
   // The pane may be narrower than its texts (a small screen, a large scale): the buttons and
   // the table's name give way rather than widen the window.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/path_text.h"
+#include "browser/tables/row_order.h"
 
 namespace pelorin::browser {
 namespace {
@@ -79,18 +80,9 @@ ItemOrder OrderAfterHeaderClick(ItemOrder current, ItemColumn clicked) {
 
 void SortItems(std::vector<std::size_t>& shown, const std::vector<ItemRow>& rows, ItemColumn column,
                bool descending) {
-  const auto before = [&](std::size_t a, std::size_t b) {
-    const ItemRow& first = rows.at(descending ? b : a);
-    const ItemRow& second = rows.at(descending ? a : b);
-    if (column == ItemColumn::Name) return first.name < second.name;
-    const std::optional<std::int64_t> x = NumberOf(rows.at(a), column);
-    const std::optional<std::int64_t> y = NumberOf(rows.at(b), column);
-    if (!x || !y) return x.has_value() && !y.has_value();  // empty last, either way
-    return descending ? *y < *x : *x < *y;
-  };
-  // The table's order first, so that the stable sort keeps it among equal values.
-  std::sort(shown.begin(), shown.end());
-  std::stable_sort(shown.begin(), shown.end(), before);
+  SortShownRows(
+      shown, rows, column == ItemColumn::Name,
+      [column](const ItemRow& row) { return NumberOf(row, column); }, descending);
 }
 
 std::vector<std::size_t> ItemsOfPicture(const std::vector<ItemRow>& rows, std::int64_t index) {

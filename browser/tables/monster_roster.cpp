@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "browser/pictures/go_to.h"
+#include "browser/tables/row_order.h"
 
 namespace pelorin::browser {
 namespace {
@@ -82,6 +83,16 @@ std::optional<PicturePlace> PlaceOfCode(const archive::CodeTable& table,
   const std::optional<archive::PictureBlock> block = table.Forward(static_cast<int>(*code));
   if (!block) return std::nullopt;
   return PicturePlace{block->archive, block->first};
+}
+
+void SortMonsters(std::vector<std::size_t>& shown, const std::vector<MonsterRow>& rows,
+                  MonsterColumn column, bool descending) {
+  SortShownRows(
+      shown, rows, column == MonsterColumn::Name,
+      [column](const MonsterRow& row) {
+        return column == MonsterColumn::Code ? row.code : std::optional<std::int64_t>(row.position);
+      },
+      descending);
 }
 
 std::vector<MonsterRow> BuildRoster(const std::vector<server_tables::TableRecord>& records,

@@ -70,6 +70,13 @@ struct MonsterRow {
   friend bool operator==(const MonsterRow&, const MonsterRow&) = default;
 };
 
+// The list's columns a user sorts by.
+enum class MonsterColumn { Position, Name, Code };
+// `shown` (indices into `rows`) ordered by a column, ascending or descending; equal values keep
+// the table's order, and a NULL code comes last either way.
+void SortMonsters(std::vector<std::size_t>& shown, const std::vector<MonsterRow>& rows,
+                  MonsterColumn column, bool descending);
+
 // One row per record, in the table's order.
 std::vector<MonsterRow> BuildRoster(const std::vector<server_tables::TableRecord>& records,
                                     const archive::CodeTable& table, const SlotLookup& lookup);

@@ -109,8 +109,15 @@ void MonsterSession::SetMissingOnly(bool missing_only) {
   Refilter();
 }
 
+void MonsterSession::SortBy(MonsterColumn column, bool descending) {
+  sort_column_ = column;
+  sort_descending_ = descending;
+  Refilter();
+}
+
 void MonsterSession::Refilter() {
   shown_ = FilterRoster(rows_, filter_, missing_only_);
+  SortMonsters(shown_, rows_, sort_column_, sort_descending_);
   if (!selected_shown_row()) selected_position_.reset();
 }
 

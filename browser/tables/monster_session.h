@@ -56,6 +56,8 @@ class MonsterSession {
   void SetFilter(std::string_view utf8_text);
   void SetMissingOnly(bool missing_only);
   bool missing_only() const { return missing_only_; }
+  // The order by a column (the table's order at first).
+  void SortBy(MonsterColumn column, bool descending);
   const std::vector<std::size_t>& shown() const { return shown_; }
 
   // The selected monster, held by its position in the table, so that it stays selected when the
@@ -125,6 +127,8 @@ class MonsterSession {
   std::vector<MonsterRow> rows_;
   MonsterFilter filter_;
   bool missing_only_ = false;
+  MonsterColumn sort_column_ = MonsterColumn::Position;
+  bool sort_descending_ = false;
   std::vector<std::size_t> shown_;
   std::optional<std::int64_t> selected_position_;
 };
