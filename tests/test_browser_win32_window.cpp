@@ -86,13 +86,14 @@ struct AnsweredBox {
 // Waits (at most 30 seconds each) on another thread for the message boxes of `thread`, one
 // after the other, answers each with its answer (IDOK, IDCANCEL, IDYES, IDNO) and returns what
 // they said; fewer when one did not come. `before_answer` runs while each box is up.
-std::future<std::vector<AnsweredBox>> AnswerMessageBoxes(DWORD thread, std::vector<int> answers,
-                                                         std::function<void()> before_answer = {}) {
-  return std::async(std::launch::async, [thread, answers, before_answer] {
+std::future<std::vector<AnsweredBox>> AnswerMessageBoxes(
+    DWORD thread, std::vector<int> answers, std::function<void()> before_answer = {},
+    std::chrono::seconds wait = std::chrono::seconds(30)) {
+  return std::async(std::launch::async, [thread, answers, before_answer, wait] {
     std::vector<AnsweredBox> answered;
     HWND previous = nullptr;
     for (const int answer : answers) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      const auto give_up = std::chrono::steady_clock::now() + wait;
       HWND box = nullptr;
       while (box == nullptr && std::chrono::steady_clock::now() < give_up) {
         EnumThreadWindows(
@@ -637,6 +638,40 @@ TEST_F(BrowserWin32WindowTest, TheMonsterListKeepsUpWithTheDiskButNotBehindAMess
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Status(), "怪物表 Monster.DB 已被其他程序修改，已重新读取");
   EXPECT_EQ(ToolTipOf(pane, undo), "撤销：鹿 10 → 170");
+}
+
+// A table another program leaves unreadable is said once in a box; the next readings again
+// that fail the same way say so on the status line only.
+TEST_F(BrowserWin32WindowTest, AnUnreadableTableOnDiskIsSaidInABoxOnce) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path server = root_ / "Server";
+  std::filesystem::create_directories(server);
+  const std::filesystem::path table = server / "Monster.DB";
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(
+      table, paradox_writer::WriteTable(browser::testing::FixtureParadoxTable())));
+  PicturesWindow& window = Start(folder_);
+  ASSERT_TRUE(window.monsters().OpenTable(table));
+  const HWND list = GetDlgItem(Control(kMonsterPane), kMonsterList);
+
+  std::future<std::string> first = AnswerMessageBox(GetCurrentThreadId(), IDOK);
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, std::vector<std::uint8_t>(300, 0x5A)));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return first.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  const std::string refusal = first.get();
+  ASSERT_NE(refusal, "");
+  const std::string sentence = refusal.substr(0, refusal.find("\n\n"));
+  EXPECT_EQ(Status(), sentence);
+
+  // Several more ticks of the timer: no box.
+  std::future<std::vector<AnsweredBox>> more =
+      AnswerMessageBoxes(GetCurrentThreadId(), {IDOK}, {}, std::chrono::seconds(5));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return more.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(more.get().empty());
+  EXPECT_EQ(Status(), sentence);
+  EXPECT_EQ(ListItem(list, 1), "2 鹿 10");  // the table read last stays shown
 }
 
 // The same for the open item table, with the item view shown.

@@ -233,7 +233,7 @@ void ItemPane::KeepUpWithDisk() {
   if (writing_ || !session_.is_open()) return;
   if (const auto outcome = session_.ReloadIfChanged()) {
     Refresh();
-    ShowOutcome(*outcome);
+    ShowReloadAfterChange(Reporting(), *outcome, last_reload_refusal_);
   }
 }
 

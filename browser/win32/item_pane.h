@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/win32/window_class.h"
@@ -91,6 +92,7 @@ class ItemPane {
   browser::ItemSession session_;
   bool refreshing_ = false;
   bool writing_ = false;
+  std::string last_reload_refusal_;  // shown in a box once
 };
 
 }  // namespace pelorin::win32::pictures

@@ -92,6 +92,7 @@ class MonsterPane {
   browser::MonsterSession session_;
   bool refreshing_ = false;
   bool writing_ = false;
+  std::string last_reload_refusal_;  // shown in a box once
 };
 
 }  // namespace pelorin::win32::pictures

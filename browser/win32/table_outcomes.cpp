@@ -50,6 +50,19 @@ void ShowTableOutcome(const TableReporting& reporting, const browser::MonsterOut
   }
 }
 
+void ShowReloadAfterChange(const TableReporting& reporting, const browser::MonsterOutcome& outcome,
+                           std::string& last_refusal) {
+  if (outcome.done) {
+    last_refusal.clear();
+  } else if (outcome.text == last_refusal) {
+    reporting.status(outcome.text);
+    return;
+  } else {
+    last_refusal = outcome.text;
+  }
+  ShowTableOutcome(reporting, outcome);
+}
+
 void ShowTableProblem(const TableReporting& reporting, std::string_view utf8, bool offer_reload,
                       std::string_view details) {
   reporting.status(utf8);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "browser/tables/monster_session.h"
@@ -25,6 +26,12 @@ struct TableReporting {
 };
 
 void ShowTableOutcome(const TableReporting& reporting, const browser::MonsterOutcome& outcome);
+// What came of reading a table again because another program changed it: as any outcome, but a
+// refusal the last such reading already showed in a box goes on the status line only, so that a
+// table that stays unreadable does not bring up a box every few seconds. `last_refusal` is the
+// pane's memory of it.
+void ShowReloadAfterChange(const TableReporting& reporting, const browser::MonsterOutcome& outcome,
+                           std::string& last_refusal);
 // `details`: the library's own line, shown under the sentence when there is one.
 void ShowTableProblem(const TableReporting& reporting, std::string_view utf8, bool offer_reload,
                       std::string_view details = {});
