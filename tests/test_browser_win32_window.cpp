@@ -18,6 +18,7 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "browser/state/path_text.h"
 #include "browser/win32/control_ids.h"
@@ -76,32 +77,106 @@ std::string TextWithoutMessage(HWND window) {
   return Utf8(text);
 }
 
-// Waits (at most 30 seconds) on another thread for a message box of `thread`, answers it with
-// `answer` (IDOK, IDYES, IDNO) and returns its text; "" when none came.
+// A message box as it was answered.
+struct AnsweredBox {
+  std::string title, text;
+  std::string ok, cancel;  // its OK and Cancel buttons' labels, where it has them
+};
+
+// Waits (at most 30 seconds each) on another thread for the message boxes of `thread`, one
+// after the other, answers each with its answer (IDOK, IDCANCEL, IDYES, IDNO) and returns what
+// they said; fewer when one did not come. `before_answer` runs while each box is up.
+std::future<std::vector<AnsweredBox>> AnswerMessageBoxes(
+    DWORD thread, std::vector<int> answers, std::function<void()> before_answer = {},
+    std::chrono::seconds wait = std::chrono::seconds(30)) {
+  return std::async(std::launch::async, [thread, answers, before_answer, wait] {
+    std::vector<AnsweredBox> answered;
+    HWND previous = nullptr;
+    for (const int answer : answers) {
+      const auto give_up = std::chrono::steady_clock::now() + wait;
+      HWND box = nullptr;
+      while (box == nullptr && std::chrono::steady_clock::now() < give_up) {
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM found) {
+              wchar_t kind[16] = {};
+              GetClassNameW(window, kind, 16);
+              if (std::wstring(kind) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+              *reinterpret_cast<HWND*>(found) = window;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&box));
+        if (box != nullptr && box == previous && IsWindow(previous)) box = nullptr;
+        if (box == nullptr) Sleep(20);
+      }
+      if (box == nullptr) break;
+      Sleep(100);  // the box finishes showing (and labelling its buttons)
+      answered.push_back({TextOf(box), TextOf(GetDlgItem(box, 0xFFFF)),
+                          TextOf(GetDlgItem(box, IDOK)), TextOf(GetDlgItem(box, IDCANCEL))});
+      if (before_answer) before_answer();
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+      previous = box;
+    }
+    return answered;
+  });
+}
+
+// The same for one box: its text; "" when none came.
 std::future<std::string> AnswerMessageBox(DWORD thread, int answer) {
   return std::async(std::launch::async, [thread, answer] {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < give_up) {
-      HWND box = nullptr;
-      EnumThreadWindows(
-          thread,
-          [](HWND window, LPARAM found) {
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (std::wstring(kind) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-          },
-          reinterpret_cast<LPARAM>(&box));
-      if (box != nullptr) {
-        const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
-        return text;
-      }
-      Sleep(20);
-    }
-    return std::string();
+    const std::vector<AnsweredBox> boxes = AnswerMessageBoxes(thread, {answer}).get();
+    return boxes.empty() ? std::string() : boxes.front().text;
   });
+}
+
+// The texts of the message boxes answered: "" for one that did not come.
+std::vector<std::string> TextsOf(const std::vector<AnsweredBox>& boxes, std::size_t expected) {
+  std::vector<std::string> texts(expected);
+  for (std::size_t i = 0; i < boxes.size() && i < expected; ++i) texts[i] = boxes[i].text;
+  return texts;
+}
+
+// The tooltip a tooltip window of this thread shows for `tool`, a child of `owner`; "" when
+// none does.
+std::string ToolTipOf(HWND owner, HWND tool) {
+  struct Search {
+    HWND owner, tool;
+    std::string text;
+  } search{owner, tool, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        auto& search = *reinterpret_cast<Search*>(found);
+        wchar_t kind[32] = {};
+        GetClassNameW(window, kind, 32);
+        if (lstrcmpiW(kind, TOOLTIPS_CLASSW) != 0) return TRUE;
+        wchar_t text[512] = {};
+        TOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.hwnd = search.owner;
+        info.uId = reinterpret_cast<UINT_PTR>(search.tool);
+        info.lpszText = text;
+        if (!SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) {
+          return TRUE;
+        }
+        info.lpszText = text;
+        SendMessageW(window, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        search.text = Utf8(text);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+// The text of a cell of a list view.
+std::string ListViewText(HWND list, int row, int column) {
+  wchar_t text[256] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return Utf8(text);
 }
 
 std::vector<char> FileBytes(const std::filesystem::path& file) {
@@ -329,12 +404,17 @@ TEST_F(BrowserWin32WindowTest, TheMonsterUndoSaysThatItWaitsForAnotherWrite) {
           return false;  // held past the writer's patience
         },
         server_tables::kWaitForAnotherWrite + std::chrono::seconds(3));
-    std::future<std::string> box = AnswerMessageBox(GetCurrentThreadId(), IDOK);
+    // The undo's question, then its refusal.
+    std::future<std::vector<AnsweredBox>> boxes =
+        AnswerMessageBoxes(GetCurrentThreadId(), {IDOK, IDOK});
     click_undo();
     EXPECT_TRUE(waiting_shown);
-    EXPECT_EQ(box.get(),
-              "等了 10 秒，另一个窗口或命令仍在写入怪物表 Monster.DB，未写入任何内容，"
-              "请等它结束后再试");
+    const std::vector<std::string> texts = TextsOf(boxes.get(), 2);
+    const std::string refusal =
+        "等了 10 秒，另一个窗口或命令仍在写入怪物表 Monster.DB，未写入任何内容，"
+        "请等它结束后再试";
+    EXPECT_EQ(texts[1].rfind(refusal + "\n\n详细信息：\n", 0), 0u) << texts[1];
+    EXPECT_GT(texts[1].size(), (refusal + "\n\n详细信息：\n").size()) << texts[1];
   }
   EXPECT_EQ(FileBytes(table), changed);
   EXPECT_EQ(server_tables::JournalChanges(table).size(), 1u);
@@ -349,7 +429,9 @@ TEST_F(BrowserWin32WindowTest, TheMonsterUndoSaysThatItWaitsForAnotherWrite) {
           return waiting_shown.load();
         },
         std::chrono::seconds(5));
+    std::future<std::string> question = AnswerMessageBox(GetCurrentThreadId(), IDOK);
     click_undo();
+    EXPECT_NE(question.get(), "");
     other.Join();
     EXPECT_TRUE(waiting_shown);
   }
@@ -385,11 +467,13 @@ TEST_F(BrowserWin32WindowTest, TheMonsterUndoOfAnOverwrittenChangeAsksFirst) {
   const std::string question =
       "怪物表 Monster.DB 中「骷髅」（第 4 条）的外观代码上次由 176 改为 172，之后已被别的程序"
       "改为 99。\n仍要恢复为 176 吗？（会先备份整个怪物表，其中保留 99）";
+  // 撤销 to the undo's question, then `answer` to the one about the overwritten change.
   const auto undo_answering = [&](int answer) {
-    std::future<std::string> box = AnswerMessageBox(GetCurrentThreadId(), answer);
+    std::future<std::vector<AnsweredBox>> boxes =
+        AnswerMessageBoxes(GetCurrentThreadId(), {IDOK, answer});
     SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kUndoButton, BN_CLICKED),
                  reinterpret_cast<LPARAM>(undo));
-    return box.get();
+    return TextsOf(boxes.get(), 2).back();
   };
 
   EXPECT_EQ(undo_answering(IDNO), question);
@@ -439,15 +523,17 @@ TEST_F(BrowserWin32WindowTest, TheItemViewUndoesAnOverwrittenLooksOnlyWhenAgreed
   EXPECT_EQ(ListItem(Control(kArchiveList), 0).rfind("Items", 0), 0u)
       << ListItem(Control(kArchiveList), 0);
   EXPECT_EQ(SendMessageW(Control(kItemsSwitch), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(Control(kTableCombo)));  // item Looks use no code table
 
   ASSERT_TRUE(window.items().OpenTable(table));
   const HWND pane = Control(kItemPane), undo = GetDlgItem(pane, kItemUndoButton);
   ASSERT_TRUE(IsWindowEnabled(undo));
   const auto undo_answering = [&](int answer) {
-    std::future<std::string> box = AnswerMessageBox(GetCurrentThreadId(), answer);
+    std::future<std::vector<AnsweredBox>> boxes =
+        AnswerMessageBoxes(GetCurrentThreadId(), {IDOK, answer});
     SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kItemUndoButton, BN_CLICKED),
                  reinterpret_cast<LPARAM>(undo));
-    return box.get();
+    return TextsOf(boxes.get(), 2).back();
   };
   const std::string question = undo_answering(IDNO);
   EXPECT_NE(question.find("「斗笠」（第 4 条）"), std::string::npos) << question;
@@ -462,6 +548,159 @@ TEST_F(BrowserWin32WindowTest, TheItemViewUndoesAnOverwrittenLooksOnlyWhenAgreed
   EXPECT_FALSE(IsWindowVisible(Control(kItemPane)));
   EXPECT_FALSE(IsWindowVisible(Control(kItemPicturesStrip)));
   EXPECT_EQ(TextOf(Control(kArchivesHeading)), "怪物图库");
+  EXPECT_TRUE(IsWindowEnabled(Control(kTableCombo)));
+}
+
+// The undo button names the change it reverts, one the command line made; 撤销 asks first,
+// saying so: 取消 writes nothing, 撤销 undoes.
+TEST_F(BrowserWin32WindowTest, TheMonsterUndoNamesItsChangeAndAsksFirst) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path server = root_ / "Server";
+  std::filesystem::create_directories(server);
+  const std::filesystem::path table = server / "Monster.DB";
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(
+      table, paradox_writer::WriteTable(browser::testing::FixtureParadoxTable())));
+  const std::vector<char> before = FileBytes(table);
+  server_tables::SetFieldValue(table, {4, 172, std::nullopt});
+  const std::vector<char> changed = FileBytes(table);
+  PicturesWindow& window = Start(folder_);
+  ASSERT_TRUE(window.monsters().OpenTable(table));
+  const HWND pane = Control(kMonsterPane), undo = GetDlgItem(pane, kUndoButton);
+  EXPECT_EQ(ToolTipOf(pane, undo), "撤销：骷髅 176 → 172");
+  const auto undo_answering = [&](int answer) {
+    std::future<std::vector<AnsweredBox>> boxes =
+        AnswerMessageBoxes(GetCurrentThreadId(), {answer});
+    SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kUndoButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(undo));
+    const std::vector<AnsweredBox> answered = boxes.get();
+    return answered.empty() ? AnsweredBox{} : answered.front();
+  };
+
+  const AnsweredBox question = undo_answering(IDCANCEL);
+  EXPECT_EQ(question.title, "撤销");
+  EXPECT_EQ(question.text,
+            "把「骷髅」（第 4 条）的外观代码由 172 恢复为 176？\n撤销前会先备份整个怪物表。\n"
+            "这次修改不是在此窗口中做的（来自命令行或另一个窗口）。");
+  EXPECT_EQ(std::make_pair(question.ok, question.cancel),
+            std::make_pair(std::string("撤销"), std::string("取消")));
+  EXPECT_EQ(FileBytes(table), changed);
+  EXPECT_EQ(server_tables::JournalChanges(table).size(), 1u);
+  EXPECT_TRUE(IsWindowEnabled(undo));
+
+  EXPECT_EQ(undo_answering(IDOK).text, question.text);
+  EXPECT_EQ(FileBytes(table), before);
+  EXPECT_TRUE(server_tables::JournalChanges(table).empty());
+  EXPECT_EQ(Status().rfind("已撤销：「骷髅」（第 4 条）的外观代码由 172 恢复为 176。", 0), 0u)
+      << Status();
+  EXPECT_FALSE(IsWindowEnabled(undo));
+  EXPECT_EQ(ToolTipOf(pane, undo), "");
+}
+
+// Another program changes the open monster table: within a few seconds the list shows it, the
+// chosen monster still chosen, and the status line says why; but not while a message box of
+// the window is up, whose own loop runs the window's timer too.
+TEST_F(BrowserWin32WindowTest, TheMonsterListKeepsUpWithTheDiskButNotBehindAMessageBox) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path server = root_ / "Server";
+  std::filesystem::create_directories(server);
+  const std::filesystem::path table = server / "Monster.DB";
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(
+      table, paradox_writer::WriteTable(browser::testing::FixtureParadoxTable())));
+  server_tables::SetFieldValue(table, {4, 172, std::nullopt});
+  PicturesWindow& window = Start(folder_);
+  ASSERT_TRUE(window.monsters().OpenTable(table));
+  const HWND pane = Control(kMonsterPane), list = GetDlgItem(pane, kMonsterList);
+  const HWND undo = GetDlgItem(pane, kUndoButton);
+  ASSERT_EQ(ListItem(list, 1), "2 鹿 10");
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
+  SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kMonsterList, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+
+  // The undo's question stays up past the timer while the command line changes 鹿.
+  std::string shown_behind_box;
+  std::future<std::vector<AnsweredBox>> boxes =
+      AnswerMessageBoxes(GetCurrentThreadId(), {IDCANCEL}, [&] {
+        server_tables::SetFieldValue(table, {2, 170, std::nullopt});
+        Sleep(3000);
+        shown_behind_box = ListItem(list, 1);
+      });
+  SendMessageW(pane, WM_COMMAND, MAKEWPARAM(kUndoButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(undo));
+  ASSERT_EQ(boxes.get().size(), 1u);
+  EXPECT_EQ(shown_behind_box, "2 鹿 10");
+
+  EXPECT_TRUE(PumpUntil([&] { return ListItem(list, 1).rfind("2 鹿 170", 0) == 0; }))
+      << ListItem(list, 1);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(Status(), "怪物表 Monster.DB 已被其他程序修改，已重新读取");
+  EXPECT_EQ(ToolTipOf(pane, undo), "撤销：鹿 10 → 170");
+}
+
+// A table another program leaves unreadable is said once in a box; the next readings again
+// that fail the same way say so on the status line only.
+TEST_F(BrowserWin32WindowTest, AnUnreadableTableOnDiskIsSaidInABoxOnce) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path server = root_ / "Server";
+  std::filesystem::create_directories(server);
+  const std::filesystem::path table = server / "Monster.DB";
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(
+      table, paradox_writer::WriteTable(browser::testing::FixtureParadoxTable())));
+  PicturesWindow& window = Start(folder_);
+  ASSERT_TRUE(window.monsters().OpenTable(table));
+  const HWND list = GetDlgItem(Control(kMonsterPane), kMonsterList);
+
+  std::future<std::string> first = AnswerMessageBox(GetCurrentThreadId(), IDOK);
+  ASSERT_TRUE(browser::testing::WriteFixtureBytes(table, std::vector<std::uint8_t>(300, 0x5A)));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return first.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  const std::string refusal = first.get();
+  ASSERT_NE(refusal, "");
+  const std::string sentence = refusal.substr(0, refusal.find("\n\n"));
+  EXPECT_EQ(Status(), sentence);
+
+  // Several more ticks of the timer: no box.
+  std::future<std::vector<AnsweredBox>> more =
+      AnswerMessageBoxes(GetCurrentThreadId(), {IDOK}, {}, std::chrono::seconds(5));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return more.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(more.get().empty());
+  EXPECT_EQ(Status(), sentence);
+  EXPECT_EQ(ListItem(list, 1), "2 鹿 10");  // the table read last stays shown
+}
+
+// The same for the open item table, with the item view shown.
+TEST_F(BrowserWin32WindowTest, TheItemListKeepsUpWithTheDisk) {
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  const std::filesystem::path items = root_ / "Items";
+  ASSERT_TRUE(browser::testing::WriteItemFixture(items));
+  const std::filesystem::path table = items / "StdItems.DB";
+  PicturesWindow& window = Start(items / "Data");
+  window.ShowItems(true);
+  ASSERT_TRUE(window.items().OpenTable(table));
+  const HWND pane = Control(kItemPane), list = GetDlgItem(pane, kItemList);
+  const HWND undo = GetDlgItem(pane, kItemUndoButton);
+  EXPECT_EQ(ToolTipOf(pane, undo), "");
+  window.items().session().Select(3);  // 屠龙
+  ASSERT_EQ(ListViewText(list, 0, 3), "1");
+
+  server_tables::SetValueRequest set;
+  set.position = 1;  // 木剑
+  set.code = 2;
+  server_tables::SetFieldValue(table, server_tables::TableSubject::Items, set);
+  EXPECT_TRUE(PumpUntil([&] { return ListViewText(list, 0, 3) == "2"; }));
+  EXPECT_EQ(Status(), "物品表 StdItems.DB 已被其他程序修改，已重新读取");
+  ASSERT_NE(window.items().session().selected(), nullptr);
+  EXPECT_EQ(window.items().session().selected()->position, 3);
+  EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+  EXPECT_EQ(ToolTipOf(pane, undo), "撤销：木剑 1 → 2");
 }
 
 }  // namespace

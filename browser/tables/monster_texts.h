@@ -42,6 +42,8 @@ inline constexpr std::string_view kOkButton = "确定";
 inline constexpr std::string_view kCancelButton = "取消";
 inline constexpr std::string_view kReloadQuestion = "现在重新读取怪物表吗？";
 inline constexpr std::string_view kRestoreAnywayButton = "仍要恢复";
+// Above the library's own English line under a refusal's sentence in a message box.
+inline constexpr std::string_view kDetailsHeading = "详细信息：";
 inline constexpr std::string_view kNoMonsterTableHint =
     "打开服务器的怪物表（Paradox 或 SQLite），或将它拖到此窗口";
 inline constexpr std::string_view kMonstersOptionWithoutTable =

@@ -12,8 +12,10 @@
 #include "browser/win32/item_list_view.h"
 #include "browser/win32/looks_change_dialog.h"
 #include "browser/win32/shell_dialogs.h"
+#include "browser/win32/table_outcomes.h"
 #include "browser/win32/table_pane_layout.h"
 #include "browser/win32/utf8_text.h"
+#include "browser/win32/view_choices.h"
 
 namespace pelorin::win32::pictures {
 
@@ -56,6 +58,7 @@ void ItemPane::Create(HWND parent, HINSTANCE instance, HFONT font, StatusLine st
   set_looks_ =
       AddControl(WC_BUTTONW, texts::kSetLooksButton, WS_TABSTOP | BS_PUSHBUTTON, kSetLooksButton);
   undo_ = AddControl(WC_BUTTONW, texts::kUndoButton, WS_TABSTOP | BS_PUSHBUTTON, kItemUndoButton);
+  tooltips_ = AddToolTip(pane_, undo_, instance_);
   hint_ = AddControl(WC_STATICW, texts::kNoItemTableHint, SS_LEFT | SS_NOPREFIX, kItemHint);
   UpdateButtons();
 }
@@ -226,6 +229,14 @@ void ItemPane::ReloadTable() {
   Refresh();
 }
 
+void ItemPane::KeepUpWithDisk() {
+  if (writing_ || !session_.is_open()) return;
+  if (const auto outcome = session_.ReloadIfChanged()) {
+    Refresh();
+    ShowReloadAfterChange(Reporting(), *outcome, last_reload_refusal_);
+  }
+}
+
 void ItemPane::ArchivesChanged() {
   if (model_ == nullptr) return;
   const std::vector<browser::ItemRow> before = session_.rows();
@@ -269,6 +280,7 @@ void ItemPane::SortByColumn(int list_column) {
 }
 
 void ItemPane::SetLooksOfSelectedItem() {
+  const WriteRunning running(writing_);
   const auto proposed = session_.Propose(browser::SelectedLooks(*model_));
   if (const auto* reason = std::get_if<browser::NoLooksProposal>(&proposed)) {
     status_(browser::texts::NoLooksProposalText(*reason));
@@ -299,6 +311,8 @@ void ItemPane::SetLooksOfSelectedItem() {
 }
 
 void ItemPane::UndoLastChange() {
+  const WriteRunning running(writing_);
+  if (!AgreeToUndo(Reporting(), session_.undo())) return;
   const browser::ItemOutcome outcome = session_.Undo([this] { SayWaiting(); });
   if (outcome.restore_offer) {
     // Another program overwrote the change: restored over its Looks only on yes.
@@ -336,6 +350,7 @@ void ItemPane::UpdateButtons() {
   if (model_ == nullptr || !session_.is_open()) {
     EnableWindow(set_looks_, FALSE);
     EnableWindow(undo_, FALSE);
+    ShowUndoTip(tooltips_, pane_, undo_, session_.undo());
     SetControlText(hint_, browser::texts::kNoItemTableHint);
     return;
   }
@@ -343,6 +358,7 @@ void ItemPane::UpdateButtons() {
   const auto* reason = std::get_if<browser::NoLooksProposal>(&proposed);
   EnableWindow(set_looks_, reason == nullptr);
   EnableWindow(undo_, session_.CanUndo());
+  ShowUndoTip(tooltips_, pane_, undo_, session_.undo());
   SetControlText(hint_, reason ? browser::texts::NoLooksProposalText(*reason) : std::string());
 }
 

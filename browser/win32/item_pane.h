@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/win32/window_class.h"
@@ -48,6 +49,9 @@ class ItemPane {
   // What the window tells the pane.
   void ArchivesChanged();
   void PictureSelectionChanged();
+  // Reads the open table again when another program changed it, keeping the selection, and
+  // says so; not while a change or an undo of the pane runs.
+  void KeepUpWithDisk();
 
   browser::ItemSession& session() { return session_; }
 
@@ -74,6 +78,7 @@ class ItemPane {
   void UpdateButtons();
 
   HWND pane_ = nullptr;
+  HWND tooltips_ = nullptr;  // the undo button's
   ItemPicturesStrip strip_;
   HINSTANCE instance_ = nullptr;
   HFONT font_ = nullptr;
@@ -86,6 +91,8 @@ class ItemPane {
   browser::SettingsStore* settings_ = nullptr;
   browser::ItemSession session_;
   bool refreshing_ = false;
+  bool writing_ = false;
+  std::string last_reload_refusal_;  // shown in a box once
 };
 
 }  // namespace pelorin::win32::pictures

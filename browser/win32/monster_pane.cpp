@@ -17,6 +17,7 @@
 #include "browser/win32/table_outcomes.h"
 #include "browser/win32/table_pane_layout.h"
 #include "browser/win32/utf8_text.h"
+#include "browser/win32/view_choices.h"
 #include "browser/win32/window_dpi.h"
 
 namespace pelorin::win32::pictures {
@@ -74,6 +75,7 @@ void MonsterPane::Create(HWND parent, HINSTANCE instance, HFONT font, StatusLine
   set_code_ =
       AddControl(WC_BUTTONW, texts::kSetCodeButton, WS_TABSTOP | BS_PUSHBUTTON, kSetCodeButton);
   undo_ = AddControl(WC_BUTTONW, texts::kUndoButton, WS_TABSTOP | BS_PUSHBUTTON, kUndoButton);
+  tooltips_ = AddToolTip(pane_, undo_, instance_);
   hint_ = AddControl(WC_STATICW, texts::kNoMonsterTableHint, SS_LEFT | SS_NOPREFIX, kMonsterHint);
   UpdateButtons();
 }
@@ -249,6 +251,14 @@ void MonsterPane::ReloadTable() {
   Refresh();
 }
 
+void MonsterPane::KeepUpWithDisk() {
+  if (writing_ || !session_.is_open()) return;
+  if (const auto outcome = session_.ReloadIfChanged()) {
+    Refresh();
+    ShowReloadAfterChange(Reporting(), *outcome, last_reload_refusal_);
+  }
+}
+
 void MonsterPane::ArchivesChanged() {
   if (model_ == nullptr) return;
   const std::vector<browser::MonsterRow> before = session_.rows();
@@ -291,6 +301,7 @@ void MonsterPane::OnRowChosen() {
 }
 
 void MonsterPane::SetCodeOfSelectedMonster() {
+  const WriteRunning running(writing_);
   const auto proposed = session_.Propose(browser::SelectedPicture(*model_));
   if (const auto* reason = std::get_if<browser::NoProposal>(&proposed)) {
     status_(browser::texts::NoProposalText(*reason));
@@ -315,6 +326,8 @@ void MonsterPane::SetCodeOfSelectedMonster() {
 }
 
 void MonsterPane::UndoLastChange() {
+  const WriteRunning running(writing_);
+  if (!AgreeToUndo(Reporting(), session_.undo())) return;
   const browser::MonsterOutcome outcome = session_.Undo([this] { SayWaiting(); });
   if (outcome.restore_offer) {
     // Another program overwrote the change: restored over its code only on yes.
@@ -351,6 +364,7 @@ void MonsterPane::UpdateButtons() {
   if (model_ == nullptr || !session_.is_open()) {
     EnableWindow(set_code_, FALSE);
     EnableWindow(undo_, FALSE);
+    ShowUndoTip(tooltips_, pane_, undo_, session_.undo());
     SetControlText(hint_, browser::texts::kNoMonsterTableHint);
     return;
   }
@@ -358,6 +372,7 @@ void MonsterPane::UpdateButtons() {
   const auto* reason = std::get_if<browser::NoProposal>(&proposed);
   EnableWindow(set_code_, reason == nullptr);
   EnableWindow(undo_, session_.CanUndo());
+  ShowUndoTip(tooltips_, pane_, undo_, session_.undo());
   SetControlText(hint_, reason ? browser::texts::NoProposalText(*reason) : std::string());
 }
 

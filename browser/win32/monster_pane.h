@@ -50,6 +50,9 @@ class MonsterPane {
   void ArchivesChanged();
   void CodeTableChanged();
   void PictureSelectionChanged();
+  // Reads the open table again when another program changed it, keeping the selection, and
+  // says so; not while a change or an undo of the pane runs.
+  void KeepUpWithDisk();
 
  private:
   template <class Owner, HWND Owner::*kWindow>
@@ -73,6 +76,7 @@ class MonsterPane {
   void UpdateButtons();
 
   HWND pane_ = nullptr;
+  HWND tooltips_ = nullptr;  // the undo button's
   HWND wearers_ = nullptr;
   HINSTANCE instance_ = nullptr;
   HFONT font_ = nullptr;
@@ -87,6 +91,8 @@ class MonsterPane {
   browser::SettingsStore* settings_ = nullptr;
   browser::MonsterSession session_;
   bool refreshing_ = false;
+  bool writing_ = false;
+  std::string last_reload_refusal_;  // shown in a box once
 };
 
 }  // namespace pelorin::win32::pictures

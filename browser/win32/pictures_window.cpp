@@ -46,6 +46,9 @@ namespace {
 constexpr UINT kAskForFolder = WM_APP + 2;
 constexpr UINT kTableChosen = WM_APP + 3;
 constexpr UINT_PTR kPlayTimer = 1;
+// How often the open monster and item tables are compared with the disk.
+constexpr UINT_PTR kTableWatchTimer = 2;
+constexpr UINT kTableWatchMilliseconds = 2000;
 // The table chooser's item data beside a built-in table's position.
 constexpr LPARAM kTableFromFile = -1;
 constexpr LPARAM kLoadTableItem = -2;
@@ -140,6 +143,7 @@ bool PicturesWindow::Start(const std::optional<std::filesystem::path>& command_l
   picture_view_.Attach(*model_);
   monsters_.Attach(*model_, settings_);
   items_.Attach(*model_, settings_);
+  SetTimer(window_, kTableWatchTimer, kTableWatchMilliseconds, nullptr);
   if (remembered_.table) model_->ChooseBuiltinTable(*remembered_.table);
   const browser::PictureBackground background = browser::LoadPictureBackground(settings_);
   picture_view_.SetBackground(background);
@@ -228,6 +232,7 @@ LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_TIMER:
       if (wparam == kPlayTimer) NextFrame();
+      if (wparam == kTableWatchTimer) KeepTablesUpWithDisk();
       return 0;
     case kRunPostedTask:
       RunPostedTask(lparam);
@@ -244,6 +249,7 @@ LRESULT PicturesWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DESTROY:
       StopPlaying();
+      KillTimer(window_, kTableWatchTimer);
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
@@ -681,10 +687,22 @@ void PicturesWindow::ShowItems(bool items) {
   }
   SetText(GetDlgItem(window_, kArchivesHeading),
           items ? browser::texts::kItemArchivesHeading : browser::texts::kArchivesHeading);
+  // Item Looks are indices, not codes: the code table chooser has nothing to do there.
+  EnableWindow(table_combo_, !items);
   monsters_.SetVisible(!items);
   items_.SetVisible(items);
   Relayout();
   UpdatePicturePane();
+}
+
+void PicturesWindow::KeepTablesUpWithDisk() {
+  // A message box or confirmation of the window disables it while its own loop still
+  // dispatches this timer: nothing is read again behind it, nor inside a reading again.
+  if (keeping_up_ || !IsWindowEnabled(window_)) return;
+  keeping_up_ = true;
+  monsters_.KeepUpWithDisk();
+  items_.KeepUpWithDisk();
+  keeping_up_ = false;
 }
 
 void PicturesWindow::TogglePlaying() {

@@ -2,8 +2,10 @@
 // user does to the model and draws what the model reports (it is the model's BrowserView).
 #pragma once
 
+// clang-format off
 #include <windows.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <filesystem>
 #include <memory>
@@ -78,6 +80,8 @@ class PicturesWindow : public browser::BrowserView {
   void FillTableCombo();
   void GoTo();
   void CopyCode();
+  // Every few seconds: the open tables read again when another program changed them.
+  void KeepTablesUpWithDisk();
   void TogglePlaying();
   void StopPlaying();
   void NextFrame();
@@ -119,6 +123,7 @@ class PicturesWindow : public browser::BrowserView {
   bool showing_items_ = false;
 
   bool playing_ = false;
+  bool keeping_up_ = false;
   bool load_table_pending_ = false;
   std::unique_ptr<browser::BrowserModel> model_;  // last: it calls back into the members above
 };

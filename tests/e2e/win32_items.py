@@ -26,8 +26,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from win32_harness import Checks, argument_parser  # noqa: E402
-from win32_monsters import MonstersDesktop, windows_path  # noqa: E402
+from win32_monsters import MonstersDesktop, undo_asked, windows_path  # noqa: E402
 
+TABLE_COMBO = "103"
 GO_TO_EDIT, CODE_CAPTION, CODE, BLOCK_DETAILS, STATUS = "105", "113", "114", "115", "120"
 MONSTER_PANE, WEARERS = "301", "302"
 MONSTERS_SWITCH, ITEMS_SWITCH, ITEM_PANE, STRIP = "501", "502", "503", "504"
@@ -131,6 +132,8 @@ def switch_to_items(desktop, checks):
                  (state["main"][ITEM_PANE]["visible"], state["main"][STRIP]["visible"],
                   state["main"][MONSTER_PANE]["visible"], state["main"][WEARERS]["visible"]),
                  (True, True, False, False))
+    checks.equal("the code table chooser is off, item Looks using none",
+                 state["main"][TABLE_COMBO]["enabled"], False)
     checks.equal("the switch shows which view is on",
                  (state["main"][MONSTERS_SWITCH]["checked"], state["main"][ITEMS_SWITCH]["checked"]),
                  (0, 1))
@@ -258,29 +261,32 @@ def change_and_undo(desktop, checks, folder, offsets):
                  "斗笠" in status and bool(backups) and backups[0] in status, status)
 
     checks.check("undo is offered", state["pane"][UNDO]["enabled"])
-    desktop.click_pane(UNDO)
-    state = desktop.until(lambda s: looks_of(s, 4) == "NULL", timeout=15)
+    question = "把「斗笠」（第 4 条）的外观由 7 恢复为 NULL？\n撤销前会先备份整个物品表。"
+    undo_asked(desktop, checks, question, UNDO)
+    desktop.key("Escape")
+    state = desktop.until(lambda s: not s["dialogs"], timeout=10)
+    checks.equal("取消 (Esc) writes nothing", (table.read_bytes() == written, looks_of(state, 4)),
+                 (True, "7"))
+    undo_asked(desktop, checks, question, UNDO)
+    desktop.key("Return")
+    state = desktop.until(lambda s: not s["dialogs"] and looks_of(s, 4) == "NULL", timeout=15)
     checks.equal("undo puts the table's bytes back",
                  (table.read_bytes() == original, looks_of(state, 4)), (True, "NULL"))
 
 
 def refusals(desktop, checks, folder, offsets):
     table = folder / "StdItems.DB"
-    # The server changes 木剑's Looks in place while the window shows the table.
+    # The server changes 木剑's Looks in place while the window shows the table, 斗笠 chosen.
     changed = with_looks(table.read_bytes(), offsets[0], 2)
     table.write_bytes(changed)
     before = new_table_files(folder)
-    desktop.click_pane(SET_LOOKS)
-    state = desktop.until(lambda s: len(s["dialogs"]) == 1, timeout=15)
-    message = state["dialogs"][0]["text"] if state["dialogs"] else ""
-    checks.check("a table changed on disk is refused and reading it again offered",
-                 message.startswith("物品表 StdItems.DB 在读取之后已被其他程序修改，未写入任何内容") and
-                 message.endswith("现在重新读取物品表吗？"), message)
-    checks.equal("nothing was written", (table.read_bytes() == changed, new_table_files(folder)),
+    state = desktop.until(lambda s: looks_of(s, 1) == "2", timeout=10)
+    checks.equal("the window reads a table changed on disk again within seconds, the item "
+                 "chosen still chosen",
+                 (looks_of(state, 1), state["items"]["selected"], state["main"][STATUS]["text"]),
+                 ("2", 3, "物品表 StdItems.DB 已被其他程序修改，已重新读取"))
+    checks.equal("and writes nothing", (table.read_bytes() == changed, new_table_files(folder)),
                  (True, before))
-    desktop.key("Return")
-    state = desktop.until(lambda s: not s["dialogs"] and looks_of(s, 1) == "2", timeout=15)
-    checks.equal("yes reads it again", looks_of(state, 1), "2")
 
 
 def write_fixture(desktop, args):

@@ -130,6 +130,23 @@ def with_code(data, offset, value):
     return bytes(changed)
 
 
+def sentence(message):
+    """A refusal's Chinese sentence, without the library's details under it."""
+    return message.split("\n\n详细信息：")[0]
+
+
+def undo_asked(desktop, checks, question, undo=UNDO):
+    """Clicks 撤销 (the pane's control `undo`) and checks its question; returns the state with
+    the question up."""
+    desktop.click_pane(undo)
+    state = desktop.until(lambda s: len(s["dialogs"]) == 1, timeout=15)
+    dialog = state["dialogs"][0] if state["dialogs"] else {"title": None, "text": None}
+    checks.equal("撤销 first asks, naming the change",
+                 (dialog["title"], dialog["text"], dialog.get("buttons")),
+                 ("撤销", question, ["撤销", "取消"]))
+    return state
+
+
 def sqlite_codes(table):
     with sqlite3.connect(f"file:{table}?mode=ro", uri=True) as db:
         return [row[0] for row in db.execute("SELECT Appr FROM Monster ORDER BY rowid")]
@@ -233,8 +250,16 @@ def change_and_undo(desktop, checks, args, folder, offsets):
                  status)
 
     checks.check("undo is offered", state["pane"][UNDO]["enabled"])
-    desktop.click_pane(UNDO)
-    state = desktop.until(lambda s: items(s)[3] == "4 骷髅 176", timeout=15)
+    question = "把「骷髅」（第 4 条）的外观代码由 172 恢复为 176？\n撤销前会先备份整个怪物表。"
+    undo_asked(desktop, checks, question)
+    desktop.key("Escape")
+    state = desktop.until(lambda s: not s["dialogs"], timeout=10)
+    checks.equal("取消 (Esc) writes nothing",
+                 (table.read_bytes() == written, items(state)[3], len(new_files(folder))),
+                 (True, "4 骷髅 172", len(backups) + 1))
+    undo_asked(desktop, checks, question)
+    desktop.key("Return")
+    state = desktop.until(lambda s: not s["dialogs"] and items(s)[3] == "4 骷髅 176", timeout=15)
     checks.equal("undo puts the table back", (table.read_bytes() == original, items(state)[3]),
                  (True, "4 骷髅 176"))
     return state
@@ -242,21 +267,18 @@ def change_and_undo(desktop, checks, args, folder, offsets):
 
 def refusals(desktop, checks, folder, offsets):
     table = folder / "Monster.DB"
-    # The server changes 鹿's code in place while the window shows the table.
+    # The server changes 鹿's code in place while the window shows the table, 骷髅 chosen.
     changed = with_code(table.read_bytes(), offsets[1], 170)
     table.write_bytes(changed)
     before = new_files(folder)
-    desktop.click_pane(SET_CODE)
-    state = desktop.until(lambda s: len(s["dialogs"]) == 1, timeout=15)
-    message = state["dialogs"][0]["text"] if state["dialogs"] else ""
-    checks.check("a table changed on disk is refused and reading it again offered",
-                 message.startswith("怪物表 Monster.DB 在读取之后已被其他程序修改，未写入任何内容") and
-                 message.endswith("现在重新读取怪物表吗？"), message)
-    checks.equal("nothing was written", (table.read_bytes() == changed, new_files(folder)),
+    state = desktop.until(lambda s: items(s)[1].startswith("2 鹿 170"), timeout=10)
+    checks.equal("the window reads a table changed on disk again within seconds, the monster "
+                 "chosen still chosen",
+                 (items(state)[1].split()[:3], state["monsters"]["selected"],
+                  state["main"][STATUS]["text"]),
+                 (["2", "鹿", "170"], 3, "怪物表 Monster.DB 已被其他程序修改，已重新读取"))
+    checks.equal("and writes nothing", (table.read_bytes() == changed, new_files(folder)),
                  (True, before))
-    desktop.key("Return")
-    state = desktop.until(lambda s: not s["dialogs"] and items(s)[1] == "2 鹿 170", timeout=15)
-    checks.equal("yes reads it again", items(state)[1], "2 鹿 170")
 
     # A table nobody may write.
     os.chmod(table, 0o444)
@@ -266,8 +288,10 @@ def refusals(desktop, checks, folder, offsets):
         desktop.key("Return")
         state = desktop.until(lambda s: len(s["dialogs"]) == 1, timeout=15)
         message = state["dialogs"][0]["text"] if state["dialogs"] else ""
-        checks.equal("a read-only table is refused in one sentence", message,
+        checks.equal("a read-only table is refused in one sentence", sentence(message),
                      "怪物表 Monster.DB 或其所在文件夹是只读的，未写入任何内容")
+        checks.check("with the library's details under it", "\n\n详细信息：\n" in message,
+                     message)
         desktop.key("Return")
         desktop.until(lambda s: not s["dialogs"], timeout=10)
         checks.equal("and nothing was written", (table.read_bytes() == changed, new_files(folder)),
@@ -289,7 +313,7 @@ def refusals(desktop, checks, folder, offsets):
         message = state["dialogs"][0]["text"] if state["dialogs"] else ""
         checks.check("a table held by a running server is refused in one sentence",
                      message.startswith("怪物表 Monster.DB 正被其他程序（例如正在运行的服务器）占用") and
-                     message.endswith("未写入任何内容，请先停止服务器"), message)
+                     sentence(message).endswith("未写入任何内容，请先停止服务器"), message)
         desktop.key("Return")
         desktop.until(lambda s: not s["dialogs"], timeout=10)
         checks.equal("and nothing was written", (table.read_bytes() == changed, new_files(folder)),
@@ -334,7 +358,7 @@ def open_button(desktop, checks, folder):
     state = desktop.until(lambda s: len(s["dialogs"]) == 1 and
                           "Other.mdb" in s["dialogs"][0]["text"], timeout=15)
     message = state["dialogs"][0]["text"] if state["dialogs"] else ""
-    checks.equal("another kind of table is named as such", message,
+    checks.equal("another kind of table is named as such", sentence(message),
                  "Other.mdb 不是 Paradox 或 SQLite 怪物表（而是 Access 数据库）")
     desktop.key("Return")
     state = desktop.until(lambda s: not s["dialogs"], timeout=10)

@@ -160,8 +160,14 @@ std::string DialogsJson(const std::vector<HWND>& dialogs) {
   std::string json = "[";
   for (std::size_t i = 0; i < dialogs.size(); ++i) {
     json += (i ? ", " : "");
+    std::string buttons = "[";
+    for (HWND child : ChildrenOf(dialogs[i])) {
+      if (ClassOf(child) != L"Button" || !IsWindowVisible(child)) continue;
+      buttons += (buttons.size() > 1 ? ", " : "") + JsonQuoted(TextOf(child));
+    }
     json += "{\"title\": " + JsonQuoted(TextOf(dialogs[i])) +
-            ", \"text\": " + JsonQuoted(DialogMessage(dialogs[i])) + "}";
+            ", \"text\": " + JsonQuoted(DialogMessage(dialogs[i])) +
+            ", \"buttons\": " + buttons + "]}";
   }
   return json + "]";
 }

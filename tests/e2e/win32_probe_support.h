@@ -46,7 +46,7 @@ std::string ControlsJson(HWND parent, const std::function<std::string(HWND)>& me
 std::string LinesJson(HWND box, UINT count_message, UINT length_message, UINT text_message);
 // A list box: its lines, the selected line, the first line on screen and a line's height.
 std::string ListBoxJson(HWND list);
-// Each dialog box's title and message.
+// Each dialog box's title, message and the labels of its visible buttons.
 std::string DialogsJson(const std::vector<HWND>& dialogs);
 // The string values under a registry key as a JSON object by name; null when there is no key.
 std::string RegistryStringsJson(HKEY root, const wchar_t* path);
